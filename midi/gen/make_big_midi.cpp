@@ -1,0 +1,91 @@
+// Writes a large format 1 Standard MIDI File for the benchmark: NOTES notes (default
+// 1,000,000) spread over TRACKS tracks (default 16), one channel per track, each note
+// a note-on and a note-off with running status, deltas and pitches from a fixed
+// pseudo-random sequence so every run makes the same file.
+//
+// Usage: vemra-midi-gen OUT.mid [NOTES [TRACKS]]
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void put_varlen(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    std::uint8_t bytes[4];
+    int n = 0;
+    do {
+        bytes[n++] = value & 0x7Fu;
+        value >>= 7;
+    } while (value != 0 && n < 4);
+    while (n-- > 0) out.push_back(static_cast<std::uint8_t>(bytes[n] | (n > 0 ? 0x80u : 0u)));
+}
+
+void put_be(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    while (bytes-- > 0) out.push_back(static_cast<std::uint8_t>(value >> (8 * bytes)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: vemra-midi-gen OUT.mid [NOTES [TRACKS]]\n");
+        return 2;
+    }
+    const unsigned long notes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
+    const unsigned tracks =
+        argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 16;
+    if (tracks < 1 || tracks > 16) {
+        std::fprintf(stderr, "vemra-midi-gen: TRACKS must be 1 to 16\n");
+        return 2;
+    }
+    std::vector<std::uint8_t> file;
+    const std::string head = "MThd";
+    file.insert(file.end(), head.begin(), head.end());
+    put_be(file, 6, 4);
+    put_be(file, 1, 2);
+    put_be(file, tracks, 2);
+    put_be(file, 96, 2);
+
+    std::uint32_t seed = 12345;
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (unsigned t = 0; t < tracks; ++t) {
+        std::vector<std::uint8_t> track;
+        if (t == 0) {
+            // 3/4 time and two flats at tick 0.
+            const std::uint8_t signatures[] = {0, 0xFF, 0x58, 4,    3, 2,    24,
+                                               8, 0,    0xFF, 0x59, 2, 0xFE, 0};
+            track.insert(track.end(), std::begin(signatures), std::end(signatures));
+        }
+        const unsigned long count = notes / tracks + (t < notes % tracks ? 1 : 0);
+        const std::uint8_t status = static_cast<std::uint8_t>(0x90 | t);
+        track.push_back(0);
+        track.push_back(status);
+        for (unsigned long i = 0; i < count; ++i) {
+            const std::uint8_t note = static_cast<std::uint8_t>(36 + random() % 60);
+            if (i > 0) put_varlen(track, random() % 48);
+            track.push_back(note);
+            track.push_back(static_cast<std::uint8_t>(1 + random() % 127));
+            put_varlen(track, 1 + random() % 96);
+            track.push_back(note);
+            track.push_back(0);  // velocity 0: note-off under the running status
+        }
+        const std::uint8_t end[] = {0, 0xFF, 0x2F, 0};
+        track.insert(track.end(), std::begin(end), std::end(end));
+        const std::string tag = "MTrk";
+        file.insert(file.end(), tag.begin(), tag.end());
+        put_be(file, static_cast<std::uint32_t>(track.size()), 4);
+        file.insert(file.end(), track.begin(), track.end());
+    }
+    std::FILE* out = std::fopen(argv[1], "wb");
+    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
+        std::fclose(out) != 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}

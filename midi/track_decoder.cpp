@@ -1,0 +1,118 @@
+#include "midi/track_decoder.hpp"
+
+#include <cstdio>
+#include <string>
+
+namespace vemra::midi {
+namespace {
+
+std::string hex(std::uint8_t byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+}  // namespace
+
+bool TrackDecoder::fail(std::string what, std::size_t offset) {
+    damage_ = Problem{std::move(what), offset};
+    done_ = true;
+    return false;
+}
+
+bool TrackDecoder::next(Event& event) {
+    ByteReader& r = reader_;
+    while (!done_) {
+        if (r.at_end())
+            return fail(cut_ ? "truncated track (the file ends inside it)"
+                             : "track ends without an end-of-track event",
+                        r.offset());
+        const std::size_t event_at = r.offset();
+        std::uint32_t delta = 0;
+        switch (r.varlen(delta)) {
+            case VarLen::ok:
+                break;
+            case VarLen::truncated:
+                return fail("truncated track (in a delta time)", event_at);
+            case VarLen::too_long:
+                return fail("bad variable-length number (more than 4 bytes) in a delta time",
+                            event_at);
+        }
+        tick_ += delta;
+        if (r.at_end())
+            return fail("truncated track (event missing after its delta time)", r.offset());
+
+        const std::size_t status_at = r.offset();
+        std::uint8_t status = r.peek();
+        if (status >= 0xF0) {
+            r.take();
+            std::uint8_t type = 0;
+            if (status == 0xFF) {
+                if (r.at_end()) return fail("truncated track (in a meta event)", status_at);
+                type = r.take();
+            } else if (status != 0xF0 && status != 0xF7) {
+                return fail("unexpected status byte " + hex(status), status_at);
+            }
+            const std::size_t length_at = r.offset();
+            std::uint32_t length = 0;
+            switch (r.varlen(length)) {
+                case VarLen::ok:
+                    break;
+                case VarLen::truncated:
+                    return fail("truncated track (in an event length)", length_at);
+                case VarLen::too_long:
+                    return fail("bad variable-length number (more than 4 bytes) in an event length",
+                                length_at);
+            }
+            const std::uint8_t* data = r.here();
+            if (!r.skip(length))
+                return fail("truncated track (event length " + std::to_string(length) +
+                                " runs past the end of the track, " +
+                                std::to_string(r.remaining()) + " bytes left)",
+                            status_at);
+            if (status != 0xFF) continue;  // sysex: the running status is kept
+            if (type == 0x2F) {
+                done_ = true;
+                return false;
+            }
+            if ((type == 0x58 || type == 0x59) && length >= 2) {
+                event.tick = tick_;
+                event.kind = type == 0x58 ? Event::time_signature : Event::key_signature;
+                event.channel = 0;
+                event.a = data[0];
+                event.b = data[1];
+                return true;
+            }
+            continue;
+        }
+        if (status & 0x80) {
+            r.take();
+            status_ = status;
+        } else if (status_ == 0) {
+            return fail("data byte " + hex(status) + " without a running status", status_at);
+        } else {
+            status = status_;
+        }
+        const unsigned kind = status & 0xF0u;
+        const std::size_t count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+        if (r.remaining() < count) return fail("truncated track (in a channel message)", status_at);
+        const std::uint8_t d1 = r.take();
+        const std::uint8_t d2 = count == 2 ? r.take() : 0;
+        if ((d1 | d2) & 0x80) {
+            return fail("status byte " + hex((d1 & 0x80) ? d1 : d2) +
+                            " where a data byte belongs in a channel message",
+                        (d1 & 0x80) ? r.offset() - count : r.offset() - 1);
+        }
+        if (kind == 0x90 && d2 != 0) {
+            event.tick = tick_;
+            event.kind = Event::note_on;
+            event.channel = status & 0x0Fu;
+            event.a = d1;
+            event.b = d2;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace vemra::midi
