@@ -1,0 +1,52 @@
+// Sources and sinks over memory, for tests and the fuzzer.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "io/byte_stream.hpp"
+
+namespace vemra {
+
+// Serves a fixed text, at most `chunk` bytes per read (to exercise short
+// reads), then end of input; or fails with `error` once the text is used up.
+class string_source final : public byte_source {
+  public:
+    explicit string_source(std::string_view text, std::size_t chunk = 1 << 20, int error = 0)
+        : text_(text), chunk_(chunk), error_(error) {}
+    long read(char* buffer, std::size_t capacity) override {
+        if (text_.empty() && error_ != 0) return -error_;
+        const std::size_t n = std::min({capacity, chunk_, text_.size()});
+        std::memcpy(buffer, text_.data(), n);
+        text_.remove_prefix(n);
+        return static_cast<long>(n);
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t chunk_;
+    int error_;
+};
+
+// Collects what is written; past `limit` bytes it keeps what fits and fails
+// with ENOSPC, as a full disk does.
+class string_sink final : public byte_sink {
+  public:
+    explicit string_sink(std::size_t limit = std::numeric_limits<std::size_t>::max())
+        : limit_(limit) {}
+    int write(const char* data, std::size_t size) override {
+        const std::size_t room = limit_ - std::min(limit_, text.size());
+        text.append(data, std::min(size, room));
+        return size > room ? ENOSPC : 0;
+    }
+    std::string text;
+
+  private:
+    std::size_t limit_;
+};
+
+}  // namespace vemra
