@@ -25,9 +25,7 @@ VemraOptions vemra_options(std::span<const std::uint8_t> file, const SmfLayout& 
         result.line += " -B" + std::to_string(time->a) + " -D" + std::to_string(1u << time->b);
     if (key) {
         const int sharps = static_cast<std::int8_t>(key->a);
-        // No sharps or flats is vemra's default key, which has no -K of its own.
-        if (sharps != 0 && sharps >= -6 && sharps <= 6)
-            result.line += " -K" + std::to_string(sharps);
+        if (sharps >= -6 && sharps <= 6) result.line += " -K" + std::to_string(sharps);
     }
     result.damage = merge.damage();
     return result;

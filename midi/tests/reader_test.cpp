@@ -207,7 +207,7 @@ TEST(VemraOptions, FromDivisionAndFirstSignatures) {
         {"denominator 1/256", one(Track().time_signature(0, 4, 8)), {}, "-T96\n"},
         {"six flats", one(Track().key_signature(0, -6)), {}, "-T96 -K-6\n"},
         {"seven sharps", one(Track().key_signature(0, 7)), {}, "-T96\n"},
-        {"no sharps or flats", one(Track().key_signature(0, 0)), {}, "-T96\n"},
+        {"no sharps or flats", one(Track().key_signature(0, 0)), {}, "-T96 -K0\n"},
         {"signatures in the second track", smf(1, {notes, sig34}), {}, "-T96 -B3 -D4\n"},
         {"same tick: track order", smf(1, {sig22, key_early}), {}, "-T96 -B2 -D2 -K-1\n"},
         {"first key signature in time", smf(1, {key_late, key_early}), {}, "-T96 -B6 -D8 -K-1\n"},
