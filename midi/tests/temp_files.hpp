@@ -2,8 +2,10 @@
 // temporary directory.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,12 +14,23 @@
 
 namespace vemra::midi::test {
 
-inline std::string temp_path(const std::string& name) {
-    static const std::string dir = [] {
+// A directory made on first use and removed with everything in it when the tests end.
+class TempDir {
+  public:
+    TempDir() {
         std::string pattern = ::testing::TempDir() + "vemra-midi-XXXXXX";
-        return std::string(::mkdtemp(pattern.data()) ? pattern : ::testing::TempDir());
-    }();
-    return dir + "/" + name;
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+inline std::string temp_path(const std::string& name) {
+    static const TempDir dir;
+    return dir.path + "/" + name;
 }
 
 inline std::string write_file(const std::string& name, const Bytes& bytes) {
