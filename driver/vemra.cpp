@@ -59,7 +59,8 @@ void convert(const settings& s, byte_source& in, out_buffer& out) {
         } else {
             time = read_decimal32(line);
         }
-        while (is_space(*token)) ++token;
+        // A piece ends at its line feed: past it there is no token.
+        while (is_space(*token) && *token != '\n') ++token;
         rows.advance_to(rows.snap(time));
         place_note(row, token);
     }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vemra {
 
@@ -11,37 +14,47 @@ namespace {
 
 constexpr char ctrl_z = 26;
 
-bool ends_piece(char c) {
-    return c == '\n' || c == '\r' || c == ctrl_z;
-}
-
-// Index of the first line feed, carriage return or Ctrl-Z in text[0, size),
-// or size. Eight bytes at a time look for control characters (below 32);
-// every one is flagged, and a flag may be false only above a real one. The
-// words may reach up to 7 bytes past `size`.
-std::size_t find_stop(const char* text, std::size_t size) {
-    if constexpr (std::endian::native != std::endian::little) {
-        for (std::size_t i = 0; i < size; ++i) {
-            if (ends_piece(text[i])) return i;
-        }
-        return size;
+// One bit for each line feed, carriage return or Ctrl-Z in text[0, 64).
+std::uint64_t find_stops(const char* text) {
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i sub = _mm_set1_epi8(ctrl_z);
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(word, lf), _mm_cmpeq_epi8(word, cr)), _mm_cmpeq_epi8(word, sub));
+        bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << i;
     }
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highs = 0x8080808080808080u;
-    for (std::size_t i = 0; i < size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        for (std::uint64_t flagged = (word - 32 * ones) & ~word & highs; flagged != 0;
-             flagged &= flagged - 1) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(flagged) / 8);
-            if (at >= size) return size;
-            if (ends_piece(text[at])) return at;
-        }
+#else
+    for (int i = 0; i < 64; ++i) {
+        if (text[i] == '\n' || text[i] == '\r' || text[i] == ctrl_z) bits |= std::uint64_t{1} << i;
     }
-    return size;
+#endif
+    return bits;
 }
 
 }  // namespace
+
+// Starts the stop bits afresh at pos_.
+void piece_reader::rescan() {
+    scanned_ = pos_;
+    stops_ = find_stops(buf_ + pos_);
+}
+
+// The first stop at pos_ or later and before `limit` (at most len_), or
+// `limit`. Bits past len_ stand for stale bytes, but lie past any limit.
+std::size_t piece_reader::next_stop(std::size_t limit) {
+    for (;;) {
+        if (stops_ != 0) {
+            return std::min(limit, scanned_ + static_cast<std::size_t>(std::countr_zero(stops_)));
+        }
+        if (scanned_ + span >= limit) return limit;
+        scanned_ += span;
+        stops_ = find_stops(buf_ + scanned_);
+    }
+}
 
 bool piece_reader::fill() {
     if (at_eof_) return false;
@@ -56,33 +69,36 @@ bool piece_reader::fill() {
 }
 
 const char* piece_reader::next() {
-    restore();
     if (ended_) return nullptr;
     for (;;) {
         const std::size_t window = std::min(len_ - pos_, max_piece);
-        const std::size_t stop = find_stop(buf_ + pos_, window);
-        std::size_t size;
-        if (stop < window) {
-            if (buf_[pos_ + stop] != '\n') return next_slowly();
-            size = stop + 1;
-        } else if (window == max_piece || at_eof_) {
-            if (window == 0) return nullptr;
-            size = window;
-        } else {
-            fill();
-            continue;
+        const std::size_t stop = next_stop(pos_ + window);
+        if (stop < pos_ + window) {
+            if (buf_[stop] != '\n') return copy_slowly();
+            // The common case: a whole line, handed out where it lies.
+            const char* piece = buf_ + pos_;
+            pos_ = stop + 1;
+            stops_ &= stops_ - 1;
+            return piece;
         }
-        const char* piece = buf_ + pos_;
-        pos_ += size;
-        held_at_ = pos_;
-        held_ = buf_[pos_];
-        buf_[pos_] = '\0';
-        return piece;
+        // No line feed within reach: the piece is all there is, up to 98.
+        if (window == max_piece || at_eof_) return window == 0 ? nullptr : copy_piece(window);
+        fill();
+        rescan();
     }
 }
 
-// A piece with a carriage return or a Ctrl-Z in it, taken byte by byte.
-const char* piece_reader::next_slowly() {
+const char* piece_reader::copy_piece(std::size_t size) {
+    std::memcpy(line_, buf_ + pos_, size);
+    line_[size] = '\0';
+    pos_ += size;
+    rescan();
+    return line_;
+}
+
+// A piece with a carriage return in it, or that a Ctrl-Z cuts short: taken
+// byte by byte.
+const char* piece_reader::copy_slowly() {
     std::size_t size = 0;
     while (size < max_piece) {
         if (pos_ == len_ && !fill()) break;
@@ -96,6 +112,7 @@ const char* piece_reader::next_slowly() {
         if (c == '\n') break;
     }
     line_[size] = '\0';
+    rescan();
     return size == 0 ? nullptr : line_;
 }
 

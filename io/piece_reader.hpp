@@ -4,45 +4,48 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "io/byte_stream.hpp"
 
 namespace vemra {
 
 class piece_reader {
-  public:
+public:
     static constexpr std::size_t max_piece = 98;
 
     explicit piece_reader(byte_source& source) : source_(source) {}
     piece_reader(const piece_reader&) = delete;
     piece_reader& operator=(const piece_reader&) = delete;
 
-    // The next piece, ended by a NUL, valid until the next call; nullptr at
-    // the end of input. Throws read_failure.
+    // The next piece, valid until the next call; nullptr at the end of
+    // input. A piece ends with its line feed, or else with a NUL after its
+    // last character. Throws read_failure.
     const char* next();
 
-  private:
+private:
     static constexpr std::size_t block = 64 * 1024;
+    static constexpr std::size_t span = 64;  // bytes looked at in one scan
 
-    const char* next_slowly();
+    std::size_t next_stop(std::size_t limit);
+    void rescan();
+    const char* copy_piece(std::size_t size);
+    const char* copy_slowly();
     bool fill();
-    void restore() {
-        buf_[held_at_] = held_;
-        held_at_ = block;
-    }
 
     byte_source& source_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool at_eof_ = false;
     bool ended_ = false;  // a Ctrl-Z has been read
-    // A piece handed out in place has a NUL written just past it; the byte
-    // it covers is kept here until the next call.
-    std::size_t held_at_ = block;
-    char held_ = '\0';
-    // One byte more for the NUL after a piece, and a word more for the scan.
-    char buf_[block + 1 + 8] = {};
-    char line_[max_piece + 1];  // a piece put together without its carriage returns
+    // The line feeds, carriage returns and Ctrl-Zs of buf_[scanned_,
+    // scanned_ + span) that lie at pos_ or later, one bit each. Finding a
+    // line's end then does not wait on the scan of the line before.
+    std::size_t scanned_ = 0;
+    std::uint64_t stops_ = 0;
+    char buf_[block + span] = {};  // a scan may read past the data
+    // A piece without a line feed, or with carriage returns taken out.
+    char line_[max_piece + 1];
 };
 
 }  // namespace vemra
