@@ -9,33 +9,29 @@ EventMerge::EventMerge(std::span<const std::uint8_t> file, const SmfLayout& layo
         slots_.push_back({TrackDecoder(file, layout.tracks[track]), {}, track});
 }
 
-bool EventMerge::before(std::size_t x, std::size_t y) const {
-    const std::uint64_t tx = slots_[x].pending.tick, ty = slots_[y].pending.tick;
-    return tx < ty || (tx == ty && x < y);
-}
-
 void EventMerge::sift_down(std::size_t at) {
+    const Key moving = heap_[at];
     const std::size_t n = heap_.size();
     while (true) {
         const std::size_t left = 2 * at + 1;
-        if (left >= n) return;
+        if (left >= n) break;
         std::size_t least = left;
         if (left + 1 < n && before(heap_[left + 1], heap_[left])) least = left + 1;
-        if (!before(heap_[least], heap_[at])) return;
-        std::swap(heap_[least], heap_[at]);
+        if (!before(heap_[least], moving)) break;
+        heap_[at] = heap_[least];
         at = least;
     }
+    heap_[at] = moving;
 }
 
 bool EventMerge::next(Event& event, std::size_t& track) {
     if (!started_) {
         started_ = true;
-        // Slots are filled in order, so pushing them in order and sifting up keeps
-        // the heap with the earliest (tick, slot) on top.
+        // Each track's first event goes into the heap.
         heap_.reserve(slots_.size());
         for (std::size_t s = 0; s < slots_.size(); ++s) {
             if (!slots_[s].decoder.next(slots_[s].pending)) continue;
-            heap_.push_back(s);
+            heap_.push_back({slots_[s].pending.tick, s});
             std::size_t at = heap_.size() - 1;
             while (at > 0) {
                 const std::size_t parent = (at - 1) / 2;
@@ -46,15 +42,17 @@ bool EventMerge::next(Event& event, std::size_t& track) {
         }
     } else if (!heap_.empty()) {
         // Refill the slot whose event was handed out last time.
-        Slot& top = slots_[heap_.front()];
-        if (!top.decoder.next(top.pending)) {
+        Slot& top = slots_[heap_.front().slot];
+        if (top.decoder.next(top.pending)) {
+            heap_.front().tick = top.pending.tick;
+        } else {
             heap_.front() = heap_.back();
             heap_.pop_back();
         }
         if (!heap_.empty()) sift_down(0);
     }
     if (heap_.empty()) return false;
-    const std::size_t s = heap_.front();
+    const std::size_t s = heap_.front().slot;
     event = slots_[s].pending;
     track = s;
     return true;

@@ -31,11 +31,19 @@ class EventMerge {
         Event pending;
         std::size_t track;  // index into the file's tracks
     };
-    bool before(std::size_t x, std::size_t y) const;
+    // The tick of a slot's pending event, kept beside its index so the heap need not
+    // reach into the slots to compare.
+    struct Key {
+        std::uint64_t tick;
+        std::size_t slot;
+    };
+    static bool before(const Key& x, const Key& y) {
+        return x.tick < y.tick || (x.tick == y.tick && x.slot < y.slot);
+    }
     void sift_down(std::size_t at);
 
     std::vector<Slot> slots_;
-    std::vector<std::size_t> heap_;  // slot indices, a binary min-heap by (tick, slot)
+    std::vector<Key> heap_;  // a binary min-heap by (tick, slot)
     bool started_ = false;
 };
 
