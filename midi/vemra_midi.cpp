@@ -44,10 +44,16 @@ class Run {
 
 int Run::report_damage(const SmfLayout& layout,
                        const std::vector<std::pair<std::size_t, Problem>>& tracks) {
-    for (const Problem& p : layout.damage) warn(describe(p));
+    // A file of many broken tracks would otherwise bury the terminal in warnings.
+    constexpr std::size_t most = 10;
+    std::vector<std::string> warnings;
+    for (const Problem& p : layout.damage) warnings.push_back(describe(p));
     for (const auto& [track, p] : tracks)
-        warn("track " + std::to_string(track + 1) + ": " + describe(p));
-    return layout.damage.empty() && tracks.empty() ? exit_ok : exit_damaged;
+        warnings.push_back("track " + std::to_string(track + 1) + ": " + describe(p));
+    for (std::size_t i = 0; i < warnings.size() && i < most; ++i) warn(warnings[i]);
+    if (warnings.size() > most)
+        warn("and " + std::to_string(warnings.size() - most) + " more damaged places");
+    return warnings.empty() ? exit_ok : exit_damaged;
 }
 
 int Run::events(std::span<const std::uint8_t> file, const SmfLayout& layout,

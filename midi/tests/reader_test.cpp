@@ -434,6 +434,20 @@ TEST(BadInput, DamagedFileGivesEventsBeforeTheDamageAndExits1) {
     }
 }
 
+TEST(BadInput, ManyDamagedTracksGiveTenWarningsAndACount) {
+    Track open;
+    open.on(0, 1, 60);  // no end of track
+    const Outcome r = run_on(smf(1, std::vector<Track>(12, open)));
+    EXPECT_EQ(r.status, 1);
+    std::string notes;
+    for (int i = 0; i < 12; ++i) notes += "0 60\n";
+    EXPECT_EQ(r.out, notes);
+    EXPECT_NE(r.err.find("warning: track 10: "), std::string::npos);
+    EXPECT_EQ(r.err.find("warning: track 11: "), std::string::npos);
+    EXPECT_TRUE(r.err.ends_with("vemra-midi: song.mid: warning: and 2 more damaged places\n"))
+        << r.err;
+}
+
 class FailingSink : public Sink {
   public:
     bool write(std::string_view) override { return false; }
