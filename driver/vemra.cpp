@@ -49,7 +49,7 @@ void convert(const settings& s, byte_source& in, out_buffer& out) {
     timeline rows(row, out, row_ticks, s.beats_per_bar, first_row_time(s, row_ticks));
 
     piece_reader reader(in);
-    while (const char* line = reader.next()) {
+    reader.for_each([&](const char* line) {
         // The note token follows the digits that open the line, if any, and
         // the white space after them.
         const char* token = line;
@@ -63,7 +63,7 @@ void convert(const settings& s, byte_source& in, out_buffer& out) {
         while (is_space(*token) && *token != '\n') ++token;
         rows.advance_to(rows.snap(time));
         place_note(row, token);
-    }
+    });
     rows.finish();
 }
 

@@ -14,8 +14,10 @@ namespace {
 
 constexpr char ctrl_z = 26;
 
+}  // namespace
+
 // One bit for each line feed, carriage return or Ctrl-Z in text[0, 64).
-std::uint64_t find_stops(const char* text) {
+std::uint64_t piece_reader::find_stops(const char* text) {
     std::uint64_t bits = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
@@ -23,8 +25,9 @@ std::uint64_t find_stops(const char* text) {
     const __m128i sub = _mm_set1_epi8(ctrl_z);
     for (int i = 0; i < 64; i += 16) {
         const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(word, lf), _mm_cmpeq_epi8(word, cr)), _mm_cmpeq_epi8(word, sub));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(word, lf), _mm_cmpeq_epi8(word, cr)),
+                         _mm_cmpeq_epi8(word, sub));
         bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << i;
     }
 #else
@@ -34,8 +37,6 @@ std::uint64_t find_stops(const char* text) {
 #endif
     return bits;
 }
-
-}  // namespace
 
 // Starts the stop bits afresh at pos_.
 void piece_reader::rescan() {

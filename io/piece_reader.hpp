@@ -11,7 +11,7 @@
 namespace vemra {
 
 class piece_reader {
-public:
+  public:
     static constexpr std::size_t max_piece = 98;
 
     explicit piece_reader(byte_source& source) : source_(source) {}
@@ -23,10 +23,17 @@ public:
     // last character. Throws read_failure.
     const char* next();
 
-private:
+    // Calls `handle` with every piece in turn, as next() gives them. Runs of
+    // ordinary lines are handed out by a loop that keeps its place in
+    // registers, whatever the handler writes.
+    template <typename Handler>
+    void for_each(Handler&& handle);
+
+  private:
     static constexpr std::size_t block = 64 * 1024;
     static constexpr std::size_t span = 64;  // bytes looked at in one scan
 
+    static std::uint64_t find_stops(const char* text);
     std::size_t next_stop(std::size_t limit);
     void rescan();
     const char* copy_piece(std::size_t size);
@@ -47,5 +54,36 @@ private:
     // A piece without a line feed, or with carriage returns taken out.
     char line_[max_piece + 1];
 };
+
+template <typename Handler>
+void piece_reader::for_each(Handler&& handle) {
+    while (!ended_) {
+        std::size_t pos = pos_;
+        std::size_t scanned = scanned_;
+        std::uint64_t stops = stops_;
+        const std::size_t len = len_;
+        const char* const buf = buf_;
+        for (;;) {
+            if (stops == 0) {
+                if (scanned + span >= len || scanned + span - pos >= max_piece) break;
+                scanned += span;
+                stops = find_stops(buf + scanned);
+                continue;
+            }
+            const std::size_t stop = scanned + static_cast<std::size_t>(__builtin_ctzll(stops));
+            // Past the data, a long line, a carriage return or a Ctrl-Z: next() knows.
+            if (stop >= len || stop - pos >= max_piece || buf[stop] != '\n') break;
+            handle(buf + pos);
+            pos = stop + 1;
+            stops &= stops - 1;
+        }
+        pos_ = pos;
+        scanned_ = scanned;
+        stops_ = stops;
+        const char* piece = next();
+        if (piece == nullptr) return;
+        handle(piece);
+    }
+}
 
 }  // namespace vemra

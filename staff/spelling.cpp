@@ -1,6 +1,5 @@
 #include "staff/spelling.hpp"
 
-#include <array>
 #include <cstring>
 
 #include "text/decimal.hpp"
@@ -25,20 +24,43 @@ namespace {
 
 // What a spelling character says: which neighbour's letter is drawn on, and
 // the mark written there.
-struct spelt_as {
-    std::int8_t neighbour;
+struct spelling_character {
+    int neighbour;
     char mark;
 };
 
-constexpr std::array<spelt_as, 256> spellings_by_character = [] {
-    std::array<spelt_as, 256> table{};
-    table.fill({0, 'o'});
-    table['#'] = {-1, '#'};
-    table['b'] = {1, 'b'};
-    table['>'] = {1, 'n'};
-    table['<'] = {-1, 'n'};
-    return table;
-}();
+spelling_character meaning_of(char c) {
+    switch (c) {
+        case '#':
+            return {-1, '#'};
+        case 'b':
+            return {1, 'b'};
+        case '>':
+            return {1, 'n'};
+        case '<':
+            return {-1, 'n'};
+        default:
+            return {0, 'o'};
+    }
+}
+
+// Where a pitch class (0 to 12) in an octave is drawn, and with which mark;
+// column -1 when it falls outside the row.
+struct cell {
+    int column;
+    char mark;
+};
+
+cell cell_of(const staff_row& row, std::int16_t pitch_class, std::int16_t octave) {
+    // Pitch class 12 (B sharp by name) is spelt as pitch class 0.
+    const staff_row::spelt how = row.spelt_as[pitch_class % 12];
+    // 16-bit column arithmetic, wrapping as the other 16-bit values do.
+    const auto octaves = static_cast<std::uint16_t>(octave - row.centre_octave);
+    const auto column = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+        row.centre_column + 7u * octaves + static_cast<unsigned>(how.step)));
+    if (column < 0 || column >= row_width) return {-1, how.mark};
+    return {column, how.mark};
+}
 
 }  // namespace
 
@@ -46,6 +68,13 @@ void select_spelling(staff_row& row, std::int16_t key) {
     if (key > 6 || key < -6) key = 0;
     const char* spelling = key >= 1 ? sharp_spellings[key] : flat_spellings[-key];
     std::memcpy(row.spelling, spelling, sizeof row.spelling);
+    // One step of lookup: the neighbour of a mark is always a letter.
+    // Neighbours wrap around the twelve.
+    for (int index = 0; index < 12; ++index) {
+        const spelling_character how = meaning_of(row.spelling[index]);
+        const char letter = row.spelling[(index + 12 + how.neighbour) % 12];
+        row.spelt_as[index] = {static_cast<std::int8_t>(letter_step[letter - 'A']), how.mark};
+    }
 }
 
 void place_note(staff_row& row, const char* token) {
@@ -67,20 +96,8 @@ void place_note(staff_row& row, const char* token) {
     } else {
         return;
     }
-
-    // One step of lookup: the neighbour of a mark is always a letter. Done
-    // by table rather than by branches, as notes come in no order a branch
-    // could guess.
-    const int index = pitch_class % 12;
-    const spelt_as how = spellings_by_character[static_cast<unsigned char>(row.spelling[index])];
-    const char letter = row.spelling[(index + 12 + how.neighbour) % 12];
-    const char mark = how.mark;
-
-    // 16-bit column arithmetic, wrapping as the other 16-bit values do.
-    const auto octaves = static_cast<std::uint16_t>(octave - row.centre_octave);
-    const auto column = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-        row.centre_column + 7u * octaves + static_cast<unsigned>(letter_step[letter - 'A'])));
-    if (column >= 0 && column < row_width) row.cells[column] = mark;
+    const cell where = cell_of(row, pitch_class, octave);
+    if (where.column >= 0) row.cells[where.column] = where.mark;
 }
 
 }  // namespace vemra

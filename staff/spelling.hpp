@@ -19,7 +19,8 @@ extern const std::int16_t letter_semitone[7];
 extern const std::int16_t letter_step[7];
 
 // Stores the spelling of `key` (sharps positive, flats negative; out of
-// range reads as 0) in the row.
+// range reads as 0) in the row, and what follows from it for each pitch
+// class.
 void select_spelling(staff_row& row, std::int16_t key);
 
 // Reads the note token (a note number, or a letter, optional "#" and an
