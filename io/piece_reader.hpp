@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "io/byte_stream.hpp"
 
@@ -64,15 +65,33 @@ void piece_reader::for_each(Handler&& handle) {
         const std::size_t len = len_;
         const char* const buf = buf_;
         for (;;) {
+            std::size_t stop;
+            if (stops != 0) {
+                stop = scanned + static_cast<std::size_t>(__builtin_ctzll(stops));
+                if (stop >= len) break;  // stale bytes past the data: next() reads more
+            } else if (scanned + span < len) {
+                stop = len;  // none scanned yet beyond pos
+            } else {
+                break;
+            }
+            if (stop - pos >= max_piece && scanned + span - pos >= max_piece) {
+                // No stop within 98 characters, and all of them scanned: a
+                // piece of 98 without its line feed, handed out with a NUL.
+                std::memcpy(line_, buf + pos, max_piece);
+                line_[max_piece] = '\0';
+                handle(static_cast<const char*>(line_));
+                pos += max_piece;
+                // Bytes before the next scan that lie ahead are known to hold no stop.
+                if (stops == 0 && scanned + span < pos) scanned = pos - span;
+                continue;
+            }
             if (stops == 0) {
-                if (scanned + span >= len || scanned + span - pos >= max_piece) break;
                 scanned += span;
                 stops = find_stops(buf + scanned);
                 continue;
             }
-            const std::size_t stop = scanned + static_cast<std::size_t>(__builtin_ctzll(stops));
-            // Past the data, a long line, a carriage return or a Ctrl-Z: next() knows.
-            if (stop >= len || stop - pos >= max_piece || buf[stop] != '\n') break;
+            // A carriage return or a Ctrl-Z: next() knows.
+            if (buf[stop] != '\n') break;
             handle(buf + pos);
             pos = stop + 1;
             stops &= stops - 1;
