@@ -90,5 +90,15 @@ TEST(Binary, TheSampleScoreConverts) {
     EXPECT_EQ(r.out, slurp(VEMRA_SAMPLES "/ode.score"));
 }
 
+#ifdef VEMRA_MIDI_BINARY
+TEST(Binary, AMidiFileThroughVemraMidiGivesTheSameScore) {
+    const process_result r = sh("m='" VEMRA_MIDI_BINARY "'; f='" VEMRA_SAMPLES
+                                "/ode.mid'; \"$m\" \"$f\" | \"$VEMRA\" $(\"$m\" --options \"$f\")");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, slurp(VEMRA_SAMPLES "/ode.score"));
+}
+#endif
+
 }  // namespace
 }  // namespace vemra::test
