@@ -4,14 +4,6 @@
 
 namespace vemra {
 
-namespace {
-
-std::int32_t wrap32(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-
-}  // namespace
-
 timeline::timeline(staff_row& row, out_buffer& out, std::int16_t row_ticks,
                    std::int16_t beats_per_bar, std::int32_t row_time)
     : row_(row),
@@ -20,19 +12,10 @@ timeline::timeline(staff_row& row, out_buffer& out, std::int16_t row_ticks,
       bar_rows_(static_cast<std::uint32_t>(std::abs(static_cast<int>(beats_per_bar)))),
       row_time_(row_time) {}
 
-std::int32_t timeline::snap(std::int32_t time) {
+std::int32_t timeline::snap(std::int32_t time) const {
     if (row_ticks_ == 0) throw division_by_zero{};
     const std::int32_t sum = wrap32(std::int64_t{time} + row_ticks_ / 2);
-    // Times mostly come in order: the last result, or the row after it,
-    // usually answers without a division.
-    if (sum >= 0) {
-        const auto ahead = static_cast<std::uint32_t>(sum) - static_cast<std::uint32_t>(last_snap_);
-        if (ahead < static_cast<std::uint32_t>(row_ticks_)) return last_snap_;
-        if (ahead < 2u * static_cast<std::uint32_t>(row_ticks_)) return last_snap_ + row_ticks_;
-    }
-    const std::int32_t snapped = sum - sum % row_ticks_;
-    if (snapped >= 0) last_snap_ = snapped;
-    return snapped;
+    return sum - sum % row_ticks_;
 }
 
 // The bar test counts rows: a row opens a bar when row_time / row_ticks,
@@ -87,6 +70,7 @@ void timeline::advance_over(std::int32_t event_time) {
         const bool steady = next <= 0 || (last_row >= 0 && next <= max_time);
         if (!steady) phase_ = phase_at(row_time_);
     }
+    steady_ = row_time_ >= 0 && row_time_ % row_ticks_ == 0;
 }
 
 void timeline::finish() {

@@ -19,22 +19,32 @@ class timeline {
              std::int32_t row_time);
 
     // The nearest row time, half rounding up (toward zero below 0).
-    std::int32_t snap(std::int32_t time);
+    std::int32_t snap(std::int32_t time) const;
 
     // Writes every row before `event_time`, each after its bar row if it
     // opens a bar; the row at or after it becomes the one being built.
     void advance_to(std::int32_t event_time) {
-        if (row_time_ >= event_time) return;
-        // Most often the event is in the next row.
-        if (phase_known_ && row_time_ >= 0 && event_time - row_time_ <= row_ticks_ &&
-            row_time_ <= max_time - row_ticks_) {
-            if (phase_ == 0) print_bar_row(out_);
-            emit_row(row_, out_);
-            phase_ = next_phase(phase_, bar_rows_);
-            row_time_ += row_ticks_;
-            return;
+        if (row_time_ < event_time) advance_over(event_time);
+    }
+
+    // An event's time: snap(time), then advance_to it. Most events fall in
+    // the row being built or the next, which is settled without a division.
+    void take(std::int32_t time) {
+        if (steady_) {
+            // Halfway points between rows: below `next` an event snaps to at
+            // most the row being built; below `next` + row_ticks_, to the next.
+            const std::int64_t sum = wrap32(std::int64_t{time} + row_ticks_ / 2);
+            const std::int64_t next = std::int64_t{row_time_} + row_ticks_;
+            if (sum < next) return;
+            if (sum < next + row_ticks_) {
+                if (phase_ == 0) print_bar_row(out_);
+                emit_row(row_, out_);
+                phase_ = next_phase(phase_, bar_rows_);
+                row_time_ += row_ticks_;
+                return;
+            }
         }
-        advance_over(event_time);
+        advance_to(snap(time));
     }
 
     // Writes the row being built, after its bar row if it opens a bar.
@@ -42,6 +52,10 @@ class timeline {
 
   private:
     static constexpr std::int32_t max_time = 0x7fffffff;
+
+    static std::int32_t wrap32(std::int64_t value) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    }
 
     void advance_over(std::int32_t event_time);
     void start_bars();
@@ -59,7 +73,9 @@ class timeline {
     // (row_time_ / row_ticks_) mod bar_rows_, kept as rows go by.
     std::uint32_t phase_ = 0;
     bool phase_known_ = false;
-    std::int32_t last_snap_ = 0;  // a multiple of row_ticks_, 0 or more
+    // The phase is known and row_time_ is a multiple of row_ticks_, 0 or
+    // more: then take() needs no division.
+    bool steady_ = false;
 };
 
 }  // namespace vemra

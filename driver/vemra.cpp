@@ -49,7 +49,7 @@ void convert(const settings& s, byte_source& in, out_buffer& out) {
     timeline rows(row, out, row_ticks, s.beats_per_bar, first_row_time(s, row_ticks));
 
     piece_reader reader(in);
-    reader.for_each([&](const char* line) {
+    reader.for_each([&](const char* line) __attribute__((always_inline)) {
         // The note token follows the digits that open the line, if any, and
         // the white space after them.
         const char* token = line;
@@ -61,7 +61,7 @@ void convert(const settings& s, byte_source& in, out_buffer& out) {
         }
         // A piece ends at its line feed: past it there is no token.
         while (is_space(*token) && *token != '\n') ++token;
-        rows.advance_to(rows.snap(time));
+        rows.take(time);
         place_note(row, token);
     });
     rows.finish();
