@@ -67,8 +67,8 @@ void timeline::advance_over(std::int32_t event_time) {
         const std::int64_t last_row = start + static_cast<std::int64_t>(count - 1) * row_ticks_;
         const std::int64_t next = last_row + row_ticks_;
         row_time_ = wrap32(next);
-        const bool steady = next <= 0 || (last_row >= 0 && next <= max_time);
-        if (!steady) phase_ = phase_at(row_time_);
+        const bool linear = next <= 0 || (last_row >= 0 && next <= max_time);
+        if (!linear) phase_ = phase_at(row_time_);
     }
     steady_ = row_time_ >= 0 && row_time_ % row_ticks_ == 0;
 }

@@ -1,6 +1,5 @@
 #include "driver/vemra.hpp"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 

@@ -44,24 +44,6 @@ spelling_character meaning_of(char c) {
     }
 }
 
-// Where a pitch class (0 to 12) in an octave is drawn, and with which mark;
-// column -1 when it falls outside the row.
-struct cell {
-    int column;
-    char mark;
-};
-
-cell cell_of(const staff_row& row, std::int16_t pitch_class, std::int16_t octave) {
-    // Pitch class 12 (B sharp by name) is spelt as pitch class 0.
-    const staff_row::spelt how = row.spelt_as[pitch_class % 12];
-    // 16-bit column arithmetic, wrapping as the other 16-bit values do.
-    const auto octaves = static_cast<std::uint16_t>(octave - row.centre_octave);
-    const auto column = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-        row.centre_column + 7u * octaves + static_cast<unsigned>(how.step)));
-    if (column < 0 || column >= row_width) return {-1, how.mark};
-    return {column, how.mark};
-}
-
 }  // namespace
 
 void select_spelling(staff_row& row, std::int16_t key) {
@@ -96,8 +78,13 @@ void place_note(staff_row& row, const char* token) {
     } else {
         return;
     }
-    const cell where = cell_of(row, pitch_class, octave);
-    if (where.column >= 0) row.cells[where.column] = where.mark;
+    // Pitch class 12 (B sharp by name) is spelt as pitch class 0.
+    const staff_row::spelt how = row.spelt_as[pitch_class % 12];
+    // 16-bit column arithmetic, wrapping as the other 16-bit values do.
+    const auto octaves = static_cast<std::uint16_t>(octave - row.centre_octave);
+    const auto column = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+        row.centre_column + 7u * octaves + static_cast<unsigned>(how.step)));
+    if (column >= 0 && column < row_width) row.cells[column] = how.mark;
 }
 
 }  // namespace vemra
