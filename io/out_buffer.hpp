@@ -25,9 +25,6 @@ class out_buffer {
     }
     void commit(std::size_t size) { used_ += size; }
 
-    // Bytes left before the next flush.
-    std::size_t room() const { return capacity - used_; }
-
     void put(const char* text, std::size_t size) {
         while (size > 0) {
             if (used_ == capacity) flush();
