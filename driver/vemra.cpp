@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/options.hpp"
+#include "driver/repeated_time.hpp"
 #include "driver/timeline.hpp"
 #include "io/out_buffer.hpp"
 #include "io/piece_reader.hpp"
@@ -47,20 +48,26 @@ void convert(const settings& s, byte_source& in, out_buffer& out) {
     select_spelling(row, s.key);
     timeline rows(row, out, row_ticks, s.beats_per_bar, first_row_time(s, row_ticks));
 
+    repeated_time chord;
     piece_reader reader(in);
     reader.for_each([&](const char* line) __attribute__((always_inline)) {
         // The note token follows the digits that open the line, if any, and
         // the white space after them.
         const char* token = line;
-        std::int32_t time;
-        if (is_digit(*line)) {
-            time = static_cast<std::int32_t>(read_digits32(token));
+        if (const std::size_t digits = chord.match(line); digits != 0) {
+            token += digits;
         } else {
-            time = read_decimal32(line);
+            std::int32_t time;
+            if (is_digit(*line)) {
+                time = static_cast<std::int32_t>(read_digits32(token));
+            } else {
+                time = read_decimal32(line);
+            }
+            rows.take(time);
+            chord.remember(line, static_cast<std::size_t>(token - line));
         }
         // A piece ends at its line feed: past it there is no token.
         while (is_space(*token) && *token != '\n') ++token;
-        rows.take(time);
         place_note(row, token);
     });
     rows.finish();

@@ -21,7 +21,8 @@ class piece_reader {
 
     // The next piece, valid until the next call; nullptr at the end of
     // input. A piece ends with its line feed, or else with a NUL after its
-    // last character. Throws read_failure.
+    // last character; the 16 bytes from its start can always be read.
+    // Throws read_failure.
     const char* next();
 
     // Calls `handle` with every piece in turn, as next() gives them. Runs of

@@ -138,6 +138,41 @@ TEST(AgainstTheModel, GeneratedRunsMatchByteForByte) {
     }
 }
 
+// Lines that repeat the time of the line before, or nearly: the converter
+// settles repeated times without reading them again.
+TEST(AgainstTheModel, RepeatedTimesMatch) {
+    const std::string fifteen = "123456789012345";
+    const char* const inputs[] = {
+        "96 60\n96 62\n96\t64\n96\n96 65\n",
+        "96 60\n960 62\n9 64\n96 65\n",
+        "1234567 60\n12345678 62\n12345678 64\n123456789 65\n123456789 67\n",
+        "4294967296 60\n4294967296 62\n0 64\n",
+        "96 60\n  96 62\n96 64\n-96 65\n-96 67\n96 69\n",
+        "96 60\r\n96 62\r\n96 64\n",
+        "96\x1a",
+    };
+    std::vector<std::string> all(std::begin(inputs), std::end(inputs));
+    all.push_back(fifteen + " 60\n" + fifteen + " 62\n" + fifteen + "1 64\n");
+    all.push_back(fifteen + "6 60\n" + fifteen + "6 62\n");
+    all.push_back(std::string("96\0 60\n96\0 62\n96 64\n", 20));
+    all.push_back("96 60\n" + std::string(96, '9') + "\n96 62\n");  // a piece cut at 98 between
+    for (const std::string& input : all) {
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{}, {"-D8"}, {"-T1", "-D4", "-B3"}}) {
+            std::vector<const char*> argv;
+            for (const std::string& a : args) argv.push_back(a.c_str());
+            constexpr std::size_t limit = 20000;
+            string_source in(input);
+            string_sink out(limit);
+            string_sink err;
+            const int status = run(argv, in, out, err);
+            const reference::outcome expected = reference::run(args, input, limit);
+            ASSERT_EQ(out.text, expected.out) << testing::PrintToString(input);
+            ASSERT_EQ(status, expected.cut ? 1 : expected.status);
+        }
+    }
+}
+
 // Settings whose first row time wraps in 32 bits (so it is no multiple of the
 // row length), rows that climb past the 32-bit limit, and bar counts at the
 // ends of the 16-bit range.
