@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/vemra.hpp"
-#include "io/memory_io.hpp"
+#include "converter/convert.hpp"
+#include "io/memory_stream.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string chords(int rows) {
     return text;
 }
 
-void convert(benchmark::State& state, const std::string& input, std::vector<const char*> args) {
+void convert(benchmark::State& state, const std::string& input, std::vector<std::string> args) {
     std::size_t out = 0;
     for (auto _ : state) {
         vemra::string_source in(input);
@@ -41,7 +41,8 @@ void convert(benchmark::State& state, const std::string& input, std::vector<cons
         benchmark::DoNotOptimize(vemra::run(args, in, sink, err));
         out = sink.bytes;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (input.size() + out)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<std::size_t>(state.iterations()) *
+                                                      (input.size() + out)));
     state.counters["out_bytes"] = static_cast<double>(out);
 }
 

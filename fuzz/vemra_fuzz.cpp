@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/vemra.hpp"
-#include "io/memory_io.hpp"
-#include "reference_model.hpp"
+#include "converter/convert.hpp"
+#include "io/memory_stream.hpp"
+#include "testing/reference_model.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t limit = 1 << 16;
@@ -25,14 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::string input(at, end);
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
 
     // Short reads when the input's length says so, to vary the blocks.
     vemra::string_source in(input, input.size() % 3 == 0 ? 1 + input.size() % 97 : 1 << 20);
     vemra::string_sink out(limit);
     vemra::string_sink err;
-    const int status = vemra::run(argv, in, out, err);
+    const int status = vemra::run(args, in, out, err);
 
     const vemra::reference::outcome expected = vemra::reference::run(args, input, limit);
     if (out.text != expected.out) std::abort();

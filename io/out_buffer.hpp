@@ -36,12 +36,13 @@ class out_buffer {
         }
     }
 
-    // Hands everything buffered to the sink; throws write_failure.
+    // Hands everything buffered to the sink; throws io_failure.
     void flush() {
         const std::size_t n = used_;
         used_ = 0;
         if (n == 0) return;
-        if (const int error = sink_.write(data_, n); error != 0) throw write_failure{error};
+        if (const int error = sink_.write(data_, n); error != 0)
+            throw io_failure{io_failure::writing, error};
     }
 
   private:

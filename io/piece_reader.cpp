@@ -16,7 +16,6 @@ constexpr char ctrl_z = 26;
 
 }  // namespace
 
-// One bit for each line feed, carriage return or Ctrl-Z in text[0, 64).
 std::uint64_t piece_reader::find_stops(const char* text) {
     std::uint64_t bits = 0;
 #if defined(__SSE2__)
@@ -63,7 +62,7 @@ bool piece_reader::fill() {
     len_ -= pos_;
     pos_ = 0;
     const long got = source_.read(buf_ + len_, block - len_);
-    if (got < 0) throw read_failure{static_cast<int>(-got)};
+    if (got < 0) throw io_failure{io_failure::reading, static_cast<int>(-got)};
     if (got == 0) at_eof_ = true;
     len_ += static_cast<std::size_t>(got);
     return got > 0;

@@ -22,19 +22,18 @@ class piece_reader {
     // The next piece, valid until the next call; nullptr at the end of
     // input. A piece ends with its line feed, or else with a NUL after its
     // last character; the 16 bytes from its start can always be read.
-    // Throws read_failure.
+    // Throws io_failure.
     const char* next();
 
-    // Calls `handle` with every piece in turn, as next() gives them. Runs of
-    // ordinary lines are handed out by a loop that keeps its place in
-    // registers, whatever the handler writes.
+    // The fast loop over the same pieces (io/piece_loop.hpp).
     template <typename Handler>
-    void for_each(Handler&& handle);
+    friend void for_each_piece(piece_reader& reader, Handler&& handle);
 
   private:
     static constexpr std::size_t block = 64 * 1024;
     static constexpr std::size_t span = 64;  // bytes looked at in one scan
 
+    // One bit for each line feed, carriage return or Ctrl-Z in text[0, 64).
     static std::uint64_t find_stops(const char* text);
     std::size_t next_stop(std::size_t limit);
     void rescan();
@@ -56,54 +55,5 @@ class piece_reader {
     // A piece without a line feed, or with carriage returns taken out.
     char line_[max_piece + 1];
 };
-
-template <typename Handler>
-void piece_reader::for_each(Handler&& handle) {
-    while (!ended_) {
-        std::size_t pos = pos_;
-        std::size_t scanned = scanned_;
-        std::uint64_t stops = stops_;
-        const std::size_t len = len_;
-        const char* const buf = buf_;
-        for (;;) {
-            std::size_t stop;
-            if (stops != 0) {
-                stop = scanned + static_cast<std::size_t>(__builtin_ctzll(stops));
-                if (stop >= len) break;  // stale bytes past the data: next() reads more
-            } else if (scanned + span < len) {
-                stop = len;  // none scanned yet beyond pos
-            } else {
-                break;
-            }
-            if (stop - pos >= max_piece && scanned + span - pos >= max_piece) {
-                // No stop within 98 characters, and all of them scanned: a
-                // piece of 98 without its line feed, handed out with a NUL.
-                std::memcpy(line_, buf + pos, max_piece);
-                line_[max_piece] = '\0';
-                handle(static_cast<const char*>(line_));
-                pos += max_piece;
-                // Bytes before the next scan that lie ahead are known to hold no stop.
-                if (stops == 0 && scanned + span < pos) scanned = pos - span;
-                continue;
-            }
-            if (stops == 0) {
-                scanned += span;
-                stops = find_stops(buf + scanned);
-                continue;
-            }
-            // A carriage return or a Ctrl-Z: next() knows.
-            if (buf[stop] != '\n') break;
-            handle(buf + pos);
-            pos = stop + 1;
-            stops &= stops - 1;
-        }
-        pos_ = pos;
-        scanned_ = scanned;
-        stops_ = stops;
-        const char* piece = next();
-        if (piece == nullptr) return;
-        handle(piece);
-    }
-}
 
 }  // namespace vemra

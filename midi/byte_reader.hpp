@@ -7,12 +7,12 @@
 
 namespace vemra::midi {
 
-// Outcome of reading a variable-length number.
-enum class VarLen { ok, truncated, too_long };
+// outcome of reading a variable-length number.
+enum class varlen_status { ok, truncated, too_long };
 
-class ByteReader {
+class byte_reader {
   public:
-    ByteReader(const std::uint8_t* begin, const std::uint8_t* end, std::size_t base_offset)
+    byte_reader(const std::uint8_t* begin, const std::uint8_t* end, std::size_t base_offset)
         : begin_(begin), pos_(begin), end_(end), base_(base_offset) {}
 
     std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
@@ -56,20 +56,20 @@ class ByteReader {
 
     // A MIDI variable-length number: at most 4 bytes of 7 bits each, high bit meaning
     // "more follows". On failure the cursor stays where the number began.
-    VarLen varlen(std::uint32_t& out) {
+    varlen_status varlen(std::uint32_t& out) {
         std::uint32_t value = 0;
         const std::uint8_t* p = pos_;
         for (int i = 0; i < 4; ++i) {
-            if (p == end_) return VarLen::truncated;
+            if (p == end_) return varlen_status::truncated;
             const std::uint8_t b = *p++;
             value = (value << 7) | (b & 0x7Fu);
             if ((b & 0x80u) == 0) {
                 pos_ = p;
                 out = value;
-                return VarLen::ok;
+                return varlen_status::ok;
             }
         }
-        return VarLen::too_long;
+        return varlen_status::too_long;
     }
 
   private:

@@ -2,15 +2,15 @@
 
 namespace vemra::midi {
 
-EventMerge::EventMerge(std::span<const std::uint8_t> file, const SmfLayout& layout,
-                       std::span<const std::size_t> tracks) {
+event_merge::event_merge(std::span<const std::uint8_t> file, const smf_layout& layout,
+                         std::span<const std::size_t> tracks) {
     slots_.reserve(tracks.size());
     for (std::size_t track : tracks)
-        slots_.push_back({TrackDecoder(file, layout.tracks[track]), {}, track});
+        slots_.push_back({track_decoder(file, layout.tracks[track]), {}, track});
 }
 
-void EventMerge::sift_down(std::size_t at) {
-    const Key moving = heap_[at];
+void event_merge::sift_down(std::size_t at) {
+    const heap_key moving = heap_[at];
     const std::size_t n = heap_.size();
     while (true) {
         const std::size_t left = 2 * at + 1;
@@ -24,7 +24,7 @@ void EventMerge::sift_down(std::size_t at) {
     heap_[at] = moving;
 }
 
-bool EventMerge::next(Event& event, std::size_t& track) {
+bool event_merge::next(track_event& event, std::size_t& track) {
     if (!started_) {
         started_ = true;
         // Each track's first event goes into the heap.
@@ -42,7 +42,7 @@ bool EventMerge::next(Event& event, std::size_t& track) {
         }
     } else if (!heap_.empty()) {
         // Refill the slot whose event was handed out last time.
-        Slot& top = slots_[heap_.front().slot];
+        pending_track& top = slots_[heap_.front().slot];
         if (top.decoder.next(top.pending)) {
             heap_.front().tick = top.pending.tick;
         } else {
@@ -58,9 +58,9 @@ bool EventMerge::next(Event& event, std::size_t& track) {
     return true;
 }
 
-std::vector<std::pair<std::size_t, Problem>> EventMerge::damage() const {
-    std::vector<std::pair<std::size_t, Problem>> found;
-    for (const Slot& slot : slots_)
+std::vector<std::pair<std::size_t, problem>> event_merge::damage() const {
+    std::vector<std::pair<std::size_t, problem>> found;
+    for (const pending_track& slot : slots_)
         if (slot.decoder.damage()) found.emplace_back(slot.track, *slot.decoder.damage());
     return found;
 }

@@ -13,37 +13,37 @@
 
 namespace vemra::midi {
 
-class EventMerge {
+class event_merge {
   public:
     // `tracks` are indices into layout.tracks, in file order.
-    EventMerge(std::span<const std::uint8_t> file, const SmfLayout& layout,
-               std::span<const std::size_t> tracks);
+    event_merge(std::span<const std::uint8_t> file, const smf_layout& layout,
+                std::span<const std::size_t> tracks);
 
     // The next event across all tracks; `track` gets its index into `tracks`.
-    bool next(Event& event, std::size_t& track);
+    bool next(track_event& event, std::size_t& track);
 
     // The damage met in each track, in track order (after the merge has run dry).
-    std::vector<std::pair<std::size_t, Problem>> damage() const;
+    std::vector<std::pair<std::size_t, problem>> damage() const;
 
   private:
-    struct Slot {
-        TrackDecoder decoder;
-        Event pending;
+    struct pending_track {
+        track_decoder decoder;
+        track_event pending;
         std::size_t track;  // index into the file's tracks
     };
     // The tick of a slot's pending event, kept beside its index so the heap need not
     // reach into the slots to compare.
-    struct Key {
+    struct heap_key {
         std::uint64_t tick;
         std::size_t slot;
     };
-    static bool before(const Key& x, const Key& y) {
+    static bool before(const heap_key& x, const heap_key& y) {
         return x.tick < y.tick || (x.tick == y.tick && x.slot < y.slot);
     }
     void sift_down(std::size_t at);
 
-    std::vector<Slot> slots_;
-    std::vector<Key> heap_;  // a binary min-heap by (tick, slot)
+    std::vector<pending_track> slots_;
+    std::vector<heap_key> heap_;  // a binary min-heap by (tick, slot)
     bool started_ = false;
 };
 

@@ -2,8 +2,8 @@
 
 namespace vemra::midi {
 
-std::string describe(const Problem& problem) {
-    return problem.what + " at byte offset " + std::to_string(problem.offset);
+std::string describe(const problem& found) {
+    return found.what + " at byte offset " + std::to_string(found.offset);
 }
 
 }  // namespace vemra::midi

@@ -6,12 +6,18 @@
 
 namespace vemra::midi {
 
-struct Problem {
+struct problem {
     std::string what;
     std::size_t offset = 0;  // byte offset in the whole file
 };
 
 // "what at byte offset N"
-std::string describe(const Problem& problem);
+std::string describe(const problem& found);
+
+// Thrown when a file cannot be read at all: it is not MIDI, or its header
+// is beyond use.
+struct unreadable_file {
+    problem why;
+};
 
 }  // namespace vemra::midi

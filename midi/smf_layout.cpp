@@ -17,24 +17,25 @@ std::string num(std::size_t n) {
 }
 
 // The bytes of the SMF inside a RIFF RMID file, as [begin, end) offsets in the file.
-struct Region {
+struct smf_region {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
 
-std::optional<Problem> find_rmid_data(std::span<const std::uint8_t> file, Region& region,
-                                      std::vector<Problem>& damage) {
-    ByteReader r(file.data(), file.data() + file.size(), 0);
+void find_rmid_data(std::span<const std::uint8_t> file, smf_region& region,
+                    std::vector<problem>& damage) {
+    byte_reader r(file.data(), file.data() + file.size(), 0);
     std::uint32_t riff_size = 0;
     r.skip(4);
     if (!r.le32(riff_size) || r.remaining() < 4)
-        return Problem{"truncated RIFF header", r.offset()};
+        throw unreadable_file{problem{"truncated RIFF header", r.offset()}};
     if (!tag_is(r.here(), "RMID"))
-        return Problem{"not a MIDI file (a RIFF file, but not of form RMID)", 8};
+        throw unreadable_file{problem{"not a MIDI file (a RIFF file, but not of form RMID)", 8}};
     r.skip(4);
     while (true) {
         if (r.remaining() < 8)
-            return Problem{"not a MIDI file (RIFF RMID file without a data chunk)", r.offset()};
+            throw unreadable_file{
+                problem{"not a MIDI file (RIFF RMID file without a data chunk)", r.offset()}};
         const std::uint8_t* tag = r.here();
         const std::size_t chunk_at = r.offset();
         r.skip(4);
@@ -51,50 +52,43 @@ std::optional<Problem> find_rmid_data(std::span<const std::uint8_t> file, Region
             } else {
                 region.end = region.begin + size;
             }
-            return std::nullopt;
+            return;
         }
         // RIFF chunks are padded to an even length.
         const std::size_t padded = std::size_t{size} + (size & 1u);
         if (!r.skip(padded))
-            return Problem{"not a MIDI file (RIFF RMID file without a data chunk)", chunk_at};
+            throw unreadable_file{
+                problem{"not a MIDI file (RIFF RMID file without a data chunk)", chunk_at}};
     }
 }
 
 }  // namespace
 
-LayoutResult read_layout(std::span<const std::uint8_t> file) {
-    LayoutResult result;
-    SmfLayout& layout = result.layout;
+smf_layout read_layout(std::span<const std::uint8_t> file) {
+    smf_layout layout;
 
-    Region region{0, file.size()};
+    smf_region region{0, file.size()};
     if (file.size() >= 4 && tag_is(file.data(), "RIFF")) {
-        if (auto fatal = find_rmid_data(file, region, layout.damage)) {
-            result.fatal = std::move(fatal);
-            return result;
-        }
+        find_rmid_data(file, region, layout.damage);
     }
 
-    ByteReader r(file.data() + region.begin, file.data() + region.end, region.begin);
+    byte_reader r(file.data() + region.begin, file.data() + region.end, region.begin);
     if (r.remaining() < 4 || !tag_is(r.here(), "MThd")) {
-        result.fatal = Problem{"not a MIDI file (no MThd header)", r.offset()};
-        return result;
+        throw unreadable_file{problem{"not a MIDI file (no MThd header)", r.offset()}};
     }
     r.skip(4);
     std::uint32_t header_length = 0;
     if (!r.be32(header_length)) {
-        result.fatal = Problem{"truncated MThd header", r.offset()};
-        return result;
+        throw unreadable_file{problem{"truncated MThd header", r.offset()}};
     }
     if (header_length < 6) {
-        result.fatal =
-            Problem{"MThd header length " + num(header_length) + " is below 6", r.offset() - 4};
-        return result;
+        throw unreadable_file{
+            problem{"MThd header length " + num(header_length) + " is below 6", r.offset() - 4}};
     }
     if (header_length > r.remaining()) {
-        result.fatal = Problem{"truncated MThd header (length " + num(header_length) + ", " +
-                                   num(r.remaining()) + " bytes left)",
-                               r.offset()};
-        return result;
+        throw unreadable_file{problem{"truncated MThd header (length " + num(header_length) + ", " +
+                                          num(r.remaining()) + " bytes left)",
+                                      r.offset()}};
     }
     const std::size_t fields_at = r.offset();
     std::uint32_t format = 0, tracks = 0, division = 0;
@@ -103,18 +97,15 @@ LayoutResult read_layout(std::span<const std::uint8_t> file) {
     r.be16(division);
     r.skip(header_length - 6);
     if (format > 2) {
-        result.fatal = Problem{"unsupported MIDI file format " + num(format), fields_at};
-        return result;
+        throw unreadable_file{problem{"unsupported MIDI file format " + num(format), fields_at}};
     }
     if (division & 0x8000u) {
-        result.fatal =
-            Problem{"SMPTE time division is not supported (its ticks are not per quarter note)",
-                    fields_at + 4};
-        return result;
+        throw unreadable_file{
+            problem{"SMPTE time division is not supported (its ticks are not per quarter note)",
+                    fields_at + 4}};
     }
     if (division == 0) {
-        result.fatal = Problem{"time division of 0 ticks per quarter note", fields_at + 4};
-        return result;
+        throw unreadable_file{problem{"time division of 0 ticks per quarter note", fields_at + 4}};
     }
     layout.format = format;
     layout.declared_tracks = tracks;
@@ -150,7 +141,7 @@ LayoutResult read_layout(std::span<const std::uint8_t> file) {
         // Chunks of other types are skipped, as the format asks of readers.
         if (is_track) layout.tracks.push_back({begin, begin + length, false});
     }
-    return result;
+    return layout;
 }
 
 }  // namespace vemra::midi

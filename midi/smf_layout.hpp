@@ -13,25 +13,21 @@
 
 namespace vemra::midi {
 
-struct TrackChunk {
+struct track_chunk {
     std::size_t begin = 0;  // offset of the first event byte
     std::size_t end = 0;    // offset one past the last byte available
     bool cut = false;       // the file ends before the chunk's length
 };
 
-struct SmfLayout {
+struct smf_layout {
     unsigned format = 0;
     unsigned declared_tracks = 0;
     unsigned division = 0;  // ticks per quarter note
-    std::vector<TrackChunk> tracks;
-    std::vector<Problem> damage;  // the file is readable in part
+    std::vector<track_chunk> tracks;
+    std::vector<problem> damage;  // the file is readable in part
 };
 
-struct LayoutResult {
-    std::optional<Problem> fatal;  // set when the file cannot be read at all
-    SmfLayout layout;
-};
-
-LayoutResult read_layout(std::span<const std::uint8_t> file);
+// Throws unreadable_file when the file cannot be read at all.
+smf_layout read_layout(std::span<const std::uint8_t> file);
 
 }  // namespace vemra::midi

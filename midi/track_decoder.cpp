@@ -14,14 +14,14 @@ std::string hex(std::uint8_t byte) {
 
 }  // namespace
 
-bool TrackDecoder::fail(std::string what, std::size_t offset) {
-    damage_ = Problem{std::move(what), offset};
+bool track_decoder::fail(std::string what, std::size_t offset) {
+    damage_ = problem{std::move(what), offset};
     done_ = true;
     return false;
 }
 
-bool TrackDecoder::next(Event& event) {
-    ByteReader& r = reader_;
+bool track_decoder::next(track_event& event) {
+    byte_reader& r = reader_;
     while (!done_) {
         if (r.at_end())
             return fail(cut_ ? "truncated track (the file ends inside it)"
@@ -30,11 +30,11 @@ bool TrackDecoder::next(Event& event) {
         const std::size_t event_at = r.offset();
         std::uint32_t delta = 0;
         switch (r.varlen(delta)) {
-            case VarLen::ok:
+            case varlen_status::ok:
                 break;
-            case VarLen::truncated:
+            case varlen_status::truncated:
                 return fail("truncated track (in a delta time)", event_at);
-            case VarLen::too_long:
+            case varlen_status::too_long:
                 return fail("bad variable-length number (more than 4 bytes) in a delta time",
                             event_at);
         }
@@ -56,11 +56,11 @@ bool TrackDecoder::next(Event& event) {
             const std::size_t length_at = r.offset();
             std::uint32_t length = 0;
             switch (r.varlen(length)) {
-                case VarLen::ok:
+                case varlen_status::ok:
                     break;
-                case VarLen::truncated:
+                case varlen_status::truncated:
                     return fail("truncated track (in an event length)", length_at);
-                case VarLen::too_long:
+                case varlen_status::too_long:
                     return fail("bad variable-length number (more than 4 bytes) in an event length",
                                 length_at);
             }
@@ -77,7 +77,8 @@ bool TrackDecoder::next(Event& event) {
             }
             if ((type == 0x58 || type == 0x59) && length >= 2) {
                 event.tick = tick_;
-                event.kind = type == 0x58 ? Event::time_signature : Event::key_signature;
+                event.kind =
+                    type == 0x58 ? track_event::time_signature : track_event::key_signature;
                 event.channel = 0;
                 event.a = data[0];
                 event.b = data[1];
@@ -105,7 +106,7 @@ bool TrackDecoder::next(Event& event) {
         }
         if (kind == 0x90 && d2 != 0) {
             event.tick = tick_;
-            event.kind = Event::note_on;
+            event.kind = track_event::note_on;
             event.channel = status & 0x0Fu;
             event.a = d1;
             event.b = d2;

@@ -14,7 +14,7 @@
 
 namespace vemra::midi {
 
-struct Event {
+struct track_event {
     enum Kind : std::uint8_t { note_on, time_signature, key_signature };
     std::uint64_t tick = 0;
     Kind kind = note_on;
@@ -23,26 +23,26 @@ struct Event {
     std::uint8_t b = 0;        // velocity; power of two of the denominator; 1 for minor
 };
 
-class TrackDecoder {
+class track_decoder {
   public:
-    TrackDecoder(std::span<const std::uint8_t> file, TrackChunk chunk)
+    track_decoder(std::span<const std::uint8_t> file, track_chunk chunk)
         : reader_(file.data() + chunk.begin, file.data() + chunk.end, chunk.begin),
           cut_(chunk.cut) {}
 
     // The next event, or false once the track has ended (cleanly or at damage).
-    bool next(Event& event);
+    bool next(track_event& event);
 
-    const std::optional<Problem>& damage() const { return damage_; }
+    const std::optional<problem>& damage() const { return damage_; }
 
   private:
     bool fail(std::string what, std::size_t offset);
 
-    ByteReader reader_;
+    byte_reader reader_;
     std::uint64_t tick_ = 0;
     std::uint8_t status_ = 0;  // running status: the last channel status byte
     bool cut_;
     bool done_ = false;
-    std::optional<Problem> damage_;
+    std::optional<problem> damage_;
 };
 
 }  // namespace vemra::midi

@@ -1,16 +1,20 @@
 #include "midi/vemra_midi.hpp"
 
+#include <cstring>
+#include <memory>
 #include <numeric>
 #include <vector>
 
-#include "midi/cli_options.hpp"
+#include "io/out_buffer.hpp"
+#include "io/whole_input.hpp"
+#include "midi/command_line.hpp"
+#include "midi/event_lines.hpp"
 #include "midi/event_merge.hpp"
-#include "midi/line_writer.hpp"
 #include "midi/smf_layout.hpp"
-#include "midi/vemra_options.hpp"
+#include "midi/suggested_options.hpp"
 
-#ifndef VEMRA_MIDI_VERSION
-#define VEMRA_MIDI_VERSION "0"
+#ifndef VEMRA_VERSION
+#error "VEMRA_VERSION is set by the build from the project's version"
 #endif
 
 namespace vemra::midi {
@@ -19,35 +23,57 @@ namespace {
 constexpr std::string_view prefix = "vemra-midi: ";
 constexpr unsigned drum_channel = 9;  // channel 10
 
-class Run {
-  public:
-    Run(Sink& out, Sink& err) : out_(out), err_(err) {}
+// Thrown to end a run with a message and a status.
+struct stop {
+    std::string message;
+    int status;
+};
 
-    int main(std::span<const std::string> args, const Loader& load);
+class session {
+  public:
+    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err)
+        : files_(files), in_(in), out_(out), err_(err) {}
+
+    int run(std::span<const std::string> args);
+    void say(std::string_view message) {
+        const std::string line = std::string(prefix) + std::string(message) + "\n";
+        err_.write(line.data(), line.size());
+    }
 
   private:
-    int say(std::string_view message, int status) {
-        err_.write(std::string(prefix) + std::string(message) + "\n");
-        return status;
-    }
-    int wrote(bool ok) { return ok ? exit_ok : say("write error: " + out_.error(), exit_damaged); }
-    void warn(const std::string& what) { say(name_ + ": warning: " + what, 0); }
-    int report_damage(const SmfLayout& layout,
-                      const std::vector<std::pair<std::size_t, Problem>>& tracks);
-    int events(std::span<const std::uint8_t> file, const SmfLayout& layout,
-               std::span<const std::size_t> tracks, const CliOptions& o);
+    void warn(const std::string& what) { say(name_ + ": warning: " + what); }
+    std::vector<std::uint8_t> load(const std::string& file);
+    int report_damage(const smf_layout& layout,
+                      const std::vector<std::pair<std::size_t, problem>>& tracks);
+    int events(std::span<const std::uint8_t> file, const smf_layout& layout,
+               std::span<const std::size_t> tracks, const command_line& o);
 
-    Sink& out_;
-    Sink& err_;
+    file_system& files_;
+    byte_source& in_;
+    out_buffer& out_;
+    byte_sink& err_;
     std::string name_;
 };
 
-int Run::report_damage(const SmfLayout& layout,
-                       const std::vector<std::pair<std::size_t, Problem>>& tracks) {
+std::vector<std::uint8_t> session::load(const std::string& file) {
+    try {
+        if (file == "-") return read_whole(in_);
+        const std::unique_ptr<byte_source> source = files_.open(file);
+        return read_whole(*source);
+    } catch (const io_failure& failure) {
+        throw stop{name_ + ": " + std::strerror(failure.error), exit_failed};
+    }
+}
+
+int session::report_damage(const smf_layout& layout,
+                           const std::vector<std::pair<std::size_t, problem>>& tracks) {
+    // What is written so far goes first, so the warnings follow it when both
+    // streams share one file.
+    out_.flush();
     // A file of many broken tracks would otherwise bury the terminal in warnings.
     constexpr std::size_t most = 10;
     std::vector<std::string> warnings;
-    for (const Problem& p : layout.damage) warnings.push_back(describe(p));
+    for (const problem& p : layout.damage) warnings.push_back(describe(p));
     for (const auto& [track, p] : tracks)
         warnings.push_back("track " + std::to_string(track + 1) + ": " + describe(p));
     for (std::size_t i = 0; i < warnings.size() && i < most; ++i) warn(warnings[i]);
@@ -56,15 +82,14 @@ int Run::report_damage(const SmfLayout& layout,
     return warnings.empty() ? exit_ok : exit_damaged;
 }
 
-int Run::events(std::span<const std::uint8_t> file, const SmfLayout& layout,
-                std::span<const std::size_t> tracks, const CliOptions& o) {
-    LineWriter writer(out_);
-    EventMerge merge(file, layout, tracks);
-    Event e;
+int session::events(std::span<const std::uint8_t> file, const smf_layout& layout,
+                    std::span<const std::size_t> tracks, const command_line& o) {
+    event_merge merge(file, layout, tracks);
+    track_event e;
     std::size_t track = 0;
     std::uint64_t dropped = 0;
     while (merge.next(e, track)) {
-        if (e.kind != Event::note_on) continue;
+        if (e.kind != track_event::note_on) continue;
         if (o.some_channels && !o.channels[e.channel]) continue;
         const bool drums = e.channel == drum_channel;
         if (drums && o.no_drums) continue;
@@ -76,9 +101,9 @@ int Run::events(std::span<const std::uint8_t> file, const SmfLayout& layout,
                 continue;
             }
         }
-        if (!writer.line(e.tick, static_cast<unsigned>(note))) break;
+        write_event_line(out_, e.tick, static_cast<unsigned>(note));
     }
-    if (!writer.flush()) return wrote(false);
+    out_.flush();
     if (dropped > 0)
         warn(std::to_string(dropped) + (dropped == 1 ? " note" : " notes") +
              " moved outside 0 to 127 by --transpose " + std::to_string(o.transpose) +
@@ -86,47 +111,59 @@ int Run::events(std::span<const std::uint8_t> file, const SmfLayout& layout,
     return report_damage(layout, merge.damage());
 }
 
-int Run::main(std::span<const std::string> args, const Loader& load) {
-    const CliParse parsed = parse_cli(args);
-    if (parsed.error) {
-        say(*parsed.error, exit_failed);
-        return say("try 'vemra-midi --help' for more information", exit_failed);
+int session::run(std::span<const std::string> args) {
+    command_line o;
+    try {
+        o = parse_command_line(args);
+    } catch (const command_line_error& wrong) {
+        say(wrong.what);
+        say("try 'vemra-midi --help' for more information");
+        return exit_failed;
     }
-    const CliOptions& o = parsed.options;
-    if (o.help) return wrote(out_.write(usage_text));
-    if (o.version) return wrote(out_.write("vemra-midi " VEMRA_MIDI_VERSION "\n"));
+    if (o.help) {
+        out_.put(help_text.data(), help_text.size());
+        return exit_ok;
+    }
+    if (o.version) {
+        static constexpr char version[] = "vemra-midi " VEMRA_VERSION "\n";
+        out_.put(version, sizeof version - 1);
+        return exit_ok;
+    }
 
     name_ = o.file == "-" ? "standard input" : o.file;
-    const Loaded loaded = load(o.file);
-    if (loaded.error) return say(name_ + ": " + *loaded.error, exit_failed);
-    const std::span<const std::uint8_t> file(loaded.bytes);
+    const std::vector<std::uint8_t> bytes = load(o.file);
+    const std::span<const std::uint8_t> file(bytes);
 
-    const LayoutResult read = read_layout(file);
-    if (read.fatal) return say(name_ + ": " + describe(*read.fatal), exit_failed);
-    const SmfLayout& layout = read.layout;
+    smf_layout layout;
+    try {
+        layout = read_layout(file);
+    } catch (const unreadable_file& unreadable) {
+        throw stop{name_ + ": " + describe(unreadable.why), exit_failed};
+    }
 
     std::vector<std::size_t> tracks;
     for (unsigned t : o.tracks) {
         if (t > layout.tracks.size())
-            return say(name_ + ": there is no track " + std::to_string(t) + " (the file has " +
+            throw stop{name_ + ": there is no track " + std::to_string(t) + " (the file has " +
                            std::to_string(layout.tracks.size()) + ")",
-                       exit_failed);
+                       exit_failed};
         tracks.push_back(t - 1);
     }
     if (layout.format == 2 && tracks.size() != 1)
-        return say(name_ +
+        throw stop{name_ +
                        ": a format 2 file holds independent sequences; choose one with a "
                        "single --track",
-                   exit_failed);
+                   exit_failed};
     std::vector<std::size_t> all(layout.tracks.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
     if (tracks.empty()) tracks = all;
 
     if (o.print_options) {
         // Signatures hold for the whole file, wherever they are, except in format 2.
-        const VemraOptions found = vemra_options(file, layout, layout.format == 2 ? tracks : all);
-        if (const int status = wrote(out_.write(found.line + "\n")); status != exit_ok)
-            return status;
+        const suggested_options found =
+            suggest_options(file, layout, layout.format == 2 ? tracks : all);
+        out_.put(found.line.data(), found.line.size());
+        out_.put("\n", 1);
         return report_damage(layout, found.damage);
     }
     return events(file, layout, tracks, o);
@@ -134,8 +171,21 @@ int Run::main(std::span<const std::string> args, const Loader& load) {
 
 }  // namespace
 
-int run(std::span<const std::string> args, const Loader& load, Sink& out, Sink& err) {
-    return Run(out, err).main(args, load);
+int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
+        byte_sink& err) {
+    out_buffer buffer(out);
+    session s(files, in, buffer, err);
+    try {
+        const int status = s.run(args);
+        buffer.flush();
+        return status;
+    } catch (const stop& stopped) {
+        s.say(stopped.message);
+        return stopped.status;
+    } catch (const io_failure& failure) {
+        s.say(std::string("write error: ") + std::strerror(failure.error));
+        return exit_damaged;
+    }
 }
 
 }  // namespace vemra::midi

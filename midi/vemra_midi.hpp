@@ -1,12 +1,12 @@
-// The whole of vemra-midi, callable in-process: arguments, a way to read files and two
-// sinks in; the exit status out.
+// The whole of vemra-midi, callable in-process: arguments, the files it may
+// open and the three streams in; the exit status out.
 #pragma once
 
 #include <span>
 #include <string>
 
-#include "midi/file_source.hpp"
-#include "midi/sink.hpp"
+#include "io/byte_stream.hpp"
+#include "io/file_system.hpp"
 
 namespace vemra::midi {
 
@@ -15,6 +15,9 @@ constexpr int exit_ok = 0;
 constexpr int exit_damaged = 1;  // a damaged file read in part, or a write error
 constexpr int exit_failed = 2;   // nothing read: bad command line, unreadable file, not MIDI
 
-int run(std::span<const std::string> args, const Loader& load, Sink& out, Sink& err);
+// `args` are the arguments after the program name. The file named there is
+// opened through `files`; "-" or no name reads `in`.
+int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
+        byte_sink& err);
 
 }  // namespace vemra::midi

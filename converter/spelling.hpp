@@ -1,0 +1,42 @@
+// The key spellings, and the placing of one note into the row being built.
+#pragma once
+
+#include <cstdint>
+
+#include "converter/note_token.hpp"
+#include "converter/staff_row.hpp"
+#include "text/wrap.hpp"
+
+namespace vemra {
+
+// Indexed by the number of sharps (or flats), 0 to 6. Each spelling gives,
+// per pitch class from C, the letter drawn plain, or "#"/"b" for a sharp or
+// flat of the neighbouring letter, or ">"/"<" for a natural of the letter
+// above/below that the key alters.
+extern const char sharp_spellings[7][13];
+extern const char flat_spellings[7][13];
+
+// Diatonic step above C of each letter, indexed by its distance from A.
+extern const std::int16_t letter_step[7];
+
+// Stores the spelling of `key` (sharps positive, flats negative; out of
+// range reads as 0) in the row, and what follows from it for each pitch
+// class.
+void select_spelling(staff_row& row, std::int16_t key);
+
+// Reads the note token and writes its mark into the row. A token that is
+// no note, or a column outside the row, draws nothing. Inline: it runs for
+// every line.
+inline void place_note(staff_row& row, const char* token) {
+    pitch note;
+    if (!read_note_token(token, note)) return;
+    // Pitch class 12 (B sharp by name) is spelt as pitch class 0.
+    const staff_row::spelt how = row.spelt_as[note.pitch_class % 12];
+    // 16-bit column arithmetic, wrapping as the other 16-bit values do.
+    const auto octaves = static_cast<std::uint16_t>(note.octave - row.centre_octave);
+    const auto column = wrap16(static_cast<unsigned>(row.centre_column) + 7u * octaves +
+                               static_cast<unsigned>(how.step));
+    if (column >= 0 && column < row_width) row.cells[column] = how.mark;
+}
+
+}  // namespace vemra

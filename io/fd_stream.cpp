@@ -1,0 +1,67 @@
+#include "io/fd_stream.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vemra {
+
+namespace {
+
+// A source that owns its descriptor and closes it.
+class file_source final : public byte_source {
+  public:
+    explicit file_source(int fd) : fd_(fd), source_(fd) {}
+    ~file_source() override { ::close(fd_); }
+    file_source(const file_source&) = delete;
+    file_source& operator=(const file_source&) = delete;
+    long read(char* buffer, std::size_t capacity) override {
+        return source_.read(buffer, capacity);
+    }
+    std::size_t size_hint() const override { return source_.size_hint(); }
+
+  private:
+    int fd_;
+    fd_source source_;
+};
+
+}  // namespace
+
+long fd_source::read(char* buffer, std::size_t capacity) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, capacity);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno != EINTR) return -static_cast<long>(errno);
+    }
+}
+
+std::size_t fd_source::size_hint() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return 0;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0 || at >= info.st_size) return 0;
+    return static_cast<std::size_t>(info.st_size - at);
+}
+
+int fd_sink::write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd_, data, size);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+std::unique_ptr<byte_source> disk::open(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw io_failure{io_failure::reading, errno};
+    return std::make_unique<file_source>(fd);
+}
+
+}  // namespace vemra

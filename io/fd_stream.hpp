@@ -1,0 +1,39 @@
+// Sources and sinks over file descriptors, for the real programs: the only
+// read and write loops of the project.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "io/byte_stream.hpp"
+#include "io/file_system.hpp"
+
+namespace vemra {
+
+class fd_source final : public byte_source {
+  public:
+    // Does not take ownership: standard input stays open.
+    explicit fd_source(int fd) : fd_(fd) {}
+    long read(char* buffer, std::size_t capacity) override;
+    std::size_t size_hint() const override;
+
+  private:
+    int fd_;
+};
+
+class fd_sink final : public byte_sink {
+  public:
+    explicit fd_sink(int fd) : fd_(fd) {}
+    int write(const char* data, std::size_t size) override;
+
+  private:
+    int fd_;
+};
+
+// Opens named files for reading through the operating system.
+class disk final : public file_system {
+  public:
+    std::unique_ptr<byte_source> open(const std::string& name) override;
+};
+
+}  // namespace vemra

@@ -1,0 +1,34 @@
+// The command line of vemra-midi.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vemra::midi {
+
+struct command_line {
+    std::vector<unsigned> tracks;     // numbered from 1, sorted, no repeats; empty: all
+    std::array<bool, 16> channels{};  // by channel index 0 to 15
+    bool some_channels = false;       // false: every channel
+    bool no_drums = false;
+    int transpose = 0;
+    bool print_options = false;
+    bool help = false;
+    bool version = false;
+    std::string file = "-";
+};
+
+// Thrown for a command line that is wrong; says what is wrong with it.
+struct command_line_error {
+    std::string what;
+};
+
+// Throws command_line_error.
+command_line parse_command_line(std::span<const std::string> args);
+
+extern const std::string_view help_text;
+
+}  // namespace vemra::midi

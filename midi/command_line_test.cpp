@@ -1,0 +1,89 @@
+// The command line: help, version, and every way to get it wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/in_process.hpp"
+#include "testing/smf_writer.hpp"
+
+namespace vemra::test {
+namespace {
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+    const outcome help = run_vemra_midi({}, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: vemra-midi [OPTION]... [FILE]\n"));
+    EXPECT_NE(help.out.find("vemra-midi song.mid | vemra $(vemra-midi --options song.mid)"),
+              std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const outcome version = run_vemra_midi({}, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("vemra-midi ")) << version.out;
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(CommandLine, DashReadsStandardInputAndNoFileDoesToo) {
+    Track t;
+    t.on(0, 1, 60).end();
+    const Bytes file = smf(0, {t});
+    const std::string bytes(file.begin(), file.end());
+    memory_files none;
+    for (const auto& args : std::vector<std::vector<std::string>>{{"-"}, {}, {"--", "-"}}) {
+        const outcome r = run_vemra_midi_on(args, none, bytes);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "0 60\n");
+    }
+    // Messages name standard input as such.
+    const outcome empty = run_vemra_midi_on({"-"}, none);
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.err,
+              "vemra-midi: standard input: not a MIDI file (no MThd header) at byte offset 0\n");
+}
+
+TEST(CommandLine, AFileNamedLikeAnOptionAfterDoubleDash) {
+    Track t;
+    t.on(0, 1, 60).end();
+    const Bytes file = smf(0, {t});
+    memory_files files;
+    files.files["--track"] = std::string(file.begin(), file.end());
+    const outcome r = run_vemra_midi_on({"--", "--track"}, files);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 60\n");
+}
+
+TEST(CommandLine, BadOptionsExit2WithAMessageAndNoOutput) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--track", "0"}, "--track needs a track number from 1 to 65535, not '0'"},
+        {{"--track", "65536"}, "--track needs a track number from 1 to 65535, not '65536'"},
+        {{"--track=1x"}, "--track needs a track number from 1 to 65535, not '1x'"},
+        {{"--channel", "17"}, "--channel needs a channel number from 1 to 16, not '17'"},
+        {{"--channel", "-1"}, "--channel needs a channel number from 1 to 16, not '-1'"},
+        {{"--transpose", "128"},
+         "--transpose needs a number of semitones from -127 to 127, not '128'"},
+        {{"--transpose", ""}, "--transpose needs a number of semitones from -127 to 127, not ''"},
+        {{"--no-drums=yes"}, "option '--no-drums' takes no value"},
+        {{"other.mid"}, "only one FILE can be read (also given 'song.mid')"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        const outcome r = run_vemra_midi({}, args);  // run_vemra_midi adds the file song.mid last
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "vemra-midi: " + message +
+                             "\nvemra-midi: try 'vemra-midi --help' for more information\n");
+    }
+}
+
+TEST(CommandLine, OptionWithoutItsValueAtTheEnd) {
+    memory_files none;
+    const outcome r = run_vemra_midi_on({"--track"}, none);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "vemra-midi: option '--track' needs a number");
+}
+
+}  // namespace
+}  // namespace vemra::test

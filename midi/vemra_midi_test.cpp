@@ -1,0 +1,478 @@
+// The reader, run in-process on files built byte by byte: what it reads, how tracks
+// merge, what the filters keep, and how each kind of damage is reported.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/in_process.hpp"
+#include "testing/smf_writer.hpp"
+
+namespace vemra::test {
+namespace {
+
+// The header is 14 bytes and a track chunk's header 8, so the events of the first
+// track start at byte offset 22.
+
+TEST(Events, RunningStatusAndVelocityZeroNoteOff) {
+    Track t;
+    t.on(0, 1, 60)
+        .delta(96)
+        .raw({62, 64})
+        .delta(96)
+        .raw({60, 0})
+        .delta(0)
+        .raw({0x80, 62, 64})
+        .end();
+    const outcome r = run_vemra_midi(smf(0, {t}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 60\n96 62\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Events, RunningStatusIsKeptAcrossMetaAndSysex) {
+    Track t;
+    t.on(0, 1, 60).meta(0, 0x01, {'a', 'b', 'c'}).delta(16).raw({62, 64});
+    t.delta(0).raw({0xF0, 2, 0x7E, 0xF7}).delta(16).raw({64, 64});
+    t.delta(0).raw({0xF7, 1, 0x01}).delta(16).raw({65, 64}).end();
+    EXPECT_EQ(run_vemra_midi(smf(0, {t})).out, "0 60\n16 62\n32 64\n48 65\n");
+}
+
+TEST(Events, OtherChannelMessagesAreSkippedByTheirLengths) {
+    // A program change takes one data byte, also under running status: reading two
+    // would swallow the note-on that follows.
+    Track t;
+    t.on(0, 1, 60).delta(1).raw({0xC0, 5}).delta(1).raw({6}).delta(1).raw({0xD0, 0x10});
+    t.delta(1).raw({0xB0, 7, 100}).delta(1).raw({0xE0, 0, 0x40}).delta(1).raw({0xA0, 60, 10});
+    t.on(1, 2, 61).end();
+    EXPECT_EQ(run_vemra_midi(smf(0, {t})).out, "0 60\n7 61\n");
+}
+
+TEST(Events, TracksMergeInTimeOrderAndTiesKeepTrackThenFileOrder) {
+    Track a, b, c;
+    a.on(0, 1, 60).on(10, 1, 61).end();
+    b.on(0, 2, 70).on(0, 2, 71).on(10, 2, 72).end();
+    c.on(5, 3, 80).on(5, 3, 81).end();
+    const outcome r = run_vemra_midi(smf(1, {a, b, c}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 60\n0 70\n0 71\n5 80\n10 61\n10 72\n10 81\n");
+}
+
+TEST(Events, ChunksOfOtherTypesAreSkipped) {
+    Track a, b;
+    a.on(0, 1, 60).end();
+    b.on(1, 1, 61).end();
+    Bytes file = header(1, 2);
+    append(file, chunk("MTrk", a.bytes()));
+    append(file, chunk("XFIH", {1, 2, 3}));
+    append(file, chunk("MTrk", b.bytes()));
+    const outcome r = run_vemra_midi(file);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 60\n1 61\n");
+}
+
+TEST(Events, AHeaderLongerThanSixBytesHasItsExtraBytesSkipped) {
+    Track a, b;
+    a.on(0, 1, 60).end();
+    b.on(1, 1, 61).end();
+    Bytes body;
+    append_be(body, 1, 2);   // format
+    append_be(body, 2, 2);   // tracks
+    append_be(body, 96, 2);  // division
+    append(body, {'M', 'T', 'r', 'k', 0, 0});
+    Bytes file = chunk("MThd", body);
+    append(file, chunk("MTrk", a.bytes()));
+    append(file, chunk("MTrk", b.bytes()));
+    const outcome r = run_vemra_midi(file);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 60\n1 61\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Events, TimesAddUpBeyond32Bits) {
+    Track t;
+    for (int i = 0; i < 17; ++i) t.meta(0x0FFFFFFF, 0x01, {'x'});  // largest 4-byte delta
+    t.on(1, 1, 60).end();
+    EXPECT_EQ(run_vemra_midi(smf(0, {t})).out, std::to_string(17ull * 0x0FFFFFFF + 1) + " 60\n");
+}
+
+TEST(Events, OutputSpanningManyBlocksIsComplete) {
+    Track t;
+    std::string expected;
+    for (int i = 0; i < 30000; ++i) {
+        t.on(i == 0 ? 0 : 7, 1, i % 128 == 0 ? 1 : i % 128);
+        expected += std::to_string(7 * i) + " " + std::to_string(i % 128 == 0 ? 1 : i % 128) + "\n";
+    }
+    t.end();
+    const outcome r = run_vemra_midi(smf(0, {t}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST(Formats, Format2NeedsExactlyOneTrack) {
+    Track a, b;
+    a.on(0, 1, 60).end();
+    b.on(3, 1, 70).on(1, 1, 71).end();
+    const Bytes file = smf(2, {a, b});
+    const outcome two = run_vemra_midi(file, {"--track", "2"});
+    EXPECT_EQ(two.status, 0);
+    EXPECT_EQ(two.out, "3 70\n4 71\n");
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"--track", "1", "--track", "2"}}) {
+        const outcome r = run_vemra_midi(file, args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("vemra-midi: song.mid: a format 2 file holds independent sequences; "
+                             "choose one with a single --track"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(Formats, RmidWrapperHoldsTheSameFile) {
+    Track a, b;
+    a.on(0, 1, 60).on(4, 1, 62).end();
+    b.on(2, 2, 50).end();
+    const Bytes file = smf(1, {a, b});
+    const outcome bare = run_vemra_midi(file), wrapped = run_vemra_midi(rmid(file));
+    EXPECT_EQ(wrapped.status, 0);
+    EXPECT_EQ(wrapped.out, bare.out);
+    EXPECT_EQ(wrapped.out, "0 60\n2 50\n4 62\n");
+
+    // Offsets are counted in the whole file: the SMF starts after the RIFF header (12),
+    // the padded LIST chunk (14) and the data chunk header (8), at 34.
+    Track open;
+    open.on(0, 1, 60);
+    const outcome damaged = run_vemra_midi(rmid(smf(0, {open})));
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.out, "0 60\n");
+    EXPECT_NE(damaged.err.find("track ends without an end-of-track event at byte offset 60"),
+              std::string::npos)
+        << damaged.err;
+}
+
+struct FilterCase {
+    std::vector<std::string> args;
+    std::string out;
+    std::string warning;  // empty: none
+};
+
+TEST(Filters, TracksChannelsDrumsAndTranspose) {
+    Track a, b;
+    a.on(0, 1, 60).on(0, 10, 36).on(1, 3, 127).on(1, 1, 0).end();
+    b.on(0, 2, 50).end();
+    const Bytes file = smf(1, {a, b});
+    const std::vector<FilterCase> cases = {
+        {{}, "0 60\n0 36\n0 50\n1 127\n2 0\n", ""},
+        {{"--track", "2"}, "0 50\n", ""},
+        {{"--track=2", "--track", "1", "--track", "2"}, "0 60\n0 36\n0 50\n1 127\n2 0\n", ""},
+        {{"--channel", "1"}, "0 60\n2 0\n", ""},
+        {{"--channel", "1", "--channel=10"}, "0 60\n0 36\n2 0\n", ""},
+        {{"--no-drums"}, "0 60\n0 50\n1 127\n2 0\n", ""},
+        {{"--channel", "10", "--no-drums"}, "", ""},
+        {{"--transpose", "1"},
+         "0 61\n0 36\n0 51\n2 1\n",
+         "vemra-midi: song.mid: warning: 1 note moved outside 0 to 127 by --transpose 1 was "
+         "dropped\n"},
+        {{"--transpose", "-60"},
+         "0 0\n0 36\n1 67\n",
+         "vemra-midi: song.mid: warning: 2 notes moved outside 0 to 127 by --transpose -60 were "
+         "dropped\n"},
+        {{"--transpose", "+127", "--track", "1"},
+         "0 36\n2 127\n",
+         "vemra-midi: song.mid: warning: 2 notes moved outside 0 to 127 by --transpose 127 were "
+         "dropped\n"},
+    };
+    for (const FilterCase& c : cases) {
+        const outcome r = run_vemra_midi(file, c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.warning);
+    }
+}
+
+struct OptionsCase {
+    const char* name;
+    Bytes file;
+    std::vector<std::string> args;
+    std::string line;
+};
+
+TEST(suggested_options, FromDivisionAndFirstSignatures) {
+    auto one = [](Track t, int division = 96) { return smf(0, {t.end()}, division); };
+    Track notes;
+    notes.on(0, 1, 60).end();
+    Track sig34, late_sig;
+    sig34.time_signature(0, 3, 2).on(0, 1, 60).end();
+    late_sig.on(0, 1, 60).time_signature(10, 3, 2).end();
+    Track sig22, key_late, key_early;
+    sig22.time_signature(0, 2, 1).key_signature(5, 2).end();
+    key_late.key_signature(5, 2).end();
+    key_early.key_signature(0, -1).time_signature(0, 6, 3).end();
+    const std::vector<OptionsCase> cases = {
+        {"division only", one(Track().on(0, 1, 60), 480), {}, "-T480\n"},
+        {"3/4 at tick 0", one(Track().time_signature(0, 3, 2)), {}, "-T96 -B3 -D4\n"},
+        {"6/8 and two sharps",
+         one(Track().key_signature(0, 2).time_signature(0, 6, 3)),
+         {},
+         "-T96 -B6 -D8 -K2\n"},
+        {"time signature later than tick 0", one(late_sig), {}, "-T96\n"},
+        {"numerator 0 or a denominator past 1/128",
+         one(Track().time_signature(0, 0, 2)),
+         {},
+         "-T96\n"},
+        {"denominator 1/256", one(Track().time_signature(0, 4, 8)), {}, "-T96\n"},
+        {"six flats", one(Track().key_signature(0, -6)), {}, "-T96 -K-6\n"},
+        {"seven sharps", one(Track().key_signature(0, 7)), {}, "-T96\n"},
+        {"no sharps or flats", one(Track().key_signature(0, 0)), {}, "-T96 -K0\n"},
+        {"signatures in the second track", smf(1, {notes, sig34}), {}, "-T96 -B3 -D4\n"},
+        {"same tick: track order", smf(1, {sig22, key_early}), {}, "-T96 -B2 -D2 -K-1\n"},
+        {"first key signature in time", smf(1, {key_late, key_early}), {}, "-T96 -B6 -D8 -K-1\n"},
+        {"--track does not hide format 1 signatures",
+         smf(1, {sig34, notes}),
+         {"--track", "2"},
+         "-T96 -B3 -D4\n"},
+        {"format 2: the chosen track's own",
+         smf(2, {sig34, key_late}),
+         {"--track", "2"},
+         "-T96 -K2\n"},
+    };
+    for (const OptionsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.push_back("--options");
+        const outcome r = run_vemra_midi(c.file, args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.line);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(suggested_options, DamagedFileStillGivesItsOptionsWithAWarning) {
+    Track t;
+    t.time_signature(0, 3, 2).on(0, 1, 60);
+    const outcome r = run_vemra_midi(smf(0, {t}), {"--options"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "-T96 -B3 -D4\n");
+    EXPECT_NE(r.err.find("warning: track 1: track ends without an end-of-track event"),
+              std::string::npos);
+}
+
+struct FatalCase {
+    const char* name;
+    Bytes file;
+    std::vector<std::string> args;
+    std::string message;  // after "vemra-midi: song.mid: "
+};
+
+TEST(BadInput, NotReadableAsMidiExits2WithoutOutput) {
+    Track t;
+    t.on(0, 1, 60).end();
+    const Bytes sound = smf(1, {t, t});
+    Bytes short_header{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+    const std::string text = "hello, this is not music";
+    const std::vector<FatalCase> cases = {
+        {"empty", {}, {}, "not a MIDI file (no MThd header) at byte offset 0"},
+        {"text",
+         Bytes(text.begin(), text.end()),
+         {},
+         "not a MIDI file (no MThd header) at byte offset 0"},
+        {"header length 4",
+         chunk("MThd", {0, 0, 0, 1}),
+         {},
+         "MThd header length 4 is below 6 at byte offset 4"},
+        {"header cut short",
+         short_header,
+         {},
+         "truncated MThd header (length 6, 2 bytes left) at byte offset 8"},
+        {"format 3", header(3, 1), {}, "unsupported MIDI file format 3 at byte offset 8"},
+        {"SMPTE division",
+         header(1, 1, 0xE728),
+         {},
+         "SMPTE time division is not supported (its ticks are not per quarter note) at byte offset "
+         "12"},
+        {"division 0",
+         header(1, 1, 0),
+         {},
+         "time division of 0 ticks per quarter note at byte offset 12"},
+        {"RIFF but WAVE",
+         {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},
+         {},
+         "not a MIDI file (a RIFF file, but not of form RMID) at byte offset 8"},
+        {"RMID without data",
+         {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'R', 'M', 'I', 'D'},
+         {},
+         "not a MIDI file (RIFF RMID file without a data chunk) at byte offset 12"},
+        {"RMID with a forged chunk size",
+         {'R', 'I', 'F', 'F', 4,   0,   0,    0,    'R',  'M',
+          'I', 'D', 'L', 'I', 'S', 'T', 0xFF, 0xFF, 0xFF, 0xFF},
+         {},
+         "not a MIDI file (RIFF RMID file without a data chunk) at byte offset 12"},
+        {"no such track", sound, {"--track", "3"}, "there is no track 3 (the file has 2)"},
+    };
+    for (const FatalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const outcome r = run_vemra_midi(c.file, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "vemra-midi: song.mid: " + c.message + "\n");
+    }
+}
+
+TEST(BadInput, UnreadableFileExits2) {
+    memory_files none;
+    const outcome r = run_vemra_midi_on({"gone.mid"}, none);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vemra-midi: gone.mid: No such file or directory\n");
+}
+
+struct DamageCase {
+    const char* name;
+    Bytes file;
+    std::string out;                    // every event read before the damage
+    std::vector<std::string> warnings;  // after "vemra-midi: song.mid: warning: "
+};
+
+Bytes with_tail(std::initializer_list<int> tail, bool end = true) {
+    Track t;
+    t.on(0, 1, 60).on(10, 1, 62).raw(tail);  // the two notes take bytes 22 to 29
+    if (end) t.end();
+    return smf(0, {t});
+}
+
+TEST(BadInput, DamagedFileGivesEventsBeforeTheDamageAndExits1) {
+    Track two_notes, open_track;
+    two_notes.on(0, 1, 60).on(10, 1, 62).end();
+    open_track.on(5, 2, 70).on(5, 2, 71);
+    Bytes truncated = smf(0, {two_notes});
+    truncated.resize(29);  // inside the second note-on
+    Bytes long_chunk = header(1, 2);
+    append(long_chunk, chunk("MTrk", two_notes.bytes()));
+    append(long_chunk, chunk("MTrk", open_track.bytes()));
+    long_chunk[34 + 4 + 2] = 0x03;  // the second track's length: 8 becomes 776
+    Bytes missing_tracks = header(1, 3);
+    append(missing_tracks, chunk("MTrk", two_notes.bytes()));
+    Bytes forged_count = header(1, 0xFFFF);
+    append(forged_count, chunk("MTrk", two_notes.bytes()));
+    Bytes cut_chunk_header = header(1, 2);
+    append(cut_chunk_header, chunk("MTrk", two_notes.bytes()));
+    append(cut_chunk_header, {'M', 'T', 'r'});
+    Track no_status;
+    no_status.raw({0, 60, 64}).end();
+    Bytes rmid_cut = rmid(smf(0, {two_notes}));
+    rmid_cut.resize(rmid_cut.size() - 4);
+
+    const std::vector<DamageCase> cases = {
+        {"truncated track",
+         truncated,
+         "0 60\n",
+         {"track 1 length 12 runs past the end of the file (7 bytes left) at byte offset 14",
+          "track 1: truncated track (in a channel message) at byte offset 27"}},
+        {"chunk length past the end of the file",
+         long_chunk,
+         "0 60\n5 70\n10 62\n10 71\n",
+         {"track 2 length 776 runs past the end of the file (8 bytes left) at byte offset 34",
+          "track 2: truncated track (the file ends inside it) at byte offset 50"}},
+        {"RIFF data chunk past the end of the file",
+         rmid_cut,
+         "0 60\n10 62\n",
+         {"RIFF data chunk length 34 runs past the end of the file (30 bytes left) at byte offset "
+          "26",
+          "track 1 length 12 runs past the end of the file (8 bytes left) at byte offset 48",
+          "track 1: truncated track (the file ends inside it) at byte offset 64"}},
+        {"delta time of 5 bytes",
+         with_tail({0x81, 0x81, 0x81, 0x81, 0x00, 0x90, 64, 64}),
+         "0 60\n10 62\n",
+         {"track 1: bad variable-length number (more than 4 bytes) in a delta time at byte offset "
+          "30"}},
+        {"event length of 5 bytes",
+         with_tail({0, 0xFF, 0x01, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}),
+         "0 60\n10 62\n",
+         {"track 1: bad variable-length number (more than 4 bytes) in an event length at byte "
+          "offset 33"}},
+        {"forged meta length",
+         with_tail({0, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0x7F}, false),
+         "0 60\n10 62\n",
+         {"track 1: truncated track (event length 268435455 runs past the end of the track, 0 "
+          "bytes "
+          "left) at byte offset 31"}},
+        {"forged sysex length",
+         with_tail({0, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F, 1, 2}, false),
+         "0 60\n10 62\n",
+         {"track 1: truncated track (event length 33554431 runs past the end of the track, 2 bytes "
+          "left) at byte offset 31"}},
+        {"no end of track",
+         with_tail({}, false),
+         "0 60\n10 62\n",
+         {"track 1: track ends without an end-of-track event at byte offset 30"}},
+        {"delta time cut",
+         with_tail({0x81}, false),
+         "0 60\n10 62\n",
+         {"track 1: truncated track (in a delta time) at byte offset 30"}},
+        {"data byte without a running status",
+         smf(0, {no_status}),
+         "",
+         {"track 1: data byte 0x3C without a running status at byte offset 23"}},
+        {"system common byte",
+         with_tail({0, 0xF4}),
+         "0 60\n10 62\n",
+         {"track 1: unexpected status byte 0xF4 at byte offset 31"}},
+        {"status byte for a data byte",
+         with_tail({0, 0x90, 0x80, 0x40}),
+         "0 60\n10 62\n",
+         {"track 1: status byte 0x80 where a data byte belongs in a channel message at byte offset "
+          "32"}},
+        {"fewer tracks than the header says",
+         missing_tracks,
+         "0 60\n10 62\n",
+         {"file ends after 1 of 3 tracks at byte offset 34"}},
+        {"forged track count",
+         forged_count,
+         "0 60\n10 62\n",
+         {"file ends after 1 of 65535 tracks at byte offset 34"}},
+        {"chunk header cut",
+         cut_chunk_header,
+         "0 60\n10 62\n",
+         {"truncated chunk header at byte offset 34"}},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const outcome r = run_vemra_midi(c.file);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out);
+        std::string expected;
+        for (const std::string& w : c.warnings)
+            expected += "vemra-midi: song.mid: warning: " + w + "\n";
+        EXPECT_EQ(r.err, expected);
+    }
+}
+
+TEST(BadInput, ManyDamagedTracksGiveTenWarningsAndACount) {
+    Track open;
+    open.on(0, 1, 60);  // no end of track
+    const outcome r = run_vemra_midi(smf(1, std::vector<Track>(12, open)));
+    EXPECT_EQ(r.status, 1);
+    std::string notes;
+    for (int i = 0; i < 12; ++i) notes += "0 60\n";
+    EXPECT_EQ(r.out, notes);
+    EXPECT_NE(r.err.find("warning: track 10: "), std::string::npos);
+    EXPECT_EQ(r.err.find("warning: track 11: "), std::string::npos);
+    EXPECT_TRUE(r.err.ends_with("vemra-midi: song.mid: warning: and 2 more damaged places\n"))
+        << r.err;
+}
+
+TEST(BadInput, WriteErrorIsReportedWithStatus1) {
+    Track t;
+    t.on(0, 1, 60).end();
+    const Bytes file = smf(0, {t});
+    memory_files files;
+    files.files["song.mid"] = std::string(file.begin(), file.end());
+    const outcome r = run_vemra_midi_on({"song.mid"}, files, "", 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vemra-midi: write error: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace vemra::test

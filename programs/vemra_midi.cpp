@@ -1,0 +1,16 @@
+// vemra-midi: a Standard MIDI File in, vemra's event lines out.
+#include "midi/vemra_midi.hpp"
+
+#include <string>
+#include <vector>
+
+#include "io/fd_stream.hpp"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    vemra::disk files;
+    vemra::fd_source in(0);
+    vemra::fd_sink out(1);
+    vemra::fd_sink err(2);
+    return vemra::midi::run(args, files, in, out, err);
+}

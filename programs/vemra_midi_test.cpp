@@ -1,0 +1,146 @@
+// The real vemra-midi binary, end to end: exit statuses, the two streams kept apart,
+// standard input, and what happens when standard output fails or goes away.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "testing/process.hpp"
+#include "testing/smf_writer.hpp"
+#include "testing/temp_dir.hpp"
+
+namespace vemra::test {
+namespace {
+
+process_exit spawn(const std::vector<std::string>& args, const process_streams& streams = {}) {
+    std::vector<std::string> argv{VEMRA_MIDI_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_process(argv, streams);
+}
+
+process_streams from_file(std::string in) {
+    process_streams s;
+    s.in = std::move(in);
+    return s;
+}
+process_streams from_fd(int in_fd) {
+    process_streams s;
+    s.in_fd = in_fd;
+    return s;
+}
+process_streams to_file(std::string out_path) {
+    process_streams s;
+    s.out_path = std::move(out_path);
+    return s;
+}
+process_streams to_fd(int out_fd) {
+    process_streams s;
+    s.out_fd = out_fd;
+    return s;
+}
+
+Bytes sound_file() {
+    Track a, b;
+    a.on(0, 1, 60).on(48, 1, 64).end();
+    b.on(24, 2, 67).end();
+    return smf(1, {a, b});
+}
+
+TEST(Binary, ExitStatusesAndSeparateStreams) {
+    const std::string sound = write_file("sound.mid", sound_file());
+    Bytes cut = sound_file();
+    cut.resize(28);
+    const std::string damaged = write_file("damaged.mid", cut);
+    const std::string text = write_file("text.mid", std::string("hi\n"));
+
+    const process_exit ok = spawn({sound});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, "0 60\n24 67\n48 64\n");
+    EXPECT_EQ(ok.err, "");
+
+    const process_exit part = spawn({damaged});
+    EXPECT_EQ(part.status, 1);
+    EXPECT_EQ(part.out, "0 60\n");
+    EXPECT_NE(part.err.find("vemra-midi: " + damaged + ": warning: "), std::string::npos)
+        << part.err;
+
+    const process_exit not_midi = spawn({text});
+    EXPECT_EQ(not_midi.status, 2);
+    EXPECT_EQ(not_midi.out, "");
+    EXPECT_EQ(not_midi.err,
+              "vemra-midi: " + text + ": not a MIDI file (no MThd header) at byte offset 0\n");
+
+    const std::string missing = temp_path("missing.mid");
+    const process_exit gone = spawn({missing});
+    EXPECT_EQ(gone.status, 2);
+    EXPECT_EQ(gone.out, "");
+    EXPECT_EQ(gone.err, "vemra-midi: " + missing + ": No such file or directory\n");
+
+    const process_exit directory = spawn({temp_path("")});
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_EQ(directory.out, "");
+    EXPECT_NE(directory.err.find("Is a directory"), std::string::npos) << directory.err;
+
+    const process_exit usage = spawn({"--channel", "0", sound});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.out, "");
+    EXPECT_NE(usage.err.find("--channel"), std::string::npos);
+}
+
+TEST(Binary, ReadsStandardInputFromAFileOrAPipe) {
+    // Enough notes that a pipe delivers them in many reads.
+    Track t;
+    std::string expected;
+    for (int i = 0; i < 50000; ++i) {
+        t.on(i == 0 ? 0 : 1, 1, 40 + i % 40);
+        expected += std::to_string(i) + " " + std::to_string(40 + i % 40) + "\n";
+    }
+    const std::string path = write_file("stdin.mid", smf(0, {t.end()}));
+    const process_exit redirected = spawn({"-"}, from_file(path));
+    EXPECT_EQ(redirected.status, 0);
+    EXPECT_EQ(redirected.out, expected);
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t feeder = ::fork();
+    if (feeder == 0) {
+        ::close(fds[0]);
+        const std::string bytes = read_file(path);
+        for (std::size_t at = 0; at < bytes.size(); at += 1000)
+            if (::write(fds[1], bytes.data() + at, std::min<std::size_t>(1000, bytes.size() - at)) <
+                0)
+                ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    const process_exit from_pipe = spawn({}, from_fd(fds[0]));
+    ::close(fds[0]);
+    ::waitpid(feeder, nullptr, 0);
+    EXPECT_EQ(from_pipe.status, 0);
+    EXPECT_EQ(from_pipe.out, expected);
+}
+
+TEST(Binary, WriteErrorIsReportedWithStatus1) {
+    const std::string sound = write_file("full.mid", sound_file());
+    const process_exit full = spawn({sound}, to_file("/dev/full"));
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "vemra-midi: write error: No space left on device\n");
+}
+
+TEST(Binary, ClosedPipeEndsItQuietlyBySigpipe) {
+    const std::string sound = write_file("pipe.mid", sound_file());
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);  // nobody will read
+    const process_exit e = spawn({sound}, to_fd(fds[1]));
+    ::close(fds[1]);
+    EXPECT_EQ(e.signal, SIGPIPE);
+    EXPECT_EQ(e.err, "");
+}
+
+}  // namespace
+}  // namespace vemra::test
