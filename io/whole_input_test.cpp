@@ -22,8 +22,8 @@ class sized_source final : public byte_source {
     string_source inner_;
 };
 
-std::string as_text(const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
+std::string as_text(const byte_block& block) {
+    return std::string(block.bytes().begin(), block.bytes().end());
 }
 
 TEST(WholeInput, ReadsEveryByteInShortReadsWithOrWithoutASize) {
@@ -34,7 +34,7 @@ TEST(WholeInput, ReadsEveryByteInShortReadsWithOrWithoutASize) {
     sized_source file(text);
     EXPECT_EQ(as_text(read_whole(file)), text);
     string_source empty("");
-    EXPECT_TRUE(read_whole(empty).empty());
+    EXPECT_EQ(read_whole(empty).size(), 0u);
 }
 
 TEST(WholeInput, AFailedReadIsThrown) {

@@ -42,7 +42,7 @@ class session {
 
   private:
     void warn(const std::string& what) { say(name_ + ": warning: " + what); }
-    std::vector<std::uint8_t> load(const std::string& file);
+    byte_block load(const std::string& file);
     int report_damage(const smf_layout& layout,
                       const std::vector<std::pair<std::size_t, problem>>& tracks);
     int events(std::span<const std::uint8_t> file, const smf_layout& layout,
@@ -55,7 +55,7 @@ class session {
     std::string name_;
 };
 
-std::vector<std::uint8_t> session::load(const std::string& file) {
+byte_block session::load(const std::string& file) {
     try {
         if (file == "-") return read_whole(in_);
         const std::unique_ptr<byte_source> source = files_.open(file);
@@ -131,8 +131,8 @@ int session::run(std::span<const std::string> args) {
     }
 
     name_ = o.file == "-" ? "standard input" : o.file;
-    const std::vector<std::uint8_t> bytes = load(o.file);
-    const std::span<const std::uint8_t> file(bytes);
+    const byte_block bytes = load(o.file);
+    const std::span<const std::uint8_t> file = bytes.bytes();
 
     smf_layout layout;
     try {
