@@ -1,10 +1,8 @@
 #include "io/fd_stream.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "io/os_calls.hpp"
 
 namespace vemra {
 
@@ -14,7 +12,7 @@ namespace {
 class file_source final : public byte_source {
   public:
     explicit file_source(int fd) : fd_(fd), source_(fd) {}
-    ~file_source() override { ::close(fd_); }
+    ~file_source() override { os::close_fd(fd_); }
     file_source(const file_source&) = delete;
     file_source& operator=(const file_source&) = delete;
     long read(char* buffer, std::size_t capacity) override {
@@ -29,29 +27,30 @@ class file_source final : public byte_source {
 
 }  // namespace
 
+fd_source::fd_source(int fd) : fd_(fd) {
+    os::use_binary_mode(fd);
+}
+
 long fd_source::read(char* buffer, std::size_t capacity) {
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer, capacity);
-        if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR) return -static_cast<long>(errno);
+        const long got = os::read_some(fd_, buffer, capacity);
+        if (got != -EINTR) return got;
     }
 }
 
 std::size_t fd_source::size_hint() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return 0;
-    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (at < 0 || at >= info.st_size) return 0;
-    return static_cast<std::size_t>(info.st_size - at);
+    return os::bytes_left(fd_);
+}
+
+fd_sink::fd_sink(int fd) : fd_(fd) {
+    os::use_binary_mode(fd);
 }
 
 int fd_sink::write(const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t put = ::write(fd_, data, size);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
+        const long put = os::write_some(fd_, data, size);
+        if (put == -EINTR) continue;
+        if (put < 0) return static_cast<int>(-put);
         data += put;
         size -= static_cast<std::size_t>(put);
     }
@@ -59,8 +58,8 @@ int fd_sink::write(const char* data, std::size_t size) {
 }
 
 std::unique_ptr<byte_source> disk::open(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw io_failure{io_failure::reading, errno};
+    const int fd = os::open_for_reading(name.c_str());
+    if (fd < 0) throw io_failure{io_failure::reading, -fd};
     return std::make_unique<file_source>(fd);
 }
 

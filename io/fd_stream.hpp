@@ -1,5 +1,7 @@
 // Sources and sinks over file descriptors, for the real programs: the only
-// read and write loops of the project.
+// read and write loops of the project. Each puts its descriptor in binary
+// mode, so the bytes pass unchanged on every system; the system calls
+// themselves are in os_calls.
 #pragma once
 
 #include <memory>
@@ -13,7 +15,7 @@ namespace vemra {
 class fd_source final : public byte_source {
   public:
     // Does not take ownership: standard input stays open.
-    explicit fd_source(int fd) : fd_(fd) {}
+    explicit fd_source(int fd);
     long read(char* buffer, std::size_t capacity) override;
     std::size_t size_hint() const override;
 
@@ -23,7 +25,7 @@ class fd_source final : public byte_source {
 
 class fd_sink final : public byte_sink {
   public:
-    explicit fd_sink(int fd) : fd_(fd) {}
+    explicit fd_sink(int fd);
     int write(const char* data, std::size_t size) override;
 
   private:

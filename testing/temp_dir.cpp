@@ -1,11 +1,11 @@
 #include "testing/temp_dir.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace vemra::test {
 
@@ -13,9 +13,15 @@ namespace {
 
 class temp_dir {
   public:
+    // A name no other run holds: create_directory makes only a new folder.
     temp_dir() {
-        std::string pattern = ::testing::TempDir() + "vemra-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+            const std::string name =
+                ::testing::TempDir() + "vemra-test-" + std::to_string(random());
+            std::error_code error;
+            if (std::filesystem::create_directory(name, error)) path = name;
+        }
     }
     ~temp_dir() {
         std::error_code ignored;

@@ -1,0 +1,32 @@
+// The few operating-system calls under the file-descriptor streams, the same
+// on Linux and on Windows: one implementation file for each.
+#pragma once
+
+#include <cstddef>
+
+namespace vemra::os {
+
+// Makes `fd` carry bytes as they are. On Windows the C runtime would
+// otherwise add a CR before each LF written and, reading, drop CRs and end
+// the input at a Ctrl-Z; elsewhere there is nothing to do.
+void use_binary_mode(int fd);
+
+// Reads up to `capacity` bytes: the count, 0 at end of input, or a negated
+// errno value.
+long read_some(int fd, char* buffer, std::size_t capacity);
+
+// Writes up to `size` bytes: the count written (above 0), or a negated errno
+// value. A pipe whose reader has gone gives EPIPE.
+long write_some(int fd, const char* data, std::size_t size);
+
+// Opens a named file for reading, in binary: the descriptor, or a negated
+// errno value. A directory gives EISDIR.
+int open_for_reading(const char* name);
+
+void close_fd(int fd);
+
+// The bytes from the position of `fd` to the end, where it is a regular
+// file; else 0.
+std::size_t bytes_left(int fd);
+
+}  // namespace vemra::os

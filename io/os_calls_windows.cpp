@@ -1,0 +1,95 @@
+// Windows through the MinGW-w64 C runtime (msvcrt). Descriptors are kept in
+// binary mode so no byte is changed on the way.
+//
+// Writing goes to WriteFile on the descriptor's handle rather than _write:
+// when a pipe's reader goes away in the middle of a block, _write fails
+// without saying how much of the block went out, and leaves errno at EINVAL
+// (Windows has no SIGPIPE and no EPIPE of its own). WriteFile reports what
+// it wrote, and its error codes are turned into the errno values the rest of
+// the program reports, as on Linux.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "io/os_calls.hpp"
+
+namespace vemra::os {
+
+namespace {
+
+// Blocks of at most 1 GiB: the calls take 32-bit counts.
+constexpr std::size_t max_block = std::size_t{1} << 30;
+
+unsigned block_of(std::size_t size) {
+    return static_cast<unsigned>(size < max_block ? size : max_block);
+}
+
+int errno_of(DWORD error) {
+    switch (error) {
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
+            return EPIPE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_INVALID_HANDLE:
+        case ERROR_ACCESS_DENIED:
+            return EBADF;
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace
+
+void use_binary_mode(int fd) {
+    _setmode(fd, _O_BINARY);
+}
+
+long read_some(int fd, char* buffer, std::size_t capacity) {
+    const int got = _read(fd, buffer, block_of(capacity));
+    return got < 0 ? -static_cast<long>(errno) : static_cast<long>(got);
+}
+
+long write_some(int fd, const char* data, std::size_t size) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) return -EBADF;
+    DWORD put = 0;
+    if (!WriteFile(handle, data, block_of(size), &put, nullptr))
+        return -static_cast<long>(errno_of(GetLastError()));
+    // A write that takes nothing is a full disk, as the C runtime has it.
+    return put == 0 ? -long{ENOSPC} : static_cast<long>(put);
+}
+
+int open_for_reading(const char* name) {
+    const int fd = _open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    // Windows refuses to open a directory as a file ("Permission denied");
+    // say what Linux says when such a file is read.
+    const DWORD attributes = GetFileAttributesA(name);
+    if (error == EACCES && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return -EISDIR;
+    return -error;
+}
+
+void close_fd(int fd) {
+    _close(fd);
+}
+
+std::size_t bytes_left(int fd) {
+    struct _stat64 info {};
+    if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG || info.st_size <= 0)
+        return 0;
+    const long long at = _lseeki64(fd, 0, SEEK_CUR);
+    if (at < 0 || at >= info.st_size) return 0;
+    return static_cast<std::size_t>(info.st_size - at);
+}
+
+}  // namespace vemra::os
