@@ -1,0 +1,50 @@
+#include "midi/grid_choice.hpp"
+
+#include <algorithm>
+
+namespace vemra::midi {
+
+onset_spacing::onset_spacing(std::uint32_t division)
+    : same_onset_(division / 48), apart_(division / 16) {
+    for (std::size_t i = 0; i < grids.size(); ++i) row_ticks_[i] = row_ticks(division, grids[i]);
+}
+
+void onset_spacing::add_onset(std::uint64_t tick) {
+    // A row holds the times that snap to it: the nearest, a half rounding up.
+    const bool counts = started_ && tick - onset_ >= apart_;
+    if (counts) ++pairs_;
+    for (std::size_t i = 0; i < grids.size(); ++i) {
+        const std::uint64_t ticks = row_ticks_[i];
+        if (ticks == 0) continue;
+        const std::uint64_t row = (tick + ticks / 2) / ticks;
+        if (counts && row == onset_row_[i]) ++shared_[i];
+        onset_row_[i] = row;
+    }
+    onset_ = tick;
+    started_ = true;
+}
+
+std::uint32_t choose_grid(std::uint32_t division, const onset_spacing& spacing,
+                          std::span<const time_signature> signatures) {
+    // Rows of a fraction of a tick would drift against the beats.
+    auto exact = [&](std::uint32_t grid) {
+        return row_ticks(division, grid) > 0 && 4ull * division % grid == 0;
+    };
+    auto fits_bars = [&](std::uint32_t grid) {
+        return std::all_of(signatures.begin(), signatures.end(),
+                           [&](const time_signature& s) { return whole_bar(s, grid); });
+    };
+    bool any_fits = false;
+    for (const std::uint32_t grid : grids) any_fits = any_fits || (exact(grid) && fits_bars(grid));
+
+    std::uint32_t finest = grids.front();
+    for (std::size_t i = 0; i < grids.size(); ++i) {
+        const std::uint32_t grid = grids[i];
+        if (!exact(grid) || (any_fits && !fits_bars(grid))) continue;
+        if (spacing.shared(i) * 50 <= spacing.pairs()) return grid;
+        finest = grid;
+    }
+    return finest;
+}
+
+}  // namespace vemra::midi

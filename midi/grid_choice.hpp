@@ -1,0 +1,63 @@
+// The grid a score is drawn on: the coarsest number of rows per whole note
+// that keeps the onsets of a song apart and fits its bars.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "midi/meter_map.hpp"
+
+namespace vemra::midi {
+
+// Rows per whole note, from the coarsest; 12, 24 and 48 hold triplets.
+inline constexpr std::array<std::uint32_t, 7> grids{4, 8, 12, 16, 24, 32, 48};
+
+// Ticks in a row at `grid` rows per whole note, as vemra works it out: 4 x
+// division / grid, truncated.
+inline std::uint64_t row_ticks(std::uint32_t division, std::uint32_t grid) {
+    return 4ull * division / grid;
+}
+
+// Counts, for each grid, how often two onsets that should stay apart would
+// share a row. Onsets are note times; times a few ticks apart (a 48th of a
+// quarter note, as a played chord spreads) are one onset, taken at its first
+// time. Two onsets in a row count when they are at least a 64th note apart:
+// closer ones are ornaments that no grid is chosen for.
+class onset_spacing {
+  public:
+    explicit onset_spacing(std::uint32_t division);
+
+    // The next note time; times come in order.
+    void add(std::uint64_t tick) {
+        if (started_ && tick <= onset_ + same_onset_) return;
+        add_onset(tick);
+    }
+
+    // Pairs of consecutive onsets that count.
+    std::uint64_t pairs() const { return pairs_; }
+    // Of those, the pairs that share a row on grids[index].
+    std::uint64_t shared(std::size_t index) const { return shared_[index]; }
+
+  private:
+    void add_onset(std::uint64_t tick);
+
+    std::uint64_t same_onset_;  // the most ticks by which one onset spreads
+    std::uint64_t apart_;       // a 64th note
+    std::array<std::uint64_t, grids.size()> row_ticks_{};
+    std::array<std::uint64_t, grids.size()> onset_row_{};  // the last onset's row, per grid
+    std::array<std::uint64_t, grids.size()> shared_{};
+    std::uint64_t pairs_ = 0;
+    std::uint64_t onset_ = 0;
+    bool started_ = false;
+};
+
+// The grid for a song of `division` ticks per quarter note whose onsets gave
+// `spacing`: of the grids with rows of a whole number of ticks on which every
+// bar of `signatures` is a whole number of rows, the coarsest on which at most
+// 2 in 100 counted pairs share a row, or else the finest. (Where no grid fits
+// every bar, the bars are not asked about.)
+std::uint32_t choose_grid(std::uint32_t division, const onset_spacing& spacing,
+                          std::span<const time_signature> signatures);
+
+}  // namespace vemra::midi
