@@ -1,6 +1,6 @@
 #include "midi/key_guess.hpp"
 
-#include "staff/spelling.hpp"
+#include "converter/spelling.hpp"
 
 namespace vemra::midi {
 
