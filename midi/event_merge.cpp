@@ -3,10 +3,10 @@
 namespace vemra::midi {
 
 event_merge::event_merge(std::span<const std::uint8_t> file, const smf_layout& layout,
-                         std::span<const std::size_t> tracks) {
+                         std::span<const std::size_t> tracks, unsigned extras) {
     slots_.reserve(tracks.size());
     for (std::size_t track : tracks)
-        slots_.push_back({track_decoder(file, layout.tracks[track]), {}, track});
+        slots_.push_back({track_decoder(file, layout.tracks[track], extras), {}, track});
 }
 
 void event_merge::sift_down(std::size_t at) {

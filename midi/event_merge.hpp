@@ -17,7 +17,7 @@ class event_merge {
   public:
     // `tracks` are indices into layout.tracks, in file order.
     event_merge(std::span<const std::uint8_t> file, const smf_layout& layout,
-                std::span<const std::size_t> tracks);
+                std::span<const std::size_t> tracks, unsigned extras = no_extras);
 
     // The next event across all tracks; `track` gets its index into `tracks`.
     bool next(track_event& event, std::size_t& track);

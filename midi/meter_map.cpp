@@ -39,11 +39,11 @@ std::uint32_t bar_rows(const time_signature& signature, std::uint32_t grid) {
     return static_cast<std::uint32_t>(std::max<std::uint64_t>(rows, 1));
 }
 
-std::vector<bar_change> bar_changes(std::span<const time_signature> signatures, std::uint32_t grid,
-                                    std::uint32_t row_ticks) {
-    std::vector<bar_change> changes{{0, bar_rows(default_signature, grid)}};
+std::vector<vemra::bar_change> bar_changes(std::span<const time_signature> signatures,
+                                           std::uint32_t grid, std::uint32_t row_ticks) {
+    std::vector<vemra::bar_change> changes{{0, bar_rows(default_signature, grid)}};
     for (const time_signature& s : signatures) {
-        const std::uint64_t row = (s.tick + row_ticks / 2) / row_ticks;
+        const auto row = static_cast<std::int64_t>((s.tick + row_ticks / 2) / row_ticks);
         const std::uint32_t rows = bar_rows(s, grid);
         if (changes.back().row == row) {
             changes.back().rows = rows;
@@ -52,32 +52,6 @@ std::vector<bar_change> bar_changes(std::span<const time_signature> signatures, 
         }
     }
     return changes;
-}
-
-std::int64_t bar_start(std::span<const bar_change> changes, std::int64_t bar) {
-    const auto first_rows = static_cast<std::int64_t>(changes.front().rows);
-    if (bar <= 1) return (bar - 1) * first_rows;
-    std::int64_t left = bar - 1;  // whole bars to pass over
-    for (std::size_t i = 0;; ++i) {
-        const auto from = static_cast<std::int64_t>(changes[i].row);
-        const auto rows = static_cast<std::int64_t>(changes[i].rows);
-        if (i + 1 == changes.size()) return from + left * rows;
-        const auto length = static_cast<std::int64_t>(changes[i + 1].row) - from;
-        const std::int64_t bars = (length + rows - 1) / rows;  // the last may be cut short
-        if (left < bars) return from + left * rows;
-        left -= bars;
-    }
-}
-
-bar_cursor::bar_cursor(std::span<const bar_change> changes, std::int64_t row)
-    : changes_(changes), row_(row) {
-    std::size_t at = 0;
-    while (at + 1 < changes.size() && static_cast<std::int64_t>(changes[at + 1].row) <= row) ++at;
-    rows_ = changes[at].rows;
-    const std::int64_t period = rows_;
-    const std::int64_t since = row - static_cast<std::int64_t>(changes[at].row);
-    phase_ = static_cast<std::uint32_t>(((since % period) + period) % period);
-    next_ = at + 1;
 }
 
 }  // namespace vemra::midi

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace vemra::midi {
@@ -52,48 +51,25 @@ TEST(meter_map, bars_in_rows) {
 
 TEST(meter_map, signatures_take_effect_at_their_rows) {
     // 96 ticks a quarter, 8 rows a whole note: rows of 48 ticks.
-    const std::vector<bar_change> pickup = bar_changes(signatures{{0, 1, 8}, {48, 4, 4}}, 8, 48);
+    const std::vector<vemra::bar_change> pickup =
+        bar_changes(signatures{{0, 1, 8}, {48, 4, 4}}, 8, 48);
     ASSERT_EQ(pickup.size(), 2u);
-    EXPECT_EQ(pickup[0].row, 0u);
+    EXPECT_EQ(pickup[0].row, 0);
     EXPECT_EQ(pickup[0].rows, 1u);
-    EXPECT_EQ(pickup[1].row, 1u);
+    EXPECT_EQ(pickup[1].row, 1);
     EXPECT_EQ(pickup[1].rows, 8u);
 
     // A first signature later on follows 4/4 from row 0; a tick between rows
     // goes to the nearest; of two in one row the last holds.
-    const std::vector<bar_change> later =
+    const std::vector<vemra::bar_change> later =
         bar_changes(signatures{{380, 2, 4}, {400, 3, 4}, {1000, 6, 8}}, 8, 48);
     ASSERT_EQ(later.size(), 3u);
-    EXPECT_EQ(later[0].row, 0u);
+    EXPECT_EQ(later[0].row, 0);
     EXPECT_EQ(later[0].rows, 8u);
-    EXPECT_EQ(later[1].row, 8u);
+    EXPECT_EQ(later[1].row, 8);
     EXPECT_EQ(later[1].rows, 6u);
-    EXPECT_EQ(later[2].row, 21u);  // 1000 + 24 = 1024 ticks: row 21
+    EXPECT_EQ(later[2].row, 21);  // 1000 + 24 = 1024 ticks: row 21
     EXPECT_EQ(later[2].rows, 6u);
-}
-
-TEST(meter_map, the_cursor_and_bar_numbers_agree) {
-    // A pickup row, bars of 8, a change to 6 on row 17, one mid-bar on row 26.
-    const std::vector<bar_change> changes{{0, 1}, {1, 8}, {17, 6}, {26, 4}};
-    std::vector<std::int64_t> opened;
-    bar_cursor cursor(changes, -5);
-    for (std::int64_t row = -5; row < 40; ++row, cursor.step())
-        if (cursor.opens_bar()) opened.push_back(row);
-    EXPECT_EQ(opened,
-              (std::vector<std::int64_t>{-5, -4, -3, -2, -1, 0, 1, 9, 17, 23, 26, 30, 34, 38}));
-    // Bar 1 opens at row 0; bars before it are as long as the first.
-    for (std::int64_t bar = -4; bar <= 9; ++bar)
-        EXPECT_EQ(bar_start(changes, bar), opened[static_cast<std::size_t>(bar + 4)]) << bar;
-
-    // A cursor placed anywhere agrees with one that walked there.
-    for (std::int64_t start = -5; start < 40; ++start) {
-        bar_cursor placed(changes, start);
-        const bool opens = std::find(opened.begin(), opened.end(), start) != opened.end();
-        EXPECT_EQ(placed.opens_bar(), opens) << start;
-        placed.step();
-        const bool next = std::find(opened.begin(), opened.end(), start + 1) != opened.end();
-        EXPECT_EQ(placed.opens_bar(), next) << start + 1;
-    }
 }
 
 }  // namespace

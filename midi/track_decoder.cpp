@@ -1,6 +1,7 @@
 #include "midi/track_decoder.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace vemra::midi {
@@ -28,6 +29,7 @@ bool track_decoder::next(track_event& event) {
                              : "track ends without an end-of-track event",
                         r.offset());
         const std::size_t event_at = r.offset();
+        event_at_ = event_at;
         std::uint32_t delta = 0;
         switch (r.varlen(delta)) {
             case varlen_status::ok:
@@ -73,6 +75,7 @@ bool track_decoder::next(track_event& event) {
             if (status != 0xFF) continue;  // sysex: the running status is kept
             if (type == 0x2F) {
                 done_ = true;
+                if (!past_end_) look_past_end();
                 return false;
             }
             if ((type == 0x58 || type == 0x59) && length >= 2) {
@@ -82,6 +85,14 @@ bool track_decoder::next(track_event& event) {
                 event.channel = 0;
                 event.a = data[0];
                 event.b = data[1];
+                return true;
+            }
+            if ((type == 0x05 || type == 0x01) && (extras_ & texts) != 0) {
+                event.tick = tick_;
+                event.kind = type == 0x05 ? track_event::lyric : track_event::text;
+                event.channel = 0;
+                event.text_at = static_cast<std::size_t>(data - file_.data());
+                event.text_size = length;
                 return true;
             }
             continue;
@@ -104,9 +115,10 @@ bool track_decoder::next(track_event& event) {
                             " where a data byte belongs in a channel message",
                         (d1 & 0x80) ? r.offset() - count : r.offset() - 1);
         }
-        if (kind == 0x90 && d2 != 0) {
+        const bool on = kind == 0x90 && d2 != 0;
+        if (on || ((kind == 0x80 || kind == 0x90) && (extras_ & note_offs) != 0)) {
             event.tick = tick_;
-            event.kind = track_event::note_on;
+            event.kind = on ? track_event::note_on : track_event::note_off;
             event.channel = status & 0x0Fu;
             event.a = d1;
             event.b = d2;
@@ -114,6 +126,27 @@ bool track_decoder::next(track_event& event) {
         }
     }
     return false;
+}
+
+// Bytes after the end-of-track event, within the chunk, are mostly padding and
+// draw no warning. A chunk header there means the track's length runs on past
+// its content; a note there was meant to be heard.
+void track_decoder::look_past_end() {
+    if (reader_.at_end()) return;
+    const std::size_t at = reader_.offset();
+    if (reader_.remaining() >= 4 && std::memcmp(reader_.here(), "MTrk", 4) == 0) {
+        damage_ = problem{"track length runs past its end-of-track event, over a track chunk", at};
+        return;
+    }
+    track_decoder rest(file_, {at, at + reader_.remaining(), false});
+    rest.past_end_ = true;
+    track_event event;
+    while (rest.next(event)) {
+        if (event.kind == track_event::note_on) {
+            damage_ = problem{"note after the end-of-track event (left out)", rest.event_at_};
+            return;
+        }
+    }
 }
 
 }  // namespace vemra::midi

@@ -1,7 +1,9 @@
 // Decodes the events of one track chunk, one at a time, yielding only what vemra-midi
-// uses: note-ons with a velocity above 0 and time and key signatures. Everything else
-// is skipped by its length. Decoding stops at the end-of-track event or at the first
-// damage, which is kept with its byte offset.
+// uses: note-ons with a velocity above 0 and time and key signatures, and where asked
+// for, note-offs and lyric and text events. Everything else is skipped by its length.
+// Decoding stops at the end-of-track event or at the first damage, which is kept with
+// its byte offset. Notes after the end-of-track event, within the chunk, are damage
+// too.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +17,30 @@
 namespace vemra::midi {
 
 struct track_event {
-    enum Kind : std::uint8_t { note_on, time_signature, key_signature };
+    enum kind_type : std::uint8_t { note_on, note_off, time_signature, key_signature, lyric, text };
     std::uint64_t tick = 0;
-    Kind kind = note_on;
-    std::uint8_t channel = 0;  // 0 to 15, for note_on
-    std::uint8_t a = 0;        // note; numerator; sharps (>0) or flats (<0) as two's complement
-    std::uint8_t b = 0;        // velocity; power of two of the denominator; 1 for minor
+    kind_type kind = note_on;
+    std::uint8_t channel = 0;     // 0 to 15, for note_on and note_off
+    std::uint8_t a = 0;           // note; numerator; sharps (>0) or flats (<0) as two's complement
+    std::uint8_t b = 0;           // velocity; power of two of the denominator; 1 for minor
+    std::uint32_t text_size = 0;  // lyric, text: the text is file[text_at, text_at + text_size)
+    std::size_t text_at = 0;
+};
+
+// Events yielded beyond note-ons and signatures, as a set of bits.
+enum extra_events : unsigned {
+    no_extras = 0,
+    note_offs = 1,  // note-offs, and note-ons with velocity 0
+    texts = 2,      // lyric (meta 0x05) and text (meta 0x01) events
 };
 
 class track_decoder {
   public:
-    track_decoder(std::span<const std::uint8_t> file, track_chunk chunk)
-        : reader_(file.data() + chunk.begin, file.data() + chunk.end, chunk.begin),
+    track_decoder(std::span<const std::uint8_t> file, track_chunk chunk,
+                  unsigned extras = no_extras)
+        : file_(file),
+          reader_(file.data() + chunk.begin, file.data() + chunk.end, chunk.begin),
+          extras_(extras),
           cut_(chunk.cut) {}
 
     // The next event, or false once the track has ended (cleanly or at damage).
@@ -36,8 +50,13 @@ class track_decoder {
 
   private:
     bool fail(std::string what, std::size_t offset);
+    void look_past_end();
 
+    std::span<const std::uint8_t> file_;
     byte_reader reader_;
+    unsigned extras_;
+    std::size_t event_at_ = 0;  // where the event last read begins
+    bool past_end_ = false;     // decoding what follows an end-of-track event
     std::uint64_t tick_ = 0;
     std::uint8_t status_ = 0;  // running status: the last channel status byte
     bool cut_;

@@ -1,0 +1,37 @@
+// Bars that change length along the score: which rows open them, and where a numbered bar opens.
+#include "converter/bar_plan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vemra {
+namespace {
+
+TEST(bar_plan, the_cursor_and_bar_numbers_agree) {
+    // A pickup row, bars of 8, a change to 6 on row 17, one mid-bar on row 26.
+    const std::vector<bar_change> changes{{0, 1}, {1, 8}, {17, 6}, {26, 4}};
+    std::vector<std::int64_t> opened;
+    bar_cursor cursor(changes, -5);
+    for (std::int64_t row = -5; row < 40; ++row, cursor.step())
+        if (cursor.opens_bar()) opened.push_back(row);
+    EXPECT_EQ(opened,
+              (std::vector<std::int64_t>{-5, -4, -3, -2, -1, 0, 1, 9, 17, 23, 26, 30, 34, 38}));
+    // Bar 1 opens at row 0; bars before it are as long as the first.
+    for (std::int64_t bar = -4; bar <= 9; ++bar)
+        EXPECT_EQ(bar_start(changes, bar), opened[static_cast<std::size_t>(bar + 4)]) << bar;
+
+    // A cursor placed anywhere agrees with one that walked there.
+    for (std::int64_t start = -5; start < 40; ++start) {
+        bar_cursor placed(changes, start);
+        const bool opens = std::find(opened.begin(), opened.end(), start) != opened.end();
+        EXPECT_EQ(placed.opens_bar(), opens) << start;
+        placed.step();
+        const bool next = std::find(opened.begin(), opened.end(), start + 1) != opened.end();
+        EXPECT_EQ(placed.opens_bar(), next) << start + 1;
+    }
+}
+
+}  // namespace
+}  // namespace vemra
