@@ -16,6 +16,12 @@ struct pitch {
     std::int16_t octave;       // C4 is middle C
 };
 
+// The pitch of note number `number` (60 is middle C), as a token of its
+// digits reads.
+inline pitch number_pitch(std::uint16_t number) {
+    return {static_cast<std::int16_t>(number % 12), static_cast<std::int16_t>(number / 12 - 1)};
+}
+
 // Reads the token at `token`. False for anything else: a sign,
 // punctuation, white space, an empty token, or a note number that the
 // 16-bit reader turns negative (32768 to 65535), for which no pitch class

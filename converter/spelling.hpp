@@ -24,19 +24,31 @@ extern const std::int16_t letter_step[7];
 // class.
 void select_spelling(staff_row& row, std::int16_t key);
 
+// The column of `note` in the row, as its spelling in the row's key puts it;
+// outside 0 to row_width - 1 where the row has no place for it.
+inline std::int16_t note_column(const staff_row& row, pitch note) {
+    // Pitch class 12 (B sharp by name) is spelt as pitch class 0.
+    const staff_row::spelt how = row.spelt_as[note.pitch_class % 12];
+    // 16-bit column arithmetic, wrapping as the other 16-bit values do.
+    const auto octaves = static_cast<std::uint16_t>(note.octave - row.centre_octave);
+    return wrap16(static_cast<unsigned>(row.centre_column) + 7u * octaves +
+                  static_cast<unsigned>(how.step));
+}
+
+// Writes the mark of `note` into the row, if the row has a place for it.
+inline void place_pitch(staff_row& row, pitch note) {
+    const std::int16_t column = note_column(row, note);
+    if (column >= 0 && column < row_width)
+        row.cells[column] = row.spelt_as[note.pitch_class % 12].mark;
+}
+
 // Reads the note token and writes its mark into the row. A token that is
 // no note, or a column outside the row, draws nothing. Inline: it runs for
 // every line.
 inline void place_note(staff_row& row, const char* token) {
     pitch note;
     if (!read_note_token(token, note)) return;
-    // Pitch class 12 (B sharp by name) is spelt as pitch class 0.
-    const staff_row::spelt how = row.spelt_as[note.pitch_class % 12];
-    // 16-bit column arithmetic, wrapping as the other 16-bit values do.
-    const auto octaves = static_cast<std::uint16_t>(note.octave - row.centre_octave);
-    const auto column = wrap16(static_cast<unsigned>(row.centre_column) + 7u * octaves +
-                               static_cast<unsigned>(how.step));
-    if (column >= 0 && column < row_width) row.cells[column] = how.mark;
+    place_pitch(row, note);
 }
 
 }  // namespace vemra

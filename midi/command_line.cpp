@@ -17,11 +17,22 @@ const std::string_view help_text =
     "  --no-drums      leave out channel 10\n"
     "  --transpose N   add N semitones to every note not on channel 10; notes moved\n"
     "                  outside 0 to 127 are dropped\n"
+    "  --score         draw the score of the file, as vemra does, in one step\n"
     "  --options       print the vemra options that fit the file, not its notes\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
-    "Example: vemra-midi song.mid | vemra $(vemra-midi --options song.mid)\n"
+    "\n"
+    "With --score:\n"
+    "  --drums         draw channel 10 too (left out by default)\n"
+    "  --held          show held notes with ':' in the rows until their note-off\n"
+    "  -Tn -Bn -Dn -Kn -Ln -Cn\n"
+    "                  vemra's options, in place of those the file suggests: ticks\n"
+    "                  per quarter note, rows per bar, rows per whole note, key,\n"
+    "                  first bar drawn, octave of the centre C\n"
+    "\n"
+    "Examples: vemra-midi --score song.mid\n"
+    "          vemra-midi song.mid | vemra $(vemra-midi --options song.mid)\n"
     "\n"
     "Exit status: 0 for a sound file; 1 for a damaged file read in part, or a\n"
     "write error; 2 when nothing could be read or the command line is wrong.\n";
@@ -38,12 +49,59 @@ bool parse_int(std::string_view text, long lo, long hi, long& out) {
     return true;
 }
 
+bool is_override(const std::string& arg) {
+    return arg.size() >= 2 && arg[0] == '-' &&
+           std::string_view("TBDKLCtbdklc").find(arg[1]) != std::string_view::npos;
+}
+
+// One of vemra's options: -T, -B, -D, -K, -L or -C and its number, in the
+// ranges that give a score.
+void read_override(const std::string& arg, score_overrides& to) {
+    const char letter = static_cast<char>(arg[1] & ~0x20);  // upper case
+    struct range {
+        long lo, hi;
+        const char* what;
+    };
+    const range r = letter == 'T'   ? range{1, 8191, "ticks per quarter note from 1 to 8191"}
+                    : letter == 'B' ? range{1, 32767, "rows per bar from 1 to 32767"}
+                    : letter == 'D' ? range{1, 32767, "rows per whole note from 1 to 32767"}
+                    : letter == 'K' ? range{-32768, 32767, "key (-6 to 6 draws a key)"}
+                    : letter == 'L' ? range{-32768, 32767, "bar number"}
+                                    : range{-32768, 32767, "octave number"};
+    long n = 0;
+    if (!parse_int(std::string_view(arg).substr(2), r.lo, r.hi, n))
+        throw command_line_error{std::string("-") + letter + " needs a " + r.what + ", not '" +
+                                 arg.substr(2) + "'"};
+    const auto value = static_cast<std::int16_t>(n);
+    switch (letter) {
+        case 'T':
+            to.ticks_per_quarter = value;
+            break;
+        case 'B':
+            to.beats_per_bar = value;
+            break;
+        case 'D':
+            to.display_resolution = value;
+            break;
+        case 'K':
+            to.key = value;
+            break;
+        case 'L':
+            to.start_bar = value;
+            break;
+        default:
+            to.centre_c_octave = value;
+            break;
+    }
+}
+
 }  // namespace
 
 command_line parse_command_line(std::span<const std::string> args) {
     command_line o;
     bool have_file = false;
     bool options_done = false;
+    std::string first_override;  // the first of vemra's options given
     auto fail = [](std::string message) -> command_line {
         throw command_line_error{std::move(message)};
     };
@@ -58,6 +116,12 @@ command_line parse_command_line(std::span<const std::string> args) {
         }
         if (arg == "--") {
             options_done = true;
+            continue;
+        }
+        // vemra's own options: a dash, one of its letters in either case, a number.
+        if (is_override(arg)) {
+            read_override(arg, o.overrides);
+            if (first_override.empty()) first_override = arg;
             continue;
         }
         std::string name = arg;
@@ -97,6 +161,12 @@ command_line parse_command_line(std::span<const std::string> args) {
             o.no_drums = true;
         } else if (name == "--options") {
             o.print_options = true;
+        } else if (name == "--score") {
+            o.score = true;
+        } else if (name == "--drums") {
+            o.drums = true;
+        } else if (name == "--held") {
+            o.held = true;
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else if (name == "--version") {
@@ -104,6 +174,13 @@ command_line parse_command_line(std::span<const std::string> args) {
         } else {
             return fail("unknown option '" + arg + "'");
         }
+    }
+    if (o.score && o.print_options) return fail("--score and --options cannot go together");
+    if (o.score && o.drums && o.no_drums) return fail("--drums and --no-drums cannot go together");
+    if (!o.score) {
+        if (o.held) return fail("--held draws the score: it needs --score");
+        if (!first_override.empty())
+            return fail("option '" + first_override + "' is vemra's: it needs --score");
     }
     std::sort(o.tracks.begin(), o.tracks.end());
     o.tracks.erase(std::unique(o.tracks.begin(), o.tracks.end()), o.tracks.end());

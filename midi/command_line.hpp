@@ -2,12 +2,24 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vemra::midi {
+
+// vemra's own options, given to --score to override what the file suggests.
+struct score_overrides {
+    std::optional<std::int16_t> ticks_per_quarter;   // -T
+    std::optional<std::int16_t> beats_per_bar;       // -B: rows in a bar
+    std::optional<std::int16_t> display_resolution;  // -D: rows in a whole note
+    std::optional<std::int16_t> key;                 // -K
+    std::optional<std::int16_t> start_bar;           // -L
+    std::optional<std::int16_t> centre_c_octave;     // -C
+};
 
 struct command_line {
     std::vector<unsigned> tracks;     // numbered from 1, sorted, no repeats; empty: all
@@ -16,6 +28,10 @@ struct command_line {
     bool no_drums = false;
     int transpose = 0;
     bool print_options = false;
+    bool score = false;
+    bool drums = false;  // --score: draw channel 10 too
+    bool held = false;   // --score: show held notes
+    score_overrides overrides;
     bool help = false;
     bool version = false;
     std::string file = "-";

@@ -10,8 +10,11 @@
 #include "midi/command_line.hpp"
 #include "midi/event_lines.hpp"
 #include "midi/event_merge.hpp"
+#include "midi/note_choice.hpp"
+#include "midi/score_drawing.hpp"
+#include "midi/score_setup.hpp"
 #include "midi/smf_layout.hpp"
-#include "midi/suggested_options.hpp"
+#include "midi/song_scan.hpp"
 
 #ifndef VEMRA_VERSION
 #error "VEMRA_VERSION is set by the build from the project's version"
@@ -21,7 +24,10 @@ namespace vemra::midi {
 namespace {
 
 constexpr std::string_view prefix = "vemra-midi: ";
-constexpr unsigned drum_channel = 9;  // channel 10
+
+std::string count_of(std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 // Thrown to end a run with a message and a status.
 struct stop {
@@ -45,8 +51,13 @@ class session {
     byte_block load(const std::string& file);
     int report_damage(const smf_layout& layout,
                       const std::vector<std::pair<std::size_t, problem>>& tracks);
+    void warn_notes(std::uint64_t moved_out, std::uint64_t past_range, int transpose, bool drawn);
     int events(std::span<const std::uint8_t> file, const smf_layout& layout,
-               std::span<const std::size_t> tracks, const command_line& o);
+               std::span<const std::size_t> tracks, const note_choice& choice,
+               const command_line& o);
+    int score(std::span<const std::uint8_t> file, const smf_layout& layout,
+              std::span<const std::size_t> tracks, const note_choice& choice,
+              const command_line& o);
 
     file_system& files_;
     byte_source& in_;
@@ -82,33 +93,74 @@ int session::report_damage(const smf_layout& layout,
     return warnings.empty() ? exit_ok : exit_damaged;
 }
 
+// Warnings about notes that are not drawn as they are in the file; what is
+// written so far goes first.
+void session::warn_notes(std::uint64_t moved_out, std::uint64_t past_range, int transpose,
+                         bool drawn) {
+    out_.flush();
+    if (moved_out > 0)
+        warn(count_of(moved_out, "note", "notes") + " moved outside 0 to 127 by --transpose " +
+             std::to_string(transpose) + (moved_out == 1 ? " was" : " were") + " dropped");
+    if (past_range > 0)
+        warn(count_of(past_range, "note lies", "notes lie") + " past tick " +
+             std::to_string(last_tick) + ", beyond vemra's time range" +
+             (drawn ? "" : ", and " + std::string(past_range == 1 ? "is" : "are") + " left out"));
+}
+
 int session::events(std::span<const std::uint8_t> file, const smf_layout& layout,
-                    std::span<const std::size_t> tracks, const command_line& o) {
+                    std::span<const std::size_t> tracks, const note_choice& choice,
+                    const command_line& o) {
     event_merge merge(file, layout, tracks);
     track_event e;
-    std::size_t track = 0;
-    std::uint64_t dropped = 0;
-    while (merge.next(e, track)) {
+    std::size_t slot = 0;
+    std::uint64_t moved_out = 0;
+    std::uint64_t past_range = 0;
+    while (merge.next(e, slot)) {
         if (e.kind != track_event::note_on) continue;
-        if (o.some_channels && !o.channels[e.channel]) continue;
-        const bool drums = e.channel == drum_channel;
-        if (drums && o.no_drums) continue;
-        int note = e.a;
-        if (!drums) {
-            note += o.transpose;
-            if (note < 0 || note > 127) {
-                ++dropped;
-                continue;
-            }
-        }
-        write_event_line(out_, e.tick, static_cast<unsigned>(note));
+        std::uint8_t number = 0;
+        const note_verdict verdict = choose_note(choice, e, tracks[slot], number);
+        if (verdict == note_verdict::moved_out) ++moved_out;
+        if (verdict != note_verdict::drawn) continue;
+        if (e.tick > last_tick) ++past_range;
+        write_event_line(out_, e.tick, number);
     }
-    out_.flush();
-    if (dropped > 0)
-        warn(std::to_string(dropped) + (dropped == 1 ? " note" : " notes") +
-             " moved outside 0 to 127 by --transpose " + std::to_string(o.transpose) +
-             (dropped == 1 ? " was" : " were") + " dropped");
+    warn_notes(moved_out, past_range, o.transpose, true);
     return report_damage(layout, merge.damage());
+}
+
+// --score and --options: a first pass over the file says what the options
+// are; --options prints them, and --score draws with them in a second pass.
+int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
+                   std::span<const std::size_t> tracks, const note_choice& choice,
+                   const command_line& o) {
+    const tick_scale scale(layout.division);
+    const std::uint32_t rows_division =
+        o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
+                                      : scale.division();
+    const song_facts facts = scan_song(file, layout, tracks, choice, scale, rows_division, o.score);
+    const settings chosen = choose_settings(facts, scale.division(), o.overrides);
+    if (o.print_options) {
+        const std::string line = options_line(chosen, layout.division) + "\n";
+        out_.put(line.data(), line.size());
+        out_.flush();
+        if (scale.scales())
+            warn("vemra takes at most " + std::to_string(finest_division) +
+                 " ticks per quarter note, not -T" + std::to_string(layout.division) +
+                 " (--score scales the ticks down to " + std::to_string(scale.division()) + ")");
+        warn_notes(facts.moved_out, facts.past_range, o.transpose, true);
+        return report_damage(layout, facts.damage);
+    }
+    score_plan plan;
+    try {
+        plan = plan_score(facts, chosen, o.overrides, o.held);
+    } catch (const no_score& none) {
+        throw stop{none.why, exit_failed};
+    }
+    const std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+    const auto damage =
+        draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
+    warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
+    return report_damage(layout, damage);
 }
 
 int session::run(std::span<const std::string> args) {
@@ -158,15 +210,22 @@ int session::run(std::span<const std::string> args) {
     std::iota(all.begin(), all.end(), std::size_t{0});
     if (tracks.empty()) tracks = all;
 
-    if (o.print_options) {
-        // Signatures hold for the whole file, wherever they are, except in format 2.
-        const suggested_options found =
-            suggest_options(file, layout, layout.format == 2 ? tracks : all);
-        out_.put(found.line.data(), found.line.size());
-        out_.put("\n", 1);
-        return report_damage(layout, found.damage);
-    }
-    return events(file, layout, tracks, o);
+    note_choice choice;
+    choice.tracks.assign(layout.tracks.size(), o.tracks.empty());
+    for (const std::size_t t : tracks) choice.tracks[t] = true;
+    choice.channels.fill(!o.some_channels);
+    for (std::size_t c = 0; c < choice.channels.size(); ++c)
+        if (o.channels[c]) choice.channels[c] = true;
+    // The event lines and --options have the drums unless --no-drums; the
+    // score leaves them out unless --drums.
+    choice.drums = o.score ? o.drums : !o.no_drums;
+    choice.transpose = o.transpose;
+
+    // Signatures and words hold for the whole file, wherever they are, except
+    // in format 2.
+    if (o.print_options || o.score)
+        return score(file, layout, layout.format == 2 ? tracks : all, choice, o);
+    return events(file, layout, tracks, choice, o);
 }
 
 }  // namespace

@@ -199,44 +199,68 @@ struct OptionsCase {
     std::string line;
 };
 
-TEST(suggested_options, FromDivisionAndFirstSignatures) {
+// `count` notes of `note` on `channel`, `step` ticks apart from `from`.
+Track& notes(Track& t, int count, std::uint32_t step, int note = 60, int channel = 1,
+             std::uint32_t from = 0) {
+    for (int i = 0; i < count; ++i) t.on(i == 0 ? from : step, channel, note).off(0, channel, note);
+    return t;
+}
+
+TEST(Options, FromTheNotesDrawnAndTheSignatures) {
     auto one = [](Track t, int division = 96) { return smf(0, {t.end()}, division); };
-    Track notes;
-    notes.on(0, 1, 60).end();
-    Track sig34, late_sig;
-    sig34.time_signature(0, 3, 2).on(0, 1, 60).end();
-    late_sig.on(0, 1, 60).time_signature(10, 3, 2).end();
-    Track sig22, key_late, key_early;
-    sig22.time_signature(0, 2, 1).key_signature(5, 2).end();
+    Track quarters, eighths, sixteenths;
+    notes(quarters, 16, 96).end();
+    notes(eighths, 16, 48).end();
+    notes(sixteenths, 16, 24, 38, 10).end();  // drums
+    Track sig34, pickup, key_late, key_early;
+    sig34.time_signature(0, 3, 2).end();
+    pickup.time_signature(0, 1, 3).time_signature(48, 4, 2).end();
     key_late.key_signature(5, 2).end();
     key_early.key_signature(0, -1).time_signature(0, 6, 3).end();
+    Track g_major;  // G A B C D E F# G, without a key signature
+    for (const int note : {67, 69, 71, 72, 74, 76, 78, 79}) g_major.on(96, 1, note).off(0, 1, note);
+    g_major.end();
     const std::vector<OptionsCase> cases = {
-        {"division only", one(Track().on(0, 1, 60), 480), {}, "-T480\n"},
-        {"3/4 at tick 0", one(Track().time_signature(0, 3, 2)), {}, "-T96 -B3 -D4\n"},
-        {"6/8 and two sharps",
-         one(Track().key_signature(0, 2).time_signature(0, 6, 3)),
+        {"no signatures", one(Track().on(0, 1, 60), 480), {}, "-T480 -B4 -D4 -K0\n"},
+        {"3/4 at tick 0", one(Track().time_signature(0, 3, 2)), {}, "-T96 -B3 -D4 -K0\n"},
+        {"eighths", smf(1, {eighths}), {}, "-T96 -B8 -D8 -K0\n"},
+        {"a pickup of one eighth, then 4/4", smf(1, {pickup, quarters}), {}, "-T96 -B8 -D8 -K0\n"},
+        {"a signature that holds for no note",
+         one(Track().on(0, 1, 60).time_signature(10, 3, 2)),
          {},
-         "-T96 -B6 -D8 -K2\n"},
-        {"time signature later than tick 0", one(late_sig), {}, "-T96\n"},
-        {"numerator 0 or a denominator past 1/128",
-         one(Track().time_signature(0, 0, 2)),
+         "-T96 -B4 -D4 -K0\n"},
+        {"numerator 0", one(Track().time_signature(0, 0, 2)), {}, "-T96 -B4 -D4 -K0\n"},
+        {"denominator 1/256", one(Track().time_signature(0, 4, 8)), {}, "-T96 -B4 -D4 -K0\n"},
+        {"six flats", one(Track().key_signature(0, -6)), {}, "-T96 -B4 -D4 -K-6\n"},
+        {"seven sharps sound as five flats",
+         one(Track().key_signature(0, 7)),
          {},
-         "-T96\n"},
-        {"denominator 1/256", one(Track().time_signature(0, 4, 8)), {}, "-T96\n"},
-        {"six flats", one(Track().key_signature(0, -6)), {}, "-T96 -K-6\n"},
-        {"seven sharps", one(Track().key_signature(0, 7)), {}, "-T96\n"},
-        {"no sharps or flats", one(Track().key_signature(0, 0)), {}, "-T96 -K0\n"},
-        {"signatures in the second track", smf(1, {notes, sig34}), {}, "-T96 -B3 -D4\n"},
-        {"same tick: track order", smf(1, {sig22, key_early}), {}, "-T96 -B2 -D2 -K-1\n"},
-        {"first key signature in time", smf(1, {key_late, key_early}), {}, "-T96 -B6 -D8 -K-1\n"},
+         "-T96 -B4 -D4 -K-5\n"},
+        {"a key without a signature", smf(1, {g_major}), {}, "-T96 -B4 -D4 -K1\n"},
+        {"the guess follows --transpose",
+         smf(1, {g_major}),
+         {"--transpose", "-7"},
+         "-T96 -B4 -D4 -K0\n"},
+        {"signatures in the second track", smf(1, {quarters, sig34}), {}, "-T96 -B3 -D4 -K0\n"},
+        {"first key signature in time", smf(1, {key_late, key_early}), {}, "-T96 -B3 -D4 -K-1\n"},
         {"--track does not hide format 1 signatures",
-         smf(1, {sig34, notes}),
+         smf(1, {sig34, quarters}),
          {"--track", "2"},
-         "-T96 -B3 -D4\n"},
+         "-T96 -B3 -D4 -K0\n"},
         {"format 2: the chosen track's own",
          smf(2, {sig34, key_late}),
          {"--track", "2"},
-         "-T96 -K2\n"},
+         "-T96 -B4 -D4 -K2\n"},
+        {"drums count", smf(1, {quarters, sixteenths}), {}, "-T96 -B16 -D16 -K0\n"},
+        {"unless --no-drums", smf(1, {quarters, sixteenths}), {"--no-drums"}, "-T96 -B4 -D4 -K0\n"},
+        {"or not their channel",
+         smf(1, {quarters, sixteenths}),
+         {"--channel", "1"},
+         "-T96 -B4 -D4 -K0\n"},
+        {"or not their track",
+         smf(1, {quarters, sixteenths}),
+         {"--track", "1"},
+         "-T96 -B4 -D4 -K0\n"},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,14 +273,25 @@ TEST(suggested_options, FromDivisionAndFirstSignatures) {
     }
 }
 
-TEST(suggested_options, DamagedFileStillGivesItsOptionsWithAWarning) {
+TEST(Options, DamagedFileStillGivesItsOptionsWithAWarning) {
     Track t;
     t.time_signature(0, 3, 2).on(0, 1, 60);
     const outcome r = run_vemra_midi(smf(0, {t}), {"--options"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "-T96 -B3 -D4\n");
+    EXPECT_EQ(r.out, "-T96 -B3 -D4 -K0\n");
     EXPECT_NE(r.err.find("warning: track 1: track ends without an end-of-track event"),
               std::string::npos);
+}
+
+TEST(Options, ADivisionTooFineForVemraIsSaid) {
+    Track t;
+    notes(t, 8, 4800).end();
+    const outcome r = run_vemra_midi(smf(0, {t}, 9600), {"--options"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "-T9600 -B8 -D8 -K0\n");
+    EXPECT_EQ(r.err,
+              "vemra-midi: song.mid: warning: vemra takes at most 8191 ticks per quarter note, not "
+              "-T9600 (--score scales the ticks down to 4800)\n");
 }
 
 struct FatalCase {

@@ -1,0 +1,42 @@
+// Which notes of a file are drawn, and as which note numbers: the tracks and
+// channels chosen, drums or not, and the transposition.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "midi/track_decoder.hpp"
+
+namespace vemra::midi {
+
+inline constexpr unsigned drum_channel = 9;  // channel 10
+
+struct note_choice {
+    std::vector<bool> tracks;  // by the file's track index: chosen
+    std::array<bool, 16> channels{};
+    bool drums = true;  // channel 10 is drawn
+    int transpose = 0;  // added to every note but the drums'
+};
+
+enum class note_verdict { drawn, left_out, moved_out };
+
+// For a note-on or note-off of track `track` (the file's index): whether it
+// is drawn, and if so its number in `number`. A note that the transposition
+// moves outside 0 to 127 is moved_out.
+inline note_verdict choose_note(const note_choice& choice, const track_event& e, std::size_t track,
+                                std::uint8_t& number) {
+    if (!choice.tracks[track] || !choice.channels[e.channel]) return note_verdict::left_out;
+    if (e.channel == drum_channel) {
+        if (!choice.drums) return note_verdict::left_out;
+        number = e.a;
+        return note_verdict::drawn;
+    }
+    const int note = e.a + choice.transpose;
+    if (note < 0 || note > 127) return note_verdict::moved_out;
+    number = static_cast<std::uint8_t>(note);
+    return note_verdict::drawn;
+}
+
+}  // namespace vemra::midi

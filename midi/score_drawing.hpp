@@ -1,0 +1,28 @@
+// The second pass of --score: the notes to be drawn, with the words and the
+// note-offs where they are wanted, handed to the converter as numbers.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "converter/score_writer.hpp"
+#include "io/out_buffer.hpp"
+#include "midi/lyrics.hpp"
+#include "midi/note_choice.hpp"
+#include "midi/problem.hpp"
+#include "midi/smf_layout.hpp"
+#include "midi/tick_scale.hpp"
+
+namespace vemra::midi {
+
+// Draws the notes of `tracks` (the file's indices) that `choice` draws, and
+// `words` (in the score's ticks), as `plan` says; returns the damage met, by
+// the file's track index. Notes past vemra's last tick are left out.
+std::vector<std::pair<std::size_t, problem>> draw_score(
+    out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
+    std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
+    score_plan plan, std::span<const syllable> words);
+
+}  // namespace vemra::midi

@@ -1,0 +1,61 @@
+#include "midi/song_scan.hpp"
+
+#include "midi/event_merge.hpp"
+
+namespace vemra::midi {
+
+song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layout,
+                     std::span<const std::size_t> tracks, const note_choice& choice,
+                     const tick_scale& scale, std::uint32_t spacing_division, bool texts) {
+    song_facts facts(spacing_division);
+    event_merge merge(file, layout, tracks, texts ? midi::texts : no_extras);
+    track_event e;
+    std::size_t slot = 0;
+    while (merge.next(e, slot)) {
+        const std::uint64_t tick = scale(e.tick);
+        switch (e.kind) {
+            case track_event::note_on: {
+                std::uint8_t number = 0;
+                const note_verdict verdict = choose_note(choice, e, tracks[slot], number);
+                if (verdict == note_verdict::moved_out) ++facts.moved_out;
+                if (verdict != note_verdict::drawn) break;
+                if (tick > last_tick) {
+                    ++facts.past_range;
+                    break;
+                }
+                facts.spacing.add(tick);
+                ++facts.pitches[number % 12];
+                ++facts.notes;
+                facts.end = tick;
+                break;
+            }
+            case track_event::time_signature:
+                // A numerator of 0 or a denominator beyond 1/128 is no time signature.
+                if (e.a > 0 && e.b <= 7) facts.signatures.push_back({tick, e.a, 1u << e.b});
+                break;
+            case track_event::key_signature: {
+                int sharps = static_cast<std::int8_t>(e.a);
+                // Seven sharps (C sharp major) sound as five flats (D flat), and
+                // the other way round: vemra's keys go up to six.
+                if (sharps == 7) sharps = -5;
+                if (sharps == -7) sharps = 5;
+                if (sharps >= -6 && sharps <= 6)
+                    facts.keys.push_back({tick, static_cast<std::int16_t>(sharps)});
+                break;
+            }
+            case track_event::lyric:
+            case track_event::text:
+                facts.texts.push_back(
+                    {tick, tracks[slot], e.kind == track_event::lyric,
+                     std::string_view(reinterpret_cast<const char*>(file.data() + e.text_at),
+                                      e.text_size)});
+                break;
+            case track_event::note_off:
+                break;
+        }
+    }
+    facts.damage = merge.damage();
+    return facts;
+}
+
+}  // namespace vemra::midi

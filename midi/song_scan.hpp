@@ -1,0 +1,54 @@
+// The first of the two passes over a file that --score and --options make:
+// what the notes to be drawn and the signatures of the song say, from which
+// the options are chosen. The second pass draws.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "midi/grid_choice.hpp"
+#include "midi/key_guess.hpp"
+#include "midi/lyrics.hpp"
+#include "midi/meter_map.hpp"
+#include "midi/note_choice.hpp"
+#include "midi/problem.hpp"
+#include "midi/smf_layout.hpp"
+#include "midi/tick_scale.hpp"
+
+namespace vemra::midi {
+
+// The last tick that vemra's 32-bit times reach.
+inline constexpr std::uint64_t last_tick = 0x7fffffff;
+
+struct key_signature {
+    std::uint64_t tick = 0;
+    std::int16_t key = 0;  // -6 to 6
+};
+
+struct song_facts {
+    explicit song_facts(std::uint32_t division) : spacing(division) {}
+
+    // In the score's ticks (scaled where the division is too fine), in time order.
+    std::vector<time_signature> signatures;  // those with a numerator and a denominator up to 128
+    std::vector<key_signature> keys;         // 7 sharps or flats are read as 5 of the other
+    std::vector<text_event> texts;           // lyric and text events, where asked for
+    onset_spacing spacing;
+    pitch_counts pitches{};
+    std::uint64_t notes = 0;       // notes drawn
+    std::uint64_t end = 0;         // the last drawn note's tick
+    std::uint64_t moved_out = 0;   // notes moved outside 0 to 127 by the transposition
+    std::uint64_t past_range = 0;  // notes past last_tick, which are not drawn
+    std::vector<std::pair<std::size_t, problem>> damage;  // by the file's track index
+};
+
+// Reads the events of `tracks` (the file's indices, in file order), of
+// which the notes that `choice` draws count; with `texts`, keeps the lyric
+// and text events too. `spacing_division` is the division the grids are
+// tried with.
+song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layout,
+                     std::span<const std::size_t> tracks, const note_choice& choice,
+                     const tick_scale& scale, std::uint32_t spacing_division, bool texts);
+
+}  // namespace vemra::midi
