@@ -1,0 +1,355 @@
+// vemra-midi --score, run in-process: the same score as the two-command pipeline
+// where that can hold, and what only --score draws: meter and key changes, words,
+// held notes, and the options given to it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/in_process.hpp"
+#include "testing/score_lines.hpp"
+#include "testing/smf_writer.hpp"
+
+namespace vemra::test {
+namespace {
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// `vemra-midi --no-drums f | vemra $(vemra-midi --options --no-drums f)`, with
+// `filters` on both vemra-midi commands, and `given` in place of what
+// --options says.
+std::string pipeline(const Bytes& file, const std::vector<std::string>& filters,
+                     const std::vector<std::string>& given = {}) {
+    const outcome events = run_vemra_midi(file, with({"--no-drums"}, filters));
+    const outcome options = run_vemra_midi(file, with({"--options", "--no-drums"}, filters));
+    std::vector<std::string> args = words_of(options.out);
+    for (const std::string& g : given) {
+        std::erase_if(args, [&](const std::string& a) { return a.substr(0, 2) == g.substr(0, 2); });
+        args.push_back(g);
+    }
+    return run_vemra(args, events.out).out;
+}
+
+// A track of notes at absolute ticks: {tick, channel, note, length}.
+struct timed_note {
+    std::uint32_t tick;
+    int channel;
+    int note;
+    std::uint32_t length;
+};
+
+Track track_of(std::vector<timed_note> notes,
+               std::vector<std::pair<std::uint32_t, Bytes>> metas = {}) {
+    // Every event with its absolute tick; note-offs go before note-ons at a tick.
+    struct event {
+        std::uint32_t tick;
+        int order;
+        Bytes bytes;
+    };
+    std::vector<event> events;
+    for (const auto& [tick, meta] : metas) events.push_back({tick, 0, meta});
+    for (const timed_note& n : notes) {
+        events.push_back({n.tick,
+                          2,
+                          {static_cast<std::uint8_t>(0x90 | (n.channel - 1)),
+                           static_cast<std::uint8_t>(n.note), 64}});
+        events.push_back({n.tick + n.length,
+                          1,
+                          {static_cast<std::uint8_t>(0x80 | (n.channel - 1)),
+                           static_cast<std::uint8_t>(n.note), 0}});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const event& a, const event& b) {
+        return a.tick < b.tick || (a.tick == b.tick && a.order < b.order);
+    });
+    Track t;
+    std::uint32_t at = 0;
+    for (const event& e : events) {
+        t.delta(e.tick - at);
+        for (const std::uint8_t b : e.bytes) t.raw({b});
+        at = e.tick;
+    }
+    return t.end();
+}
+
+Bytes meta(int type, const Bytes& data) {
+    Bytes out{0xFF, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(data.size())};
+    append(out, data);
+    return out;
+}
+Bytes time_sig(int numerator, int power) {
+    return meta(0x58,
+                {static_cast<std::uint8_t>(numerator), static_cast<std::uint8_t>(power), 24, 8});
+}
+Bytes key_sig(int sharps) {
+    return meta(0x59, {static_cast<std::uint8_t>(sharps), 0});
+}
+Bytes text(int type, std::string_view words) {
+    return meta(type, Bytes(words.begin(), words.end()));
+}
+
+// A song in one meter and one key, of notes on a grid of `step` ticks with
+// chords, drums and a few played times off the grid.
+Bytes random_song(std::mt19937& random) {
+    auto pick = [&random](unsigned n) { return static_cast<std::uint32_t>(random() % n); };
+    const int divisions[] = {24, 96, 120, 192, 480, 960};
+    const int division = divisions[pick(6)];
+    const std::pair<int, int> meters[] = {{4, 2}, {3, 2}, {6, 3}, {2, 1}, {5, 3}, {7, 3}};
+    const auto [numerator, power] = meters[pick(6)];
+    const int steps[] = {division, division / 2, division / 3, division / 4, division / 6};
+    std::vector<std::pair<std::uint32_t, Bytes>> metas{{0, time_sig(numerator, power)}};
+    if (pick(3) != 0) metas.push_back({0, key_sig(static_cast<int>(pick(15)) - 7)});
+    std::vector<Track> tracks{track_of({}, metas)};
+    const auto count = 1 + pick(3);
+    for (unsigned t = 0; t < count; ++t) {
+        const int step = std::max(1, steps[pick(5)]);
+        std::vector<timed_note> notes;
+        std::uint32_t tick = static_cast<std::uint32_t>(pick(4)) * static_cast<std::uint32_t>(step);
+        for (int i = 0; i < 40; ++i) {
+            const int channel = pick(8) == 0 ? 10 : 1 + static_cast<int>(t);
+            const std::uint32_t played = pick(10) == 0 ? tick + pick(5) : tick;
+            notes.push_back({played, channel, static_cast<int>(pick(128)), 1 + pick(200)});
+            if (pick(4) != 0) tick += static_cast<std::uint32_t>(step) * (1 + pick(3));
+        }
+        tracks.push_back(track_of(notes));
+    }
+    return smf(1, tracks, division);
+}
+
+TEST(Score, EqualsThePipelineOnSongsOfOneMeterAndOneKey) {
+    std::mt19937 random(2024);
+    const std::vector<std::vector<std::string>> filters = {
+        {}, {"--transpose", "5"}, {"--channel", "1"}, {"--track", "2"}};
+    for (int i = 0; i < 60; ++i) {
+        const Bytes song = random_song(random);
+        const std::vector<std::string>& f = filters[static_cast<std::size_t>(i) % filters.size()];
+        const outcome score = run_vemra_midi(song, with({"--score"}, f));
+        ASSERT_EQ(score.status, 0) << i << score.err;
+        ASSERT_EQ(score.out, pipeline(song, f)) << "song " << i;
+    }
+    // Given options win, as they do on vemra's command line.
+    const std::vector<std::string> given = {"-D16", "-B12", "-K-3", "-L2", "-C5", "-T120"};
+    for (int i = 0; i < 10; ++i) {
+        const Bytes song = random_song(random);
+        const outcome score = run_vemra_midi(song, with({"--score"}, given));
+        ASSERT_EQ(score.status, 0) << i << score.err;
+        ASSERT_EQ(score.out, pipeline(song, {}, given)) << "song " << i;
+    }
+}
+
+// The staff rows that a bar row stands before, counted from 0.
+std::vector<int> bar_openings(const std::string& score) {
+    std::vector<int> opened;
+    int row = 0;
+    bool bar_next = false;
+    std::istringstream in(score);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("Key is:")) continue;
+        if (line + "\n" == bar) {
+            bar_next = true;
+            continue;
+        }
+        if (bar_next) opened.push_back(row);
+        bar_next = false;
+        ++row;
+    }
+    return opened;
+}
+
+TEST(Score, BarsFollowEveryTimeSignatureFromItsRow) {
+    // A pickup of one eighth, two bars of 4/4, then 3/4: eighths all along.
+    std::vector<timed_note> eighths;
+    for (std::uint32_t tick = 0; tick < 48 + 768 + 576; tick += 48)
+        eighths.push_back({tick, 1, 60, 48});
+    const Bytes song =
+        smf(1, {track_of({}, {{0, time_sig(1, 3)}, {48, time_sig(4, 2)}, {816, time_sig(3, 2)}}),
+                track_of(eighths)});
+    const outcome options = run_vemra_midi(song, {"--options"});
+    EXPECT_EQ(options.out, "-T96 -B8 -D8 -K0\n");
+    const outcome score = run_vemra_midi(song, {"--score"});
+    EXPECT_EQ(score.status, 0);
+    EXPECT_EQ(bar_openings(score.out), (std::vector<int>{0, 1, 9, 17, 23}));
+    // -L counts bars as drawn: the third opens at row 9.
+    EXPECT_EQ(bar_openings(run_vemra_midi(song, {"--score", "-L3"}).out),
+              (std::vector<int>{0, 8, 14}));
+    // A given -B holds for the whole score.
+    EXPECT_EQ(bar_openings(run_vemra_midi(song, {"--score", "-B10"}).out),
+              (std::vector<int>{0, 10, 20}));
+}
+
+std::string without_end(std::string line) {
+    return line.substr(0, line.size() - 2);
+}
+
+TEST(Score, KeyChangesAreWrittenAndSpeltFromTheirRow) {
+    // B flat at tick 0 in C major, then again after a change to F major at bar 2.
+    const Bytes song =
+        smf(1, {track_of({}, {{0, key_sig(0)}, {384, key_sig(-1)}, {400, key_sig(-1)}}),
+                track_of({{0, 1, 70, 96}, {384, 1, 70, 96}})});
+    const std::string expected = "Key is:0\r\n" + bar + row_with({{35, '#'}}) + blank + blank +
+                                 blank + "Key is:-1\r\n" + bar + row_with({{36, 'o'}});
+    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out, expected);
+    // A given -K holds for the whole score.
+    EXPECT_EQ(run_vemra_midi(song, {"--score", "-K2"}).out,
+              "Key is:2\r\n" + bar + row_with({{35, '#'}}) + blank + blank + blank + bar +
+                  row_with({{35, '#'}}));
+}
+
+TEST(Score, WordsFollowTheirRows) {
+    const Bytes song = smf(1, {track_of({{0, 1, 60, 96}, {96, 1, 62, 96}, {288, 1, 64, 96}},
+                                        {{0, text(0x01, "Copyright")},
+                                         {0, text(0x05, "Twin")},
+                                         {20, text(0x05, "kle ")},
+                                         {96, text(0x05, "twin  ")},
+                                         {192, text(0x05, "kle\r")}})});
+    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
+              "Key is:0\r\n" + bar + without_end(row_with({{30, 'o'}})) + " Twinkle\r\n" +
+                  without_end(row_with({{31, 'o'}})) + " twin\r\n" + without_end(blank) +
+                  " kle\r\n" + row_with({{32, 'o'}}));
+    // A karaoke file has its words in text events, with line codes.
+    const Bytes karaoke = smf(1, {track_of({}, {{0, text(0x01, "@KMIDI KARAOKE FILE")}}),
+                                  track_of({}, {{0, text(0x01, "@TTwinkle")},
+                                                {0, text(0x01, "\\Twin")},
+                                                {96, text(0x01, "/kle")}}),
+                                  track_of({{0, 1, 60, 96}, {96, 1, 62, 96}})});
+    memory_files files;
+    files.files["song.kar"] = std::string(karaoke.begin(), karaoke.end());
+    EXPECT_EQ(run_vemra_midi_on({"--score", "song.kar"}, files).out,
+              "Key is:0\r\n" + bar + without_end(row_with({{30, 'o'}})) + " Twin\r\n" +
+                  without_end(row_with({{31, 'o'}})) + " kle\r\n");
+}
+
+TEST(Score, HeldNotesShowUntilTheirNoteOff) {
+    // C4 for three rows; E4 (on a staff line) for two, from the second; C4
+    // again in the fifth row, while D4 sounds across it from the fourth.
+    const Bytes song = smf(
+        1, {track_of({{0, 1, 60, 288}, {96, 2, 64, 200}, {288, 1, 62, 300}, {384, 1, 60, 96}})});
+    EXPECT_EQ(run_vemra_midi(song, {"--score", "--held"}).out,
+              "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{30, ':'}, {32, 'o'}}) +
+                  row_with({{30, ':'}, {32, ':'}}) + row_with({{31, 'o'}}) + bar +
+                  row_with({{30, 'o'}, {31, ':'}}) + row_with({{31, ':'}}) + blank);
+    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
+              "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{32, 'o'}}) + blank +
+                  row_with({{31, 'o'}}) + bar + row_with({{30, 'o'}}));
+}
+
+TEST(Score, DrumsAreLeftOutUnlessAsked) {
+    const Bytes song = smf(1, {track_of({{0, 1, 60, 96}, {0, 10, 38, 96}, {96, 10, 36, 96}})});
+    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out, "Key is:0\r\n" + bar + row_with({{30, 'o'}}));
+    EXPECT_EQ(run_vemra_midi(song, {"--score", "--drums"}).out,
+              "Key is:0\r\n" + bar + row_with({{30, 'o'}, {17, 'o'}}) + row_with({{16, 'o'}}));
+}
+
+TEST(Score, AFineDivisionIsScaledDown) {
+    std::vector<timed_note> fine, half;
+    for (std::uint32_t i = 0; i < 32; ++i) {
+        fine.push_back({i * 2400, 1, 60 + static_cast<int>(i % 12), 2400});
+        half.push_back({i * 1200, 1, 60 + static_cast<int>(i % 12), 1200});
+    }
+    const outcome scaled = run_vemra_midi(smf(1, {track_of(fine)}, 9600), {"--score"});
+    EXPECT_EQ(scaled.status, 0);
+    EXPECT_EQ(scaled.err, "");
+    EXPECT_EQ(scaled.out, run_vemra_midi(smf(1, {track_of(half)}, 4800), {"--score"}).out);
+}
+
+struct damage_case {
+    const char* name;
+    Bytes file;
+    std::string events;   // the event lines read before the damage
+    std::string warning;  // after "vemra-midi: song.mid: warning: "
+    int status;
+};
+
+TEST(Score, DamageAndTimesPastVemrasRange) {
+    Track after_end;
+    after_end.on(0, 1, 60).end().on(10, 1, 62).end();  // a note after the end of the track
+    Track then_chunk;
+    then_chunk.on(0, 1, 60).end().raw({'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0});
+    // Notes at 2^31 - 1 ticks and one past, in deltas of at most 2^28 - 1.
+    Track far;
+    far.on(0, 1, 60);
+    for (int i = 0; i < 8; ++i) far.meta(0x0FFFFFFF, 0x01, {});
+    far.on(7, 1, 62).on(1, 1, 64).end();
+    Track cut;
+    cut.on(0, 1, 60).on(96, 1, 62);  // no end of track
+    const damage_case cases[] = {
+        {"a note after the end of the track", smf(0, {after_end}), "0 60\n",
+         "track 1: note after the end-of-track event (left out) at byte offset 30", 1},
+        {"a track chunk inside a track", smf(0, {then_chunk}), "0 60\n",
+         "track 1: track length runs past its end-of-track event, over a track chunk at byte "
+         "offset 30",
+         1},
+        {"a cut track", smf(0, {cut}), "0 60\n96 62\n",
+         "track 1: track ends without an end-of-track event at byte offset 30", 1},
+    };
+    for (const damage_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const outcome events = run_vemra_midi(c.file);
+        EXPECT_EQ(events.status, c.status);
+        EXPECT_EQ(events.out, c.events);
+        EXPECT_EQ(events.err, "vemra-midi: song.mid: warning: " + c.warning + "\n");
+        const outcome score = run_vemra_midi(c.file, {"--score"});
+        EXPECT_EQ(score.status, c.status);
+        EXPECT_EQ(score.out,
+                  run_vemra(words_of(run_vemra_midi(c.file, {"--options"}).out), c.events).out);
+        EXPECT_EQ(score.err, "vemra-midi: song.mid: warning: " + c.warning + "\n");
+    }
+    // Past 2^31 - 1 ticks: the event lines have the note, the score leaves it out.
+    const outcome events = run_vemra_midi(smf(0, {far}, 8000));
+    EXPECT_EQ(events.status, 0);
+    EXPECT_EQ(events.out, "0 60\n2147483647 62\n2147483648 64\n");
+    EXPECT_EQ(events.err,
+              "vemra-midi: song.mid: warning: 1 note lies past tick 2147483647, beyond vemra's "
+              "time range\n");
+    // Rows of 32000 ticks keep the score short.
+    const outcome score = run_vemra_midi(smf(0, {far}, 8000), {"--score", "-D1"});
+    EXPECT_EQ(score.status, 0);
+    EXPECT_EQ(score.err,
+              "vemra-midi: song.mid: warning: 1 note lies past tick 2147483647, beyond vemra's "
+              "time range, and is left out\n");
+    EXPECT_TRUE(score.out.ends_with(row_with({{31, 'o'}})))
+        << score.out.substr(score.out.size() - 200);
+}
+
+TEST(Score, OptionsThatMakeNoScoreExit2) {
+    const Bytes song = smf(1, {track_of({{0, 1, 60, 96}})});
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--score", "--options"}, "--score and --options cannot go together"},
+        {{"-T96"}, "option '-T96' is vemra's: it needs --score"},
+        {{"--options", "-k2"}, "option '-k2' is vemra's: it needs --score"},
+        {{"--held"}, "--held draws the score: it needs --score"},
+        {{"--score", "--drums", "--no-drums"}, "--drums and --no-drums cannot go together"},
+        {{"--score", "-T0"}, "-T needs a ticks per quarter note from 1 to 8191, not '0'"},
+        {{"--score", "-B"}, "-B needs a rows per bar from 1 to 32767, not ''"},
+        {{"--score", "-Kx"}, "-K needs a key (-6 to 6 draws a key), not 'x'"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        const outcome r = run_vemra_midi(song, args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "vemra-midi: " + message +
+                             "\nvemra-midi: try 'vemra-midi --help' for more information\n");
+    }
+    const outcome short_rows = run_vemra_midi(song, {"--score", "-T1", "-D5"});
+    EXPECT_EQ(short_rows.status, 2);
+    EXPECT_EQ(short_rows.out, "");
+    EXPECT_EQ(short_rows.err,
+              "vemra-midi: rows of 4 x T / D = 4 x 1 / 5 ticks are shorter than a tick: give a "
+              "smaller -D\n");
+}
+
+}  // namespace
+}  // namespace vemra::test
