@@ -6,14 +6,11 @@ namespace vemra::midi {
 
 namespace {
 
-// The key in force from the start: the first key signature's, or the last of
-// several at its tick.
+// The key from the start: the first key signature's (in time, then track
+// order); others at its tick are not looked at.
 std::optional<std::int16_t> first_key(const song_facts& facts) {
     if (facts.keys.empty()) return std::nullopt;
-    std::int16_t key = facts.keys.front().key;
-    for (const key_signature& k : facts.keys)
-        if (k.tick == facts.keys.front().tick) key = k.key;
-    return key;
+    return facts.keys.front().key;
 }
 
 std::int16_t narrow(std::uint64_t value) {
