@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/process.hpp"
+#include "testing/score_lines.hpp"
 #include "testing/smf_writer.hpp"
 #include "testing/temp_dir.hpp"
 
@@ -140,6 +141,39 @@ TEST(Binary, ClosedPipeEndsItQuietlyBySigpipe) {
     ::close(fds[1]);
     EXPECT_EQ(e.signal, SIGPIPE);
     EXPECT_EQ(e.err, "");
+}
+
+}  // namespace
+}  // namespace vemra::test
+
+namespace vemra::test {
+namespace {
+
+// The text conversion that README shows: git diff of two versions of a MIDI
+// file shows the rows that changed, in a scratch repository it removes.
+TEST(Binary, GitDiffShowsTheChangedRowsOfAScore) {
+    Track first, second;
+    first.on(0, 1, 60).on(96, 1, 64).on(96, 1, 67).end();
+    second.on(0, 1, 60).on(96, 1, 65).on(96, 1, 67).end();
+    const std::string one = write_file("first.mid", smf(0, {first}));
+    const std::string two = write_file("second.mid", smf(0, {second}));
+    const process_exit r = run_shell(
+        "set -e; repo=$(mktemp -d); trap 'rm -rf \"$repo\"' EXIT; cd \"$repo\"; "
+        "git init -q; echo '*.mid diff=midi' > .gitattributes; "
+        "git config diff.midi.textconv \"$VEMRA_MIDI --score\"; "
+        "cp '" +
+        one +
+        "' song.mid; git add .; "
+        "git -c user.name=test -c user.email=test@example.com commit -qm first; "
+        "cp '" +
+        two + "' song.mid; git --no-pager diff --no-color -U1 song.mid");
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Only the row of the second note changed: from E4 (column 32) to F4 (33).
+    const std::string was = row_with({{32, 'o'}});
+    const std::string is = row_with({{33, 'o'}});
+    EXPECT_NE(r.out.find("\n-" + was.substr(0, 62)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n+" + is.substr(0, 62)), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n-" + row_with({{30, 'o'}}).substr(0, 62)), std::string::npos) << r.out;
 }
 
 }  // namespace
