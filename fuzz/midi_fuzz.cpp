@@ -1,7 +1,9 @@
-// libFuzzer target over the reader: any bytes, read as a file in the three ways the
-// program reads one (all notes, the vemra options, one track with filters), checking
-// what must hold whatever the input: a known exit status, no output when nothing was
-// read, and lines in time order with notes from 0 to 127.
+// libFuzzer target over the reader: any bytes, read as a file in the ways the program
+// reads one (all notes, the vemra options, one track with filters, and the score with
+// a list of options taken from the input's last bytes), checking what must hold
+// whatever the input: a known exit status, no output when nothing was read, lines in
+// time order with notes from 0 to 127, and score lines of 62 columns. The score's
+// output is capped, as a full disk would cap it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +45,75 @@ class checking_sink final : public byte_sink {
     int field_ = 0;
 };
 
+// Checks every whole line of a score: "Key is:" and a number, or 62 columns
+// and maybe words after a blank, then CR LF. Past `cap` bytes it fails as a
+// full disk does.
+class score_sink final : public byte_sink {
+  public:
+    int write(const char* data, std::size_t size) override {
+        if (written_ + size > cap) return 28;  // ENOSPC
+        written_ += size;
+        for (const char c : std::string_view(data, size)) {
+            line_ += c;
+            if (c != '\n') continue;
+            const bool key = line_.starts_with("Key is:");
+            const bool row = line_.size() == 64 || (line_.size() > 65 && line_[62] == ' ');
+            if ((!key && !row) || !line_.ends_with("\r\n")) std::abort();
+            line_.clear();
+        }
+        return 0;
+    }
+    static constexpr std::size_t cap = 1 << 20;
+    std::size_t written_ = 0;
+
+  private:
+    std::string line_;
+};
+
+// A list of --score's options, chosen by the last bytes of the input.
+std::vector<std::string> score_options(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> args{"--score"};
+    const std::size_t take = size < 4 ? size : 4;
+    for (std::size_t i = 0; i < take; ++i) {
+        const unsigned b = data[size - 1 - i];
+        const std::string n = std::to_string(b % 50);
+        switch (b % 11) {
+            case 0:
+                args.push_back("--held");
+                break;
+            case 1:
+                args.push_back("--drums");
+                break;
+            case 2:
+                args.push_back("-D" + std::to_string(1 + b % 64));
+                break;
+            case 3:
+                args.push_back("-B" + std::to_string(1 + b % 17));
+                break;
+            case 4:
+                args.push_back("-L" + std::to_string(static_cast<int>(b % 9) - 2));
+                break;
+            case 5:
+                args.push_back("-C" + std::to_string(static_cast<int>(b % 9)));
+                break;
+            case 6:
+                args.push_back("-K" + std::to_string(static_cast<int>(b % 17) - 8));
+                break;
+            case 7:
+                args.push_back("-T" + std::to_string(1 + b * 7));
+                break;
+            case 8:
+                args.insert(args.end(),
+                            {"--transpose", std::to_string(static_cast<int>(b % 25) - 12)});
+                break;
+            default:
+                break;
+        }
+    }
+    args.push_back("fuzz.mid");
+    return args;
+}
+
 class null_sink final : public byte_sink {
   public:
     int write(const char*, std::size_t) override { return 0; }
@@ -71,5 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int status = vemra::midi::run(args, files, in, out, err);
         if (status < 0 || status > 2 || (status == 2 && out.written_ != 0)) std::abort();
     }
+    vemra::string_source in("");
+    null_sink err;
+    score_sink out;
+    const int status = vemra::midi::run(score_options(data, size), files, in, out, err);
+    if (status < 0 || status > 2 || (status == 2 && out.written_ != 0)) std::abort();
     return 0;
 }
