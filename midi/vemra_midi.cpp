@@ -15,6 +15,8 @@
 #include "midi/score_setup.hpp"
 #include "midi/smf_layout.hpp"
 #include "midi/song_scan.hpp"
+#include "midi/windowed_drawing.hpp"
+#include "midi/windowed_scan.hpp"
 
 #ifndef VEMRA_VERSION
 #error "VEMRA_VERSION is set by the build from the project's version"
@@ -137,7 +139,8 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     const std::uint32_t rows_division =
         o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
                                       : scale.division();
-    const song_facts facts = scan_song(file, layout, tracks, choice, scale, rows_division, o.score);
+    const song_facts facts =
+        scan_song_by_windows(file, layout, tracks, choice, scale, rows_division, o.score);
     const settings chosen = choose_settings(facts, scale.division(), o.overrides);
     if (o.print_options) {
         const std::string line = options_line(chosen, layout.division) + "\n";
@@ -157,8 +160,11 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
         throw stop{none.why, exit_failed};
     }
     const std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+    // Held notes need the note-offs of every track in time order: the merge.
     const auto damage =
-        draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
+        o.held ? draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words)
+               : draw_score_by_windows(out_, file, layout, tracks, choice, scale, std::move(plan),
+                                       words);
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);
 }

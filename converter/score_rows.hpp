@@ -1,0 +1,82 @@
+// The rows of a score filled a window at a time, for notes that come track by
+// track rather than in time order.
+//
+// Why: a program that reads tracks (vemra-midi) would otherwise merge them
+// into time order through a heap, whose sift-downs (branches that go either
+// way) cost more than decoding and drawing together. Here each track is read
+// in turn over a window of rows. Where two notes of one row meet in one
+// column, the mark of the note later in time order (time, then track, then
+// place in the track) must win, as it does when notes come in that order: so
+// each cell keeps the order of its mark, and a mark goes in only over an
+// earlier one. The bytes are score_writer's for the same notes (a test holds
+// them to it); held notes are not drawn here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "converter/bar_plan.hpp"
+#include "converter/score_writer.hpp"
+#include "converter/staff_row.hpp"
+#include "io/out_buffer.hpp"
+
+namespace vemra {
+
+class score_rows {
+  public:
+    static constexpr std::int64_t window_rows = 256;
+
+    // Writes "Key is:" and the key in force at the first row. `plan.held`
+    // is not looked at.
+    score_rows(out_buffer& out, score_plan plan);
+    score_rows(const score_rows&) = delete;
+    score_rows& operator=(const score_rows&) = delete;
+
+    // The first row after the window: notes of the rows before it go in now.
+    std::int64_t window_end() const { return end_; }
+
+    // Note number `number` (60 is middle C) in row `row`, below window_end();
+    // a row before the first written is the first. `order` is the note's
+    // place in time order; of equal orders the later call is the later note.
+    void note(std::int64_t row, std::uint64_t order, std::uint8_t number);
+
+    // Words beside row `row`, below window_end(), after those given before.
+    void words(std::int64_t row, std::string_view text);
+
+    // Writes the rows of the window and moves on to the next.
+    void next_window();
+
+    // Writes the rows of the window up to `last`, the last row of the
+    // score, which is in the window.
+    void finish(std::int64_t last);
+
+  private:
+    struct row_cells {
+        char cells[row_width];
+        bool marked = false;
+        std::uint64_t order[row_width];
+        std::string words;
+    };
+
+    std::size_t slot_of(std::int64_t row) const {
+        return static_cast<std::size_t>((row < plan_.first_row ? plan_.first_row : row) - start_);
+    }
+    void open_window();
+    void write_rows(std::int64_t end);
+
+    out_buffer& out_;
+    score_plan plan_;
+    staff_row spelling_;  // the window's key and the centre octave
+    bar_cursor bars_;
+    std::int64_t start_;  // the first row of the window
+    std::int64_t end_;    // the first row after it
+    std::size_t next_key_ = 0;
+    std::int16_t key_;
+    bool key_line_ = false;  // a "Key is:" line goes before the window's first row
+    std::vector<row_cells> rows_;
+};
+
+}  // namespace vemra

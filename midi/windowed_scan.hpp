@@ -1,0 +1,25 @@
+// The first pass of --score and --options without a merge of the tracks.
+//
+// Why: the merge hands out events in time order through a heap, and with many
+// tracks its sift-downs (branches that go either way) cost more than decoding
+// does. The first pass needs time order only for the onsets, which are a set:
+// each track is decoded in turn over a window of ticks, its onsets are marked
+// in a bitmap of the window, and the window's bits are read in order. The few
+// signatures and texts are sorted into the merge's order at the end. The
+// facts are the plain scan's (song_scan), and a test holds them to it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "midi/song_scan.hpp"
+
+namespace vemra::midi {
+
+// What scan_song gives for the same arguments.
+song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_layout& layout,
+                                std::span<const std::size_t> tracks, const note_choice& choice,
+                                const tick_scale& scale, std::uint32_t spacing_division,
+                                bool texts);
+
+}  // namespace vemra::midi
