@@ -1,0 +1,106 @@
+// The passes of --score that read track by track over windows, held to the
+// plain passes over the merged tracks: the same facts, the same bytes.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "io/memory_stream.hpp"
+#include "io/out_buffer.hpp"
+#include "midi/score_setup.hpp"
+#include "midi/windowed_drawing.hpp"
+#include "midi/windowed_scan.hpp"
+#include "testing/song_maker.hpp"
+
+namespace vemra::midi {
+namespace {
+
+using test::Bytes;
+
+void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
+    ASSERT_EQ(plain.signatures.size(), windowed.signatures.size());
+    for (std::size_t i = 0; i < plain.signatures.size(); ++i) {
+        EXPECT_EQ(plain.signatures[i].tick, windowed.signatures[i].tick);
+        EXPECT_EQ(plain.signatures[i].numerator, windowed.signatures[i].numerator);
+        EXPECT_EQ(plain.signatures[i].denominator, windowed.signatures[i].denominator);
+    }
+    ASSERT_EQ(plain.keys.size(), windowed.keys.size());
+    for (std::size_t i = 0; i < plain.keys.size(); ++i) {
+        EXPECT_EQ(plain.keys[i].tick, windowed.keys[i].tick);
+        EXPECT_EQ(plain.keys[i].key, windowed.keys[i].key);
+    }
+    ASSERT_EQ(plain.texts.size(), windowed.texts.size());
+    for (std::size_t i = 0; i < plain.texts.size(); ++i) {
+        EXPECT_EQ(plain.texts[i].tick, windowed.texts[i].tick);
+        EXPECT_EQ(plain.texts[i].track, windowed.texts[i].track);
+        EXPECT_EQ(plain.texts[i].text, windowed.texts[i].text);
+    }
+    EXPECT_EQ(plain.spacing.pairs(), windowed.spacing.pairs());
+    for (std::size_t g = 0; g < grids.size(); ++g)
+        EXPECT_EQ(plain.spacing.shared(g), windowed.spacing.shared(g));
+    EXPECT_EQ(plain.pitches, windowed.pitches);
+    EXPECT_EQ(plain.notes, windowed.notes);
+    EXPECT_EQ(plain.end, windowed.end);
+    EXPECT_EQ(plain.moved_out, windowed.moved_out);
+    EXPECT_EQ(plain.past_range, windowed.past_range);
+    ASSERT_EQ(plain.damage.size(), windowed.damage.size());
+    for (std::size_t i = 0; i < plain.damage.size(); ++i) {
+        EXPECT_EQ(plain.damage[i].first, windowed.damage[i].first);
+        EXPECT_EQ(describe(plain.damage[i].second), describe(windowed.damage[i].second));
+    }
+}
+
+std::string drawn(bool windowed, std::span<const std::uint8_t> file, const smf_layout& layout,
+                  std::span<const std::size_t> tracks, const note_choice& choice,
+                  const tick_scale& scale, const score_plan& plan, std::span<const syllable> words,
+                  std::size_t& damage) {
+    string_sink sink;
+    out_buffer out(sink);
+    const auto found =
+        windowed ? draw_score_by_windows(out, file, layout, tracks, choice, scale, plan, words)
+                 : draw_score(out, file, layout, tracks, choice, scale, plan, words);
+    out.flush();
+    damage = found.size();
+    return sink.text;
+}
+
+TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
+    std::mt19937 random(77);
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        Bytes file = test::random_song(random, i % 2 == 0);
+        if (i % 7 == 3) file.resize(file.size() - random() % (file.size() / 2));  // damaged
+        const smf_layout layout = read_layout(file);
+        std::vector<std::size_t> tracks(layout.tracks.size());
+        std::iota(tracks.begin(), tracks.end(), std::size_t{0});
+        note_choice choice;
+        choice.tracks.assign(layout.tracks.size(), true);
+        choice.channels.fill(true);
+        choice.drums = i % 3 == 0;
+        choice.transpose = i % 5 == 0 ? 30 : 0;
+        // A coarse scale now and then, as a fine division gets.
+        const tick_scale scale(i % 4 == 1 ? layout.division * 3 : layout.division);
+        const song_facts plain = scan_song(file, layout, tracks, choice, scale, 96, true);
+        const song_facts windowed =
+            scan_song_by_windows(file, layout, tracks, choice, scale, 96, true);
+        expect_same_facts(plain, windowed);
+
+        score_overrides given;
+        if (i % 6 == 0) given.start_bar = static_cast<std::int16_t>(i % 4 - 1);
+        if (i % 8 == 0) given.display_resolution = 48;
+        const settings chosen = choose_settings(plain, layout.division, given);
+        const score_plan plan = plan_score(plain, chosen, given, false);
+        const std::vector<syllable> words = pick_lyrics(plain.texts, false);
+        std::size_t plain_damage = 0, windowed_damage = 0;
+        const std::string expected =
+            drawn(false, file, layout, tracks, choice, scale, plan, words, plain_damage);
+        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, windowed_damage),
+                  expected);
+        EXPECT_EQ(plain_damage, windowed_damage);
+    }
+}
+
+}  // namespace
+}  // namespace vemra::midi
