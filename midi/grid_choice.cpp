@@ -11,23 +11,23 @@ onset_spacing::onset_spacing(std::uint32_t division)
 
 void onset_spacing::add_onset(std::uint64_t tick) {
     // A row holds the times that snap to it: the nearest, a half rounding up.
-    // Onsets mostly fall in the row of the one before or the next, which is
-    // settled without a division.
+    // Two onsets share a row when the later falls before the first tick of
+    // the row after the earlier's, which moves on by whole rows: by a few
+    // without a division.
     const bool counts = started_ && tick - onset_ >= apart_;
     if (counts) ++pairs_;
     for (std::size_t i = 0; i < grids.size(); ++i) {
         const std::uint64_t ticks = row_ticks_[i];
         if (ticks == 0) continue;
-        std::uint64_t row = onset_row_[i];
-        if (!started_ || tick >= next_row_from_[i] + ticks) {
-            row = (tick + ticks / 2) / ticks;
-            next_row_from_[i] = (row + 1) * ticks - ticks / 2;
-        } else if (tick >= next_row_from_[i]) {
-            ++row;
-            next_row_from_[i] += ticks;
+        std::uint64_t& next = next_row_from_[i];
+        if (started_ && tick < next) {
+            if (counts) ++shared_[i];
+        } else if (started_ && tick < next + 4 * ticks) {
+            do next += ticks;
+            while (next <= tick);
+        } else {
+            next = ((tick + ticks / 2) / ticks + 1) * ticks - ticks / 2;
         }
-        if (counts && row == onset_row_[i]) ++shared_[i];
-        onset_row_[i] = row;
     }
     onset_ = tick;
     started_ = true;

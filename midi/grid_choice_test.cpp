@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,38 @@ TEST(grid_choice, onsets_a_few_ticks_apart_are_one) {
     // Onsets 0, 48, 53 and 96: 53 is too close to 48 to count.
     EXPECT_EQ(spacing.pairs(), 2u);
     EXPECT_EQ(spacing.shared(0), 1u);  // 53 and 96 share row 96 on the quarter grid
+}
+
+TEST(grid_choice, shared_rows_are_those_of_the_division) {
+    // Onsets a tick to many rows apart, counted by snapping each with a division.
+    std::mt19937 random(5);
+    for (const std::uint32_t division : {24u, 96u, 100u, 480u}) {
+        ticks notes;
+        std::uint64_t at = random() % 50;
+        for (int i = 0; i < 3000; ++i) {
+            notes.push_back(at);
+            const std::uint32_t gaps[] = {1, 3, division / 8 + 1, division, 40 * division};
+            at += gaps[random() % 5] + random() % 4;
+        }
+        onset_spacing spacing(division);
+        for (const std::uint64_t t : notes) spacing.add(t);
+        std::uint64_t pairs = 0;
+        std::array<std::uint64_t, grids.size()> shared{};
+        std::uint64_t onset = notes.front();
+        for (std::size_t i = 1; i < notes.size(); ++i) {
+            if (notes[i] <= onset + division / 48) continue;
+            const bool counts = notes[i] - onset >= division / 16;
+            pairs += counts;
+            for (std::size_t g = 0; g < grids.size(); ++g) {
+                const std::uint64_t r = row_ticks(division, grids[g]);
+                if (counts && (onset + r / 2) / r == (notes[i] + r / 2) / r) ++shared[g];
+            }
+            onset = notes[i];
+        }
+        EXPECT_EQ(spacing.pairs(), pairs) << division;
+        for (std::size_t g = 0; g < grids.size(); ++g)
+            EXPECT_EQ(spacing.shared(g), shared[g]) << division << " " << grids[g];
+    }
 }
 
 }  // namespace

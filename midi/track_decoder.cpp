@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "midi/common_event.hpp"
+
 namespace vemra::midi {
 namespace {
 
@@ -24,6 +26,28 @@ bool track_decoder::fail(std::string what, std::size_t offset) {
 bool track_decoder::next(track_event& event) {
     byte_reader& r = reader_;
     while (!done_) {
+        std::uint8_t d1 = 0, d2 = 0;
+        std::uint32_t quick_delta = 0;
+        if (quick_ && r.remaining() >= 4) {
+            std::uint8_t status = status_;
+            if (const std::size_t n = read_common_event(r.here(), status, quick_delta, d1, d2)) {
+                event_at_ = r.offset();
+                r.skip(n);
+                tick_ += quick_delta;
+                status_ = status;
+                const unsigned kind = status & 0xF0u;
+                const bool on = kind == 0x90 && d2 != 0;
+                if (on || ((kind == 0x80 || kind == 0x90) && (extras_ & note_offs) != 0)) {
+                    event.tick = tick_;
+                    event.kind = on ? track_event::note_on : track_event::note_off;
+                    event.channel = status & 0x0Fu;
+                    event.a = d1;
+                    event.b = d2;
+                    return true;
+                }
+                continue;
+            }
+        }
         if (r.at_end())
             return fail(cut_ ? "truncated track (the file ends inside it)"
                              : "track ends without an end-of-track event",
@@ -108,8 +132,8 @@ bool track_decoder::next(track_event& event) {
         const unsigned kind = status & 0xF0u;
         const std::size_t count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
         if (r.remaining() < count) return fail("truncated track (in a channel message)", status_at);
-        const std::uint8_t d1 = r.take();
-        const std::uint8_t d2 = count == 2 ? r.take() : 0;
+        d1 = r.take();
+        d2 = count == 2 ? r.take() : 0;
         if ((d1 | d2) & 0x80) {
             return fail("status byte " + hex((d1 & 0x80) ? d1 : d2) +
                             " where a data byte belongs in a channel message",
@@ -138,7 +162,8 @@ void track_decoder::look_past_end() {
         damage_ = problem{"track length runs past its end-of-track event, over a track chunk", at};
         return;
     }
-    track_decoder rest(file_, {at, at + reader_.remaining(), false});
+    track_decoder rest(file_, {at, at + reader_.remaining(), false}, no_extras,
+                       quick_ ? decoding::quick : decoding::plain);
     rest.past_end_ = true;
     track_event event;
     while (rest.next(event)) {

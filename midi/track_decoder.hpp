@@ -34,13 +34,18 @@ enum extra_events : unsigned {
     texts = 2,      // lyric (meta 0x05) and text (meta 0x01) events
 };
 
+// How events are read: with the fast path for the common ones, or all by
+// the plain decoder (for the test that holds one to the other).
+enum class decoding { quick, plain };
+
 class track_decoder {
   public:
     track_decoder(std::span<const std::uint8_t> file, track_chunk chunk,
-                  unsigned extras = no_extras)
+                  unsigned extras = no_extras, decoding how = decoding::quick)
         : file_(file),
           reader_(file.data() + chunk.begin, file.data() + chunk.end, chunk.begin),
           extras_(extras),
+          quick_(how == decoding::quick),
           cut_(chunk.cut) {}
 
     // The next event, or false once the track has ended (cleanly or at damage).
@@ -55,6 +60,7 @@ class track_decoder {
     std::span<const std::uint8_t> file_;
     byte_reader reader_;
     unsigned extras_;
+    bool quick_;
     std::size_t event_at_ = 0;  // where the event last read begins
     bool past_end_ = false;     // decoding what follows an end-of-track event
     std::uint64_t tick_ = 0;

@@ -1,0 +1,43 @@
+// A fast path of the track decoder for the bulk of a track: channel messages
+// of two data bytes (note-ons, note-offs, controllers, pitch bends) after a
+// delta time below 128, with or without their status byte.
+//
+// Why: the plain decoder checks for the end of the track before every byte it
+// reads and tells every kind of event apart; most tracks are runs of notes.
+// With 4 bytes or more left, an event of this form is read here with no check
+// but that of its form. Anything else is read by the plain decoder, which
+// also reports damage, so the decoder gives what it gives without this path
+// (a test holds it to that).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vemra::midi {
+
+// Reads an event of the common form at `p`, of which 4 bytes can be read:
+// its delta time, status (`status` holds the running status and gets the
+// event's) and two data bytes. Returns the bytes it takes, or 0 where the
+// event has another form.
+inline std::size_t read_common_event(const std::uint8_t* p, std::uint8_t& status,
+                                     std::uint32_t& delta, std::uint8_t& d1, std::uint8_t& d2) {
+    if (p[0] & 0x80u) return 0;  // a delta time of more than one byte
+    std::size_t at = 1;
+    std::uint8_t s = status;
+    if (p[1] & 0x80u) {
+        s = p[1];
+        at = 2;
+    }
+    // No running status, system messages, and the one-byte program and
+    // channel pressure messages are the plain decoder's.
+    const unsigned kind = s & 0xF0u;
+    if (s < 0x80 || kind == 0xF0 || kind == 0xC0 || kind == 0xD0) return 0;
+    if ((p[at] | p[at + 1]) & 0x80u) return 0;
+    delta = p[0];
+    status = s;
+    d1 = p[at];
+    d2 = p[at + 1];
+    return at + 2;
+}
+
+}  // namespace vemra::midi
