@@ -19,6 +19,10 @@ class byte_reader {
     bool at_end() const { return pos_ == end_; }
     // Byte offset of the cursor in the whole file.
     std::size_t offset() const { return base_ + static_cast<std::size_t>(pos_ - begin_); }
+    // Byte offset in the whole file of `at`, a place in the buffer.
+    std::size_t offset_of(const std::uint8_t* at) const {
+        return base_ + static_cast<std::size_t>(at - begin_);
+    }
 
     std::uint8_t peek() const { return *pos_; }
     std::uint8_t take() { return *pos_++; }

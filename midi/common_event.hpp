@@ -28,10 +28,10 @@ inline std::size_t read_common_event(const std::uint8_t* p, std::uint8_t& status
         s = p[1];
         at = 2;
     }
-    // No running status, system messages, and the one-byte program and
-    // channel pressure messages are the plain decoder's.
-    const unsigned kind = s & 0xF0u;
-    if (s < 0x80 || kind == 0xF0 || kind == 0xC0 || kind == 0xD0) return 0;
+    // Kinds 0x8, 0x9, 0xA, 0xB and 0xE have two data bytes. No running
+    // status (a status below 0x80), system messages, and the one-byte program
+    // and channel pressure messages are the plain decoder's.
+    if (((0x4F00u >> (s >> 4)) & 1u) == 0) return 0;
     if ((p[at] | p[at + 1]) & 0x80u) return 0;
     delta = p[0];
     status = s;

@@ -14,7 +14,7 @@ namespace vemra::midi {
 inline constexpr unsigned drum_channel = 9;  // channel 10
 
 struct note_choice {
-    std::vector<bool> tracks;  // by the file's track index: chosen
+    std::vector<char> tracks;  // by the file's track index: chosen (char: no bit picking)
     std::array<bool, 16> channels{};
     bool drums = true;  // channel 10 is drawn
     int transpose = 0;  // added to every note but the drums'

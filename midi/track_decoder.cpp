@@ -26,34 +26,45 @@ bool track_decoder::fail(std::string what, std::size_t offset) {
 bool track_decoder::next(track_event& event) {
     byte_reader& r = reader_;
     while (!done_) {
-        std::uint8_t d1 = 0, d2 = 0;
-        std::uint32_t quick_delta = 0;
-        if (quick_ && r.remaining() >= 4) {
+        if (quick_) {
+            // A run of common events, read in place (midi/common_event.hpp).
+            const std::uint8_t* p = r.here();
+            const std::uint8_t* const stop = p + (r.remaining() >= 4 ? r.remaining() - 3 : 0);
             std::uint8_t status = status_;
-            if (const std::size_t n = read_common_event(r.here(), status, quick_delta, d1, d2)) {
-                event_at_ = r.offset();
-                r.skip(n);
-                tick_ += quick_delta;
-                status_ = status;
+            std::uint64_t tick = tick_;
+            bool found = false;
+            while (p < stop) {
+                std::uint32_t delta;
+                std::uint8_t d1, d2;
+                const std::size_t n = read_common_event(p, status, delta, d1, d2);
+                if (n == 0) break;
+                event_start_ = p;
+                p += n;
+                tick += delta;
                 const unsigned kind = status & 0xF0u;
                 const bool on = kind == 0x90 && d2 != 0;
                 if (on || ((kind == 0x80 || kind == 0x90) && (extras_ & note_offs) != 0)) {
-                    event.tick = tick_;
+                    event.tick = tick;
                     event.kind = on ? track_event::note_on : track_event::note_off;
                     event.channel = status & 0x0Fu;
                     event.a = d1;
                     event.b = d2;
-                    return true;
+                    found = true;
+                    break;
                 }
-                continue;
             }
+            r.skip(static_cast<std::size_t>(p - r.here()));
+            status_ = status;
+            tick_ = tick;
+            if (found) return true;
         }
+        std::uint8_t d1 = 0, d2 = 0;
         if (r.at_end())
             return fail(cut_ ? "truncated track (the file ends inside it)"
                              : "track ends without an end-of-track event",
                         r.offset());
         const std::size_t event_at = r.offset();
-        event_at_ = event_at;
+        event_start_ = r.here();
         std::uint32_t delta = 0;
         switch (r.varlen(delta)) {
             case varlen_status::ok:
@@ -168,7 +179,8 @@ void track_decoder::look_past_end() {
     track_event event;
     while (rest.next(event)) {
         if (event.kind == track_event::note_on) {
-            damage_ = problem{"note after the end-of-track event (left out)", rest.event_at_};
+            damage_ = problem{"note after the end-of-track event (left out)",
+                              rest.reader_.offset_of(rest.event_start_)};
             return;
         }
     }

@@ -61,8 +61,8 @@ class track_decoder {
     byte_reader reader_;
     unsigned extras_;
     bool quick_;
-    std::size_t event_at_ = 0;  // where the event last read begins
-    bool past_end_ = false;     // decoding what follows an end-of-track event
+    const std::uint8_t* event_start_ = nullptr;  // where the event last read begins
+    bool past_end_ = false;                      // decoding what follows an end-of-track event
     std::uint64_t tick_ = 0;
     std::uint8_t status_ = 0;  // running status: the last channel status byte
     bool cut_;

@@ -217,8 +217,8 @@ int session::run(std::span<const std::string> args) {
     if (tracks.empty()) tracks = all;
 
     note_choice choice;
-    choice.tracks.assign(layout.tracks.size(), o.tracks.empty());
-    for (const std::size_t t : tracks) choice.tracks[t] = true;
+    choice.tracks.assign(layout.tracks.size(), o.tracks.empty() ? 1 : 0);
+    for (const std::size_t t : tracks) choice.tracks[t] = 1;
     choice.channels.fill(!o.some_channels);
     for (std::size_t c = 0; c < choice.channels.size(); ++c)
         if (o.channels[c]) choice.channels[c] = true;

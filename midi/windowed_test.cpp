@@ -76,7 +76,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         std::vector<std::size_t> tracks(layout.tracks.size());
         std::iota(tracks.begin(), tracks.end(), std::size_t{0});
         note_choice choice;
-        choice.tracks.assign(layout.tracks.size(), true);
+        choice.tracks.assign(layout.tracks.size(), 1);
         choice.channels.fill(true);
         choice.drums = i % 3 == 0;
         choice.transpose = i % 5 == 0 ? 30 : 0;
