@@ -6,31 +6,39 @@ namespace vemra::midi {
 
 onset_spacing::onset_spacing(std::uint32_t division)
     : same_onset_(division / 48), apart_(division / 16) {
-    for (std::size_t i = 0; i < grids.size(); ++i) row_ticks_[i] = row_ticks(division, grids[i]);
+    // A grid of rows shorter than a tick is never chosen; its rows are taken
+    // as a tick long so that the counts need no test.
+    for (std::size_t i = 0; i < grids.size(); ++i)
+        row_ticks_[i] = std::max<std::uint64_t>(row_ticks(division, grids[i]), 1);
 }
 
 void onset_spacing::add_onset(std::uint64_t tick) {
     // A row holds the times that snap to it: the nearest, a half rounding up.
     // Two onsets share a row when the later falls before the first tick of
-    // the row after the earlier's, which moves on by whole rows: by a few
+    // the row after the earlier's. That moves on by whole rows, mostly by one
+    // or none, which is worked out without a branch that goes either way and
     // without a division.
-    const bool counts = started_ && tick - onset_ >= apart_;
-    if (counts) ++pairs_;
+    if (!started_) {
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            const std::uint64_t ticks = row_ticks_[i];
+            next_row_from_[i] = ((tick + ticks / 2) / ticks + 1) * ticks - ticks / 2;
+        }
+        onset_ = tick;
+        started_ = true;
+        return;
+    }
+    const bool counts = tick - onset_ >= apart_;
+    pairs_ += counts;
     for (std::size_t i = 0; i < grids.size(); ++i) {
         const std::uint64_t ticks = row_ticks_[i];
-        if (ticks == 0) continue;
-        std::uint64_t& next = next_row_from_[i];
-        if (started_ && tick < next) {
-            if (counts) ++shared_[i];
-        } else if (started_ && tick < next + 4 * ticks) {
-            do next += ticks;
-            while (next <= tick);
-        } else {
-            next = ((tick + ticks / 2) / ticks + 1) * ticks - ticks / 2;
-        }
+        const std::uint64_t next = next_row_from_[i];
+        const bool same = tick < next;
+        shared_[i] += same & counts;
+        const std::uint64_t past = same ? 0 : tick - next;  // ticks into the rows after
+        const std::uint64_t rows = past < ticks ? 1 : past / ticks + 1;
+        next_row_from_[i] = same ? next : next + rows * ticks;
     }
     onset_ = tick;
-    started_ = true;
 }
 
 std::uint32_t choose_grid(std::uint32_t division, const onset_spacing& spacing,
