@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "midi/common_event.hpp"
-
 namespace vemra::midi {
 namespace {
 
@@ -23,41 +21,10 @@ bool track_decoder::fail(std::string what, std::size_t offset) {
     return false;
 }
 
-bool track_decoder::next(track_event& event) {
+bool track_decoder::read_next(track_event& event) {
     byte_reader& r = reader_;
     while (!done_) {
-        if (quick_) {
-            // A run of common events, read in place (midi/common_event.hpp).
-            const std::uint8_t* p = r.here();
-            const std::uint8_t* const stop = p + (r.remaining() >= 4 ? r.remaining() - 3 : 0);
-            std::uint8_t status = status_;
-            std::uint64_t tick = tick_;
-            bool found = false;
-            while (p < stop) {
-                std::uint32_t delta;
-                std::uint8_t d1, d2;
-                const std::size_t n = read_common_event(p, status, delta, d1, d2);
-                if (n == 0) break;
-                event_start_ = p;
-                p += n;
-                tick += delta;
-                const unsigned kind = status & 0xF0u;
-                const bool on = kind == 0x90 && d2 != 0;
-                if (on || ((kind == 0x80 || kind == 0x90) && (extras_ & note_offs) != 0)) {
-                    event.tick = tick;
-                    event.kind = on ? track_event::note_on : track_event::note_off;
-                    event.channel = status & 0x0Fu;
-                    event.a = d1;
-                    event.b = d2;
-                    found = true;
-                    break;
-                }
-            }
-            r.skip(static_cast<std::size_t>(p - r.here()));
-            status_ = status;
-            tick_ = tick;
-            if (found) return true;
-        }
+        if (quick_ && quick_run(event)) return true;
         std::uint8_t d1 = 0, d2 = 0;
         if (r.at_end())
             return fail(cut_ ? "truncated track (the file ends inside it)"

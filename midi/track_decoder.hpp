@@ -11,6 +11,7 @@
 #include <span>
 
 #include "midi/byte_reader.hpp"
+#include "midi/common_event.hpp"
 #include "midi/problem.hpp"
 #include "midi/smf_layout.hpp"
 
@@ -49,11 +50,17 @@ class track_decoder {
           cut_(chunk.cut) {}
 
     // The next event, or false once the track has ended (cleanly or at damage).
-    bool next(track_event& event);
+    // Inline: runs of common events are read here, in the caller's loop.
+    bool next(track_event& event) {
+        if (quick_ && !done_ && quick_run(event)) return true;
+        return read_next(event);
+    }
 
     const std::optional<problem>& damage() const { return damage_; }
 
   private:
+    bool quick_run(track_event& event);
+    bool read_next(track_event& event);
     bool fail(std::string what, std::size_t offset);
     void look_past_end();
 
@@ -69,5 +76,41 @@ class track_decoder {
     bool done_ = false;
     std::optional<problem> damage_;
 };
+
+// Reads a run of common events in place (midi/common_event.hpp) up to the
+// first that is yielded, or to one of another form, which is left for the
+// plain decoder.
+inline bool track_decoder::quick_run(track_event& event) {
+    const std::uint8_t* p = reader_.here();
+    const std::size_t left = reader_.remaining();
+    const std::uint8_t* const stop = p + (left >= 4 ? left - 3 : 0);
+    std::uint8_t status = status_;
+    std::uint64_t tick = tick_;
+    bool found = false;
+    while (p < stop) {
+        std::uint32_t delta;
+        std::uint8_t d1, d2;
+        const std::size_t n = read_common_event(p, status, delta, d1, d2);
+        if (n == 0) break;
+        event_start_ = p;
+        p += n;
+        tick += delta;
+        const unsigned kind = status & 0xF0u;
+        const bool on = kind == 0x90 && d2 != 0;
+        if (on || ((kind == 0x80 || kind == 0x90) && (extras_ & note_offs) != 0)) {
+            event.tick = tick;
+            event.kind = on ? track_event::note_on : track_event::note_off;
+            event.channel = status & 0x0Fu;
+            event.a = d1;
+            event.b = d2;
+            found = true;
+            break;
+        }
+    }
+    reader_.skip(static_cast<std::size_t>(p - reader_.here()));
+    status_ = status;
+    tick_ = tick;
+    return found;
+}
 
 }  // namespace vemra::midi
