@@ -24,10 +24,7 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
     select_spelling(spelling_, key_);
     const std::string line = "Key is:" + std::to_string(key_) + "\r\n";
     out_.put(line.data(), line.size());
-    for (row_cells& r : rows_) {
-        std::memcpy(r.cells, blank_line, row_width);
-        std::fill(std::begin(r.order), std::end(r.order), 0);
-    }
+    for (row_cells& r : rows_) std::memcpy(r.cells, blank_line, row_width);
     open_window();
 }
 
@@ -44,7 +41,9 @@ void score_rows::note(std::int64_t row, std::uint64_t order, std::uint8_t number
     if (column < 0 || column >= row_width) return;
     row_cells& r = rows_[slot_of(row)];
     const auto c = static_cast<std::size_t>(column);
-    if (order < r.order[c]) return;
+    // Only a cell marked in this row has an order to be looked at: most notes
+    // meet a blank cell, and the order is only stored.
+    if (r.cells[c] != blank_line[c] && order < r.order[c]) return;
     r.order[c] = order;
     r.cells[c] = spelling_.spelt_as[p.pitch_class % 12].mark;
     r.marked = true;
@@ -78,8 +77,7 @@ void score_rows::write_rows(std::int64_t end) {
             out_.put("\r\n", 2);
         }
         r.words.clear();
-        // The orders stay: every note of a later row is later in time
-        // order than any of this one, so no old order keeps a mark out.
+        // The orders stay: they are looked at only in cells marked anew.
         if (r.marked) {
             std::memcpy(r.cells, blank_line, row_width);
             r.marked = false;

@@ -55,9 +55,9 @@ class score_rows {
 
   private:
     struct row_cells {
-        char cells[row_width];
+        char cells[row_width]{};
         bool marked = false;
-        std::uint64_t order[row_width];
+        std::uint64_t order[row_width]{};  // of the mark in each marked cell
         std::string words;
     };
 
