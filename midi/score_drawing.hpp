@@ -1,5 +1,7 @@
 // The second pass of --score: the notes to be drawn, with the words and the
-// note-offs where they are wanted, handed to the converter as numbers.
+// note-offs where they are wanted, handed to the converter as numbers, over
+// the merged tracks. Held notes are drawn so; other scores as
+// windowed_drawing draws them, which is held to this.
 #pragma once
 
 #include <cstdint>

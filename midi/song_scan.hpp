@@ -1,6 +1,8 @@
 // The first of the two passes over a file that --score and --options make:
 // what the notes to be drawn and the signatures of the song say, from which
-// the options are chosen. The second pass draws.
+// the options are chosen. The second pass draws. This is the plain pass over
+// the merged tracks; the program makes it as windowed_scan does, which is
+// held to this one.
 #pragma once
 
 #include <cstdint>
