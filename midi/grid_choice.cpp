@@ -4,8 +4,21 @@
 
 namespace vemra::midi {
 
+namespace {
+
+std::array<row_divider, grids.size()> dividers_of(std::uint32_t division) {
+    auto of = [division](std::size_t i) {
+        return row_divider(
+            static_cast<std::uint32_t>(std::max<std::uint64_t>(row_ticks(division, grids[i]), 1)));
+    };
+    static_assert(grids.size() == 7);
+    return {of(0), of(1), of(2), of(3), of(4), of(5), of(6)};
+}
+
+}  // namespace
+
 onset_spacing::onset_spacing(std::uint32_t division)
-    : same_onset_(division / 48), apart_(division / 16) {
+    : same_onset_(division / 48), apart_(division / 16), dividers_(dividers_of(division)) {
     // A grid of rows shorter than a tick is never chosen; its rows are taken
     // as a tick long so that the counts need no test.
     for (std::size_t i = 0; i < grids.size(); ++i)
@@ -14,31 +27,20 @@ onset_spacing::onset_spacing(std::uint32_t division)
 
 void onset_spacing::add_onset(std::uint64_t tick) {
     // A row holds the times that snap to it: the nearest, a half rounding up.
-    // Two onsets share a row when the later falls before the first tick of
-    // the row after the earlier's. That moves on by whole rows, mostly by one
-    // or none, which is worked out without a branch that goes either way and
-    // without a division.
-    if (!started_) {
-        for (std::size_t i = 0; i < grids.size(); ++i) {
-            const std::uint64_t ticks = row_ticks_[i];
-            next_row_from_[i] = ((tick + ticks / 2) / ticks + 1) * ticks - ticks / 2;
-        }
-        onset_ = tick;
-        started_ = true;
-        return;
-    }
-    const bool counts = tick - onset_ >= apart_;
-    pairs_ += counts;
+    // Times past 2^32 (which vemra does not reach) are snapped by a division.
+    const bool counts = started_ && tick - onset_ >= apart_;
+    pairs_ += static_cast<std::uint64_t>(counts);
+    const bool short_time = tick <= UINT32_MAX - UINT16_MAX;
     for (std::size_t i = 0; i < grids.size(); ++i) {
         const std::uint64_t ticks = row_ticks_[i];
-        const std::uint64_t next = next_row_from_[i];
-        const bool same = tick < next;
-        shared_[i] += same & counts;
-        const std::uint64_t past = same ? 0 : tick - next;  // ticks into the rows after
-        const std::uint64_t rows = past < ticks ? 1 : past / ticks + 1;
-        next_row_from_[i] = same ? next : next + rows * ticks;
+        const std::uint64_t row =
+            short_time ? dividers_[i].divide(static_cast<std::uint32_t>(tick + ticks / 2))
+                       : (tick + ticks / 2) / ticks;
+        shared_[i] += static_cast<std::uint64_t>(counts && row == onset_row_[i]);
+        onset_row_[i] = row;
     }
     onset_ = tick;
+    started_ = true;
 }
 
 std::uint32_t choose_grid(std::uint32_t division, const onset_spacing& spacing,

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "midi/meter_map.hpp"
+#include "midi/row_divider.hpp"
 
 namespace vemra::midi {
 
@@ -45,8 +46,8 @@ class onset_spacing {
     std::uint64_t same_onset_;  // the most ticks by which one onset spreads
     std::uint64_t apart_;       // a 64th note
     std::array<std::uint64_t, grids.size()> row_ticks_{};
-    // Per grid, the first tick of the row after the last onset's.
-    std::array<std::uint64_t, grids.size()> next_row_from_{};
+    std::array<row_divider, grids.size()> dividers_;       // by each grid's row length
+    std::array<std::uint64_t, grids.size()> onset_row_{};  // the last onset's row, per grid
     std::array<std::uint64_t, grids.size()> shared_{};
     std::uint64_t pairs_ = 0;
     std::uint64_t onset_ = 0;
