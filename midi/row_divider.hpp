@@ -21,11 +21,13 @@ class row_divider {
     // numerator / divisor, for a numerator below 2^32.
     std::uint64_t divide(std::uint32_t numerator) const {
         __extension__ using wide = unsigned __int128;
+        if (one_) return numerator;  // whose magic number, 2^64, does not fit
         return static_cast<std::uint64_t>((static_cast<wide>(magic_) * numerator) >> 64);
     }
 
   private:
     std::uint64_t magic_;
+    bool one_;
 };
 
 }  // namespace vemra::midi
