@@ -16,7 +16,7 @@ class row_divider {
   public:
     // `divisor` is 1 or more.
     explicit row_divider(std::uint32_t divisor)
-        : magic_(UINT64_C(0xFFFFFFFFFFFFFFFF) / divisor + 1) {}
+        : magic_(UINT64_C(0xFFFFFFFFFFFFFFFF) / divisor + 1), one_(divisor == 1) {}
 
     // numerator / divisor, for a numerator below 2^32.
     std::uint64_t divide(std::uint32_t numerator) const {
