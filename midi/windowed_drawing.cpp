@@ -1,6 +1,7 @@
 #include "midi/windowed_drawing.hpp"
 
 #include "converter/score_rows.hpp"
+#include "midi/row_divider.hpp"
 #include "midi/song_scan.hpp"
 #include "midi/track_decoder.hpp"
 
@@ -8,8 +9,8 @@ namespace vemra::midi {
 
 namespace {
 
-// A track's next note to draw, and its row, found without a division where
-// it falls in the row of the note before or the next.
+// A track's next note to draw, and its row, snapped by a multiplication
+// (midi/row_divider.hpp).
 class track_notes {
   public:
     track_notes(std::span<const std::uint8_t> file, track_chunk chunk, std::size_t track,
@@ -19,7 +20,7 @@ class track_notes {
           choice_(choice),
           scale_(scale),
           ticks_(row_ticks),
-          next_row_from_(row_ticks - row_ticks / 2) {
+          rows_(static_cast<std::uint32_t>(row_ticks)) {
         advance();
     }
 
@@ -36,14 +37,10 @@ class track_notes {
             if (choose_note(choice_, e, track_, number_) != note_verdict::drawn) continue;
             tick_ = scale_(e.tick);
             if (tick_ > last_tick) break;  // and so are all after it
-            const auto t = static_cast<std::int64_t>(tick_);
-            if (t >= next_row_from_ + ticks_ || t < next_row_from_ - ticks_) {
-                row_ = (t + ticks_ / 2) / ticks_;
-                next_row_from_ = (row_ + 1) * ticks_ - ticks_ / 2;
-            } else if (t >= next_row_from_) {
-                ++row_;
-                next_row_from_ += ticks_;
-            }
+            // The nearest row, a half rounding up; tick_ + ticks_ / 2 is
+            // below 2^32.
+            row_ = static_cast<std::int64_t>(rows_.divide(
+                static_cast<std::uint32_t>(tick_ + static_cast<std::uint64_t>(ticks_ / 2))));
             live_ = true;
             return;
         }
@@ -59,8 +56,8 @@ class track_notes {
     const note_choice& choice_;
     const tick_scale& scale_;
     std::int64_t ticks_;
+    row_divider rows_;
     std::int64_t row_ = 0;
-    std::int64_t next_row_from_ = 0;  // the first tick of the row after row_
     std::uint64_t tick_ = 0;
     std::uint8_t number_ = 0;
     bool live_ = false;
