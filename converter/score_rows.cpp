@@ -22,6 +22,7 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
     init_row(spelling_, plan_.centre_c_octave);
     clear_row(spelling_);
     select_spelling(spelling_, key_);
+    spell_numbers();
     const std::string line = "Key is:" + std::to_string(key_) + "\r\n";
     out_.put(line.data(), line.size());
     for (row_cells& r : rows_) std::memcpy(r.cells, blank_line, row_width);
@@ -35,17 +36,28 @@ void score_rows::open_window() {
         end_ = std::max(start_ + 1, plan_.keys[next_key_].row);
 }
 
+// Every note number's column and mark in the key in force, worked out once a
+// key, as place_note works them out for each note.
+void score_rows::spell_numbers() {
+    for (std::size_t number = 0; number < spelt_.size(); ++number) {
+        const pitch p = number_pitch(static_cast<std::uint16_t>(number));
+        const std::int16_t column = note_column(spelling_, p);
+        spelt_[number] = {
+            column >= 0 && column < row_width ? static_cast<std::int8_t>(column) : std::int8_t{-1},
+            spelling_.spelt_as[p.pitch_class % 12].mark};
+    }
+}
+
 void score_rows::note(std::int64_t row, std::uint64_t order, std::uint8_t number) {
-    const pitch p = number_pitch(number);
-    const std::int16_t column = note_column(spelling_, p);
-    if (column < 0 || column >= row_width) return;
+    const spelt_number how = spelt_[number & 0x7Fu];
+    if (how.column < 0) return;
     row_cells& r = rows_[slot_of(row)];
-    const auto c = static_cast<std::size_t>(column);
+    const auto c = static_cast<std::size_t>(how.column);
     // Only a cell marked in this row has an order to be looked at: most notes
     // meet a blank cell, and the order is only stored.
     if (r.cells[c] != blank_line[c] && order < r.order[c]) return;
     r.order[c] = order;
-    r.cells[c] = spelling_.spelt_as[p.pitch_class % 12].mark;
+    r.cells[c] = how.mark;
     r.marked = true;
 }
 
@@ -94,6 +106,7 @@ void score_rows::next_window() {
             key_ = plan_.keys[next_key_++].key;
         if (key_ != was) {
             select_spelling(spelling_, key_);
+            spell_numbers();
             key_line_ = true;
         }
     }

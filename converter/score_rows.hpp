@@ -38,7 +38,7 @@ class score_rows {
     // The first row after the window: notes of the rows before it go in now.
     std::int64_t window_end() const { return end_; }
 
-    // Note number `number` (60 is middle C) in row `row`, below window_end();
+    // Note number `number` (60 is middle C, at most 127) in row `row`, below window_end();
     // a row before the first written is the first. `order` is the note's
     // place in time order; of equal orders the later call is the later note.
     void note(std::int64_t row, std::uint64_t order, std::uint8_t number);
@@ -65,11 +65,17 @@ class score_rows {
         return static_cast<std::size_t>((row < plan_.first_row ? plan_.first_row : row) - start_);
     }
     void open_window();
+    void spell_numbers();
     void write_rows(std::int64_t end);
 
     out_buffer& out_;
     score_plan plan_;
     staff_row spelling_;  // the window's key and the centre octave
+    struct spelt_number {
+        std::int8_t column;  // -1: off the row
+        char mark;
+    };
+    std::array<spelt_number, 128> spelt_{};  // by note number, in the window's key
     bar_cursor bars_;
     std::int64_t start_;  // the first row of the window
     std::int64_t end_;    // the first row after it

@@ -90,6 +90,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         score_overrides given;
         if (i % 6 == 0) given.start_bar = static_cast<std::int16_t>(i % 4 - 1);
         if (i % 8 == 0) given.display_resolution = 48;
+        if (i % 5 == 2) given.centre_c_octave = static_cast<std::int16_t>(i % 7);
         const settings chosen = choose_settings(plain, layout.division, given);
         const score_plan plan = plan_score(plain, chosen, given, false);
         const std::vector<syllable> words = pick_lyrics(plain.texts, false);
