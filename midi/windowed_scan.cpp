@@ -68,6 +68,8 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
         const std::uint64_t to = from + window_ticks;
         for (std::size_t s = 0; s < slots.size(); ++s) {
             pending_track& p = slots[s];
+            // Counts in locals, which the compiler keeps in registers.
+            std::uint64_t notes = 0, end = facts.end;
             for (; p.live && p.tick < to;
                  p.live = p.decoder.next(p.event), p.tick = scale(p.event.tick)) {
                 const track_event& e = p.event;
@@ -87,8 +89,8 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                         low = std::min(low, static_cast<std::size_t>(bit / 64));
                         high = std::max(high, static_cast<std::size_t>(bit / 64 + 1));
                         ++facts.pitches[number % 12];
-                        ++facts.notes;
-                        facts.end = std::max(facts.end, tick);
+                        ++notes;
+                        end = std::max(end, tick);
                         break;
                     }
                     case track_event::time_signature:
@@ -116,6 +118,8 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                         break;
                 }
             }
+            facts.notes += notes;
+            facts.end = end;
         }
         for (std::size_t w = low; w < high; ++w) {
             for (std::uint64_t bits = onsets[w]; bits != 0; bits &= bits - 1)
