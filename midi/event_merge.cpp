@@ -1,61 +1,91 @@
 #include "midi/event_merge.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace vemra::midi {
+
+namespace {
+
+// A batch of about this many events keeps the window's memory small and
+// the sort's counts in cache.
+constexpr std::size_t most_events = 16384;
+constexpr std::size_t fewest_events = 2048;
+constexpr std::uint64_t widest_window = std::uint64_t{1} << 32;
+
+}  // namespace
 
 event_merge::event_merge(std::span<const std::uint8_t> file, const smf_layout& layout,
                          std::span<const std::size_t> tracks, unsigned extras) {
     slots_.reserve(tracks.size());
     for (std::size_t track : tracks)
-        slots_.push_back({track_decoder(file, layout.tracks[track], extras), {}, track});
+        slots_.push_back({track_decoder(file, layout.tracks[track], extras), {}, track, false});
 }
 
-void event_merge::sift_down(std::size_t at) {
-    const heap_key moving = heap_[at];
-    const std::size_t n = heap_.size();
-    while (true) {
-        const std::size_t left = 2 * at + 1;
-        if (left >= n) break;
-        std::size_t least = left;
-        if (left + 1 < n && before(heap_[left + 1], heap_[left])) least = left + 1;
-        if (!before(heap_[least], moving)) break;
-        heap_[at] = heap_[least];
-        at = least;
-    }
-    heap_[at] = moving;
-}
-
-bool event_merge::next(track_event& event, std::size_t& track) {
+bool event_merge::refill() {
+    batch_.clear();
+    at_ = 0;
     if (!started_) {
         started_ = true;
-        // Each track's first event goes into the heap.
-        heap_.reserve(slots_.size());
-        for (std::size_t s = 0; s < slots_.size(); ++s) {
-            if (!slots_[s].decoder.next(slots_[s].pending)) continue;
-            heap_.push_back({slots_[s].pending.tick, s});
-            std::size_t at = heap_.size() - 1;
-            while (at > 0) {
-                const std::size_t parent = (at - 1) / 2;
-                if (!before(heap_[at], heap_[parent])) break;
-                std::swap(heap_[at], heap_[parent]);
-                at = parent;
-            }
-        }
-    } else if (!heap_.empty()) {
-        // Refill the slot whose event was handed out last time.
-        pending_track& top = slots_[heap_.front().slot];
-        if (top.decoder.next(top.pending)) {
-            heap_.front().tick = top.pending.tick;
-        } else {
-            heap_.front() = heap_.back();
-            heap_.pop_back();
-        }
-        if (!heap_.empty()) sift_down(0);
+        for (pending_track& slot : slots_) slot.live = slot.decoder.next(slot.pending);
     }
-    if (heap_.empty()) return false;
-    const std::size_t s = heap_.front().slot;
-    event = slots_[s].pending;
-    track = s;
+    bool any = false;
+    std::uint64_t start = std::numeric_limits<std::uint64_t>::max();
+    for (const pending_track& slot : slots_) {
+        if (!slot.live) continue;
+        any = true;
+        start = std::min(start, slot.pending.tick);
+    }
+    if (!any) return false;
+    // Ticks add up from 28-bit deltas, so they stay far below the 64-bit limit.
+    const std::uint64_t end = start + window_;
+    gathered_.clear();
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+        pending_track& slot = slots_[s];
+        while (slot.live && slot.pending.tick < end) {
+            gathered_.push_back({slot.pending, s});
+            slot.live = slot.decoder.next(slot.pending);
+        }
+    }
+    sort_gathered(start);
+    if (gathered_.size() > most_events && window_ > 1) window_ /= 2;
+    if (gathered_.size() < fewest_events && window_ < widest_window) window_ *= 2;
     return true;
+}
+
+// A stable sort of the window's events by tick: one counting pass where
+// the ticks span few values for the events there are, else a radix sort on
+// 11 bits of the tick a pass, from the lowest, as many passes as the span
+// needs.
+void event_merge::sort_gathered(std::uint64_t start) {
+    std::uint64_t last = start;
+    for (const batched& b : gathered_) last = std::max(last, b.event.tick);
+    const std::uint64_t span = last - start + 1;
+    batch_.resize(gathered_.size());
+    if (span <= 2 * gathered_.size() + 1024) {
+        counts_.assign(static_cast<std::size_t>(span) + 1, 0);
+        for (const batched& b : gathered_)
+            ++counts_[static_cast<std::size_t>(b.event.tick - start) + 1];
+        for (std::size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
+        for (const batched& b : gathered_)
+            batch_[counts_[static_cast<std::size_t>(b.event.tick - start)]++] = b;
+        return;
+    }
+    constexpr unsigned bits = 11;
+    constexpr std::size_t buckets = std::size_t{1} << bits;
+    std::vector<batched>* from = &gathered_;
+    std::vector<batched>* to = &batch_;
+    for (unsigned shift = 0; shift < 64 && (span - 1) >> shift != 0; shift += bits) {
+        counts_.assign(buckets + 1, 0);
+        auto digit = [&](const batched& b) {
+            return static_cast<std::size_t>(((b.event.tick - start) >> shift) & (buckets - 1));
+        };
+        for (const batched& b : *from) ++counts_[digit(b) + 1];
+        for (std::size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
+        for (const batched& b : *from) (*to)[counts_[digit(b)]++] = b;
+        std::swap(from, to);
+    }
+    if (from != &batch_) batch_.swap(gathered_);
 }
 
 std::vector<std::pair<std::size_t, problem>> event_merge::damage() const {

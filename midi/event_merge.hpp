@@ -1,10 +1,17 @@
 // Merges the events of several tracks into one stream in time order. Events at the same
-// tick come in track order, then in their order within the track. Each track is decoded
-// lazily, so the merge holds one pending event per track and no more.
+// tick come in track order, then in their order within the track.
+//
+// Why in windows: a merge that picks one event at a time through a heap spends most of
+// its time comparing. Instead the tracks are decoded a window of ticks at a time, all
+// of them into one batch, track after track, and the batch is put in time order by a
+// stable counting sort on the tick: track after track and in file order is exactly the
+// order ties keep. The window shrinks where the file is dense and grows where it is
+// sparse, so a batch holds a few thousand events whatever the file; only many events at
+// one tick make it larger. Tests hold it to a plain one-at-a-time merge.
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -20,7 +27,13 @@ class event_merge {
                 std::span<const std::size_t> tracks, unsigned extras = no_extras);
 
     // The next event across all tracks; `track` gets its index into `tracks`.
-    bool next(track_event& event, std::size_t& track);
+    bool next(track_event& event, std::size_t& track) {
+        if (at_ == batch_.size() && !refill()) return false;
+        const batched& next = batch_[at_++];
+        event = next.event;
+        track = next.slot;
+        return true;
+    }
 
     // The damage met in each track, in track order (after the merge has run dry).
     std::vector<std::pair<std::size_t, problem>> damage() const;
@@ -30,20 +43,21 @@ class event_merge {
         track_decoder decoder;
         track_event pending;
         std::size_t track;  // index into the file's tracks
+        bool live;          // `pending` holds an event not yet taken
     };
-    // The tick of a slot's pending event, kept beside its index so the heap need not
-    // reach into the slots to compare.
-    struct heap_key {
-        std::uint64_t tick;
+    struct batched {
+        track_event event;
         std::size_t slot;
     };
-    static bool before(const heap_key& x, const heap_key& y) {
-        return x.tick < y.tick || (x.tick == y.tick && x.slot < y.slot);
-    }
-    void sift_down(std::size_t at);
+    bool refill();
+    void sort_gathered(std::uint64_t start);
 
     std::vector<pending_track> slots_;
-    std::vector<heap_key> heap_;  // a binary min-heap by (tick, slot)
+    std::vector<batched> gathered_;  // a window's events, track after track
+    std::vector<batched> batch_;     // the same in time order
+    std::vector<std::uint32_t> counts_;
+    std::size_t at_ = 0;
+    std::uint64_t window_ = 256;  // ticks
     bool started_ = false;
 };
 

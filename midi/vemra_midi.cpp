@@ -8,7 +8,7 @@
 #include "io/out_buffer.hpp"
 #include "io/whole_input.hpp"
 #include "midi/command_line.hpp"
-#include "midi/event_lines.hpp"
+#include "midi/event_line_writer.hpp"
 #include "midi/event_merge.hpp"
 #include "midi/note_choice.hpp"
 #include "midi/score_drawing.hpp"
@@ -113,6 +113,7 @@ int session::events(std::span<const std::uint8_t> file, const smf_layout& layout
                     std::span<const std::size_t> tracks, const note_choice& choice,
                     const command_line& o) {
     event_merge merge(file, layout, tracks);
+    event_line_writer writer(out_);
     track_event e;
     std::size_t slot = 0;
     std::uint64_t moved_out = 0;
@@ -124,7 +125,7 @@ int session::events(std::span<const std::uint8_t> file, const smf_layout& layout
         if (verdict == note_verdict::moved_out) ++moved_out;
         if (verdict != note_verdict::drawn) continue;
         if (e.tick > last_tick) ++past_range;
-        write_event_line(out_, e.tick, number);
+        writer.write(e.tick, number);
     }
     warn_notes(moved_out, past_range, o.transpose, true);
     return report_damage(layout, merge.damage());

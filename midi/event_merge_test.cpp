@@ -1,0 +1,115 @@
+// The windowed merge against a plain one that takes one event at a time:
+// the earliest pending event, the lower track on a tie.
+#include "midi/event_merge.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "testing/smf_writer.hpp"
+
+namespace vemra::test {
+namespace {
+
+using midi::track_event;
+
+struct merged {
+    std::uint64_t tick;
+    int kind, channel, a, b;
+    std::size_t track;
+    bool operator==(const merged&) const = default;
+};
+
+std::vector<merged> plain_merge(const Bytes& file, const midi::smf_layout& layout,
+                                const std::vector<std::size_t>& tracks) {
+    std::vector<midi::track_decoder> decoders;
+    std::vector<track_event> pending(tracks.size());
+    std::vector<bool> live;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        decoders.emplace_back(file, layout.tracks[tracks[i]]);
+        live.push_back(decoders[i].next(pending[i]));
+    }
+    std::vector<merged> out;
+    for (;;) {
+        std::size_t best = tracks.size();
+        for (std::size_t i = 0; i < tracks.size(); ++i)
+            if (live[i] && (best == tracks.size() || pending[i].tick < pending[best].tick))
+                best = i;
+        if (best == tracks.size()) return out;
+        const track_event& e = pending[best];
+        out.push_back({e.tick, e.kind, e.channel, e.a, e.b, best});
+        live[best] = decoders[best].next(pending[best]);
+    }
+}
+
+std::vector<merged> windowed_merge(const Bytes& file, const midi::smf_layout& layout,
+                                   const std::vector<std::size_t>& tracks) {
+    midi::event_merge merge(file, layout, tracks);
+    std::vector<merged> out;
+    track_event e;
+    std::size_t track = 0;
+    while (merge.next(e, track)) out.push_back({e.tick, e.kind, e.channel, e.a, e.b, track});
+    return out;
+}
+
+// Tracks of random notes and signatures, each of its own density: dense
+// (deltas of 0 to 3), sparse (deltas up to the 28-bit limit), or in bursts
+// of hundreds of events at one tick, so windows shrink and grow; some cut
+// short by damage.
+Bytes random_file(std::mt19937& random, int track_count) {
+    auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    std::vector<Track> tracks(static_cast<std::size_t>(track_count));
+    for (Track& t : tracks) {
+        const unsigned style = below(4);
+        const unsigned events = below(3000);
+        for (unsigned i = 0; i < events; ++i) {
+            std::uint32_t delta = 0;
+            if (style == 0) delta = below(4);
+            if (style == 1) delta = below(200);
+            if (style == 2) delta = below(10) == 0 ? below(0x0FFFFFFF) : below(2000);
+            if (style == 3) delta = below(300) == 0 ? below(5000) : 0;
+            if (below(50) == 0) {
+                t.time_signature(delta, 1 + static_cast<int>(below(12)), static_cast<int>(below(4)));
+            } else {
+                t.on(delta, 1 + static_cast<int>(below(16)), static_cast<int>(below(128)),
+                     static_cast<int>(below(128)));
+            }
+        }
+        if (below(8) == 0) {
+            t.raw({0x90});  // damage: a status byte with no data before the end
+        } else {
+            t.end();
+        }
+    }
+    return smf(1, tracks);
+}
+
+TEST(EventMerge, TakesEventsInTheOrderOfThePlainMerge) {
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 60; ++round) {
+        const Bytes file = random_file(random, 1 + round % 16);
+        const midi::smf_layout layout = midi::read_layout(file);
+        std::vector<std::size_t> tracks;
+        for (std::size_t i = 0; i < layout.tracks.size(); ++i)
+            if (round % 3 != 0 || i % 2 == 0) tracks.push_back(i);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(windowed_merge(file, layout, tracks), plain_merge(file, layout, tracks));
+    }
+}
+
+TEST(EventMerge, ManyEventsAtOneTickKeepTrackThenFileOrder) {
+    Track a, b;
+    for (int i = 0; i < 40000; ++i) a.on(0, 1, i % 128);
+    for (int i = 0; i < 30000; ++i) b.on(0, 2, i % 100);
+    a.on(1, 1, 1).end();
+    b.end();
+    const Bytes file = smf(1, {a, b});
+    const midi::smf_layout layout = midi::read_layout(file);
+    const std::vector<std::size_t> tracks{0, 1};
+    EXPECT_EQ(windowed_merge(file, layout, tracks), plain_merge(file, layout, tracks));
+}
+
+}  // namespace
+}  // namespace vemra::test
