@@ -23,7 +23,7 @@ event_merge::event_merge(std::span<const std::uint8_t> file, const smf_layout& l
 }
 
 bool event_merge::refill() {
-    batch_.clear();
+    batch_size_ = 0;
     at_ = 0;
     if (!started_) {
         started_ = true;
@@ -61,7 +61,10 @@ void event_merge::sort_gathered(std::uint64_t start) {
     std::uint64_t last = start;
     for (const batched& b : gathered_) last = std::max(last, b.event.tick);
     const std::uint64_t span = last - start + 1;
-    batch_.resize(gathered_.size());
+    // Grown only, never cleared: filling it anew each window would cost
+    // more than the sort.
+    if (batch_.size() < gathered_.size()) batch_.resize(gathered_.size());
+    batch_size_ = gathered_.size();
     if (span <= 2 * gathered_.size() + 1024) {
         counts_.assign(static_cast<std::size_t>(span) + 1, 0);
         for (const batched& b : gathered_)
@@ -73,19 +76,20 @@ void event_merge::sort_gathered(std::uint64_t start) {
     }
     constexpr unsigned bits = 11;
     constexpr std::size_t buckets = std::size_t{1} << bits;
-    std::vector<batched>* from = &gathered_;
-    std::vector<batched>* to = &batch_;
+    const std::size_t n = gathered_.size();
+    batched* from = gathered_.data();
+    batched* to = batch_.data();
     for (unsigned shift = 0; shift < 64 && (span - 1) >> shift != 0; shift += bits) {
         counts_.assign(buckets + 1, 0);
         auto digit = [&](const batched& b) {
             return static_cast<std::size_t>(((b.event.tick - start) >> shift) & (buckets - 1));
         };
-        for (const batched& b : *from) ++counts_[digit(b) + 1];
+        for (std::size_t i = 0; i < n; ++i) ++counts_[digit(from[i]) + 1];
         for (std::size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
-        for (const batched& b : *from) (*to)[counts_[digit(b)]++] = b;
+        for (std::size_t i = 0; i < n; ++i) to[counts_[digit(from[i])]++] = from[i];
         std::swap(from, to);
     }
-    if (from != &batch_) batch_.swap(gathered_);
+    if (from != batch_.data()) std::copy(from, from + n, batch_.data());
 }
 
 std::vector<std::pair<std::size_t, problem>> event_merge::damage() const {

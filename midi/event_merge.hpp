@@ -28,7 +28,7 @@ class event_merge {
 
     // The next event across all tracks; `track` gets its index into `tracks`.
     bool next(track_event& event, std::size_t& track) {
-        if (at_ == batch_.size() && !refill()) return false;
+        if (at_ == batch_size_ && !refill()) return false;
         const batched& next = batch_[at_++];
         event = next.event;
         track = next.slot;
@@ -54,7 +54,8 @@ class event_merge {
 
     std::vector<pending_track> slots_;
     std::vector<batched> gathered_;  // a window's events, track after track
-    std::vector<batched> batch_;     // the same in time order
+    std::vector<batched> batch_;     // the same in time order, in its first batch_size_
+    std::size_t batch_size_ = 0;
     std::vector<std::uint32_t> counts_;
     std::size_t at_ = 0;
     std::uint64_t window_ = 256;  // ticks
