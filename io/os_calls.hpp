@@ -25,6 +25,13 @@ int open_for_reading(const char* name);
 
 void close_fd(int fd);
 
+// A block of `size` bytes (rounded up) from malloc's heap, so realloc and
+// free take it, laid out where it can be in huge pages: a file of megabytes
+// read into small pages costs thousands of page faults, about three times the
+// read itself; in huge pages, a few. `size` is set to what was given;
+// nullptr when there is no memory.
+void* allocate_large(std::size_t& size);
+
 // The bytes from the position of `fd` to the end, where it is a regular
 // file; else 0.
 std::size_t bytes_left(int fd);

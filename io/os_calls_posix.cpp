@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "io/os_calls.hpp"
 
@@ -27,6 +29,17 @@ int open_for_reading(const char* name) {
 
 void close_fd(int fd) {
     ::close(fd);
+}
+
+void* allocate_large(std::size_t& size) {
+    constexpr std::size_t huge_page = std::size_t{2} << 20;
+    size = (size + huge_page - 1) / huge_page * huge_page;
+    void* block = std::aligned_alloc(huge_page, size);
+#ifdef MADV_HUGEPAGE
+    // Only advice: where the system has no huge pages, small ones serve.
+    if (block != nullptr) ::madvise(block, size, MADV_HUGEPAGE);
+#endif
+    return block;
 }
 
 std::size_t bytes_left(int fd) {

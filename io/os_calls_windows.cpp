@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 #include "io/os_calls.hpp"
 
@@ -81,6 +82,10 @@ int open_for_reading(const char* name) {
 
 void close_fd(int fd) {
     _close(fd);
+}
+
+void* allocate_large(std::size_t& size) {
+    return std::malloc(size);
 }
 
 std::size_t bytes_left(int fd) {

@@ -4,7 +4,16 @@
 #include <new>
 #include <utility>
 
+#include "io/os_calls.hpp"
+
 namespace vemra {
+
+namespace {
+
+// A file this large is read into a block laid out for huge pages.
+constexpr std::size_t large = std::size_t{1} << 20;
+
+}  // namespace
 
 byte_block::~byte_block() {
     std::free(data_);
@@ -26,6 +35,12 @@ byte_block& byte_block::operator=(byte_block&& other) noexcept {
 }
 
 void byte_block::reserve(std::size_t capacity) {
+    if (data_ == nullptr && capacity >= large) {
+        data_ = static_cast<std::uint8_t*>(os::allocate_large(capacity));
+        if (data_ == nullptr) throw std::bad_alloc();
+        capacity_ = capacity;
+        return;
+    }
     void* grown = std::realloc(data_, capacity);
     if (grown == nullptr) throw std::bad_alloc();
     data_ = static_cast<std::uint8_t*>(grown);
