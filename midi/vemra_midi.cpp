@@ -8,7 +8,7 @@
 #include "io/out_buffer.hpp"
 #include "io/whole_input.hpp"
 #include "midi/command_line.hpp"
-#include "midi/event_line_writer.hpp"
+#include "midi/event_line_pass.hpp"
 #include "midi/event_merge.hpp"
 #include "midi/note_choice.hpp"
 #include "midi/score_drawing.hpp"
@@ -112,23 +112,10 @@ void session::warn_notes(std::uint64_t moved_out, std::uint64_t past_range, int 
 int session::events(std::span<const std::uint8_t> file, const smf_layout& layout,
                     std::span<const std::size_t> tracks, const note_choice& choice,
                     const command_line& o) {
-    event_merge merge(file, layout, tracks);
-    event_line_writer writer(out_);
-    track_event e;
-    std::size_t slot = 0;
-    std::uint64_t moved_out = 0;
-    std::uint64_t past_range = 0;
-    while (merge.next(e, slot)) {
-        if (e.kind != track_event::note_on) continue;
-        std::uint8_t number = 0;
-        const note_verdict verdict = choose_note(choice, e, tracks[slot], number);
-        if (verdict == note_verdict::moved_out) ++moved_out;
-        if (verdict != note_verdict::drawn) continue;
-        if (e.tick > last_tick) ++past_range;
-        writer.write(e.tick, number);
-    }
-    warn_notes(moved_out, past_range, o.transpose, true);
-    return report_damage(layout, merge.damage());
+    line_counts counts;
+    const track_damage damage = write_event_lines(out_, file, layout, tracks, choice, counts);
+    warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
+    return report_damage(layout, damage);
 }
 
 // --score and --options: a first pass over the file says what the options

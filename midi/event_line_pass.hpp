@@ -1,0 +1,44 @@
+// The event lines of a file: every chosen note-on, as 'TICK NOTE', in time
+// order across the tracks (ties in track order, then file order).
+//
+// Why a pass of its own: through the merge every event is copied whole three
+// times (decoded, batched, sorted) and handed out one call at a time. Here
+// each track is decoded in turn over a window of ticks, the chosen notes are
+// kept as 8-byte records (the tick within the window and the note number),
+// a stable counting sort puts the window in time order, and its lines are
+// written straight from the sorted records. The window narrows where the
+// file is dense and widens where it is sparse. The plain pass, over the
+// merge, is the reference a test holds this one to.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "io/out_buffer.hpp"
+#include "midi/note_choice.hpp"
+#include "midi/problem.hpp"
+#include "midi/smf_layout.hpp"
+
+namespace vemra::midi {
+
+struct line_counts {
+    std::uint64_t moved_out = 0;   // moved outside 0 to 127 by the transposition
+    std::uint64_t past_range = 0;  // past vemra's time range (written all the same)
+};
+
+using track_damage = std::vector<std::pair<std::size_t, problem>>;
+
+// Writes the lines and returns the damage met, by the file's track index, in
+// track order. `tracks` are indices into layout.tracks, in file order.
+track_damage write_event_lines(out_buffer& out, std::span<const std::uint8_t> file,
+                               const smf_layout& layout, std::span<const std::size_t> tracks,
+                               const note_choice& choice, line_counts& counts);
+
+// The same through the merge, one event at a time.
+track_damage write_event_lines_plain(out_buffer& out, std::span<const std::uint8_t> file,
+                                     const smf_layout& layout, std::span<const std::size_t> tracks,
+                                     const note_choice& choice, line_counts& counts);
+
+}  // namespace vemra::midi
