@@ -24,9 +24,9 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST(CommandLine, DashReadsStandardInputAndNoFileDoesToo) {
-    Track t;
+    track_writer t;
     t.on(0, 1, 60).end();
-    const Bytes file = smf(0, {t});
+    const midi_bytes file = smf(0, {t});
     const std::string bytes(file.begin(), file.end());
     memory_files none;
     for (const auto& args : std::vector<std::vector<std::string>>{{"-"}, {}, {"--", "-"}}) {
@@ -42,9 +42,9 @@ TEST(CommandLine, DashReadsStandardInputAndNoFileDoesToo) {
 }
 
 TEST(CommandLine, AFileNamedLikeAnOptionAfterDoubleDash) {
-    Track t;
+    track_writer t;
     t.on(0, 1, 60).end();
-    const Bytes file = smf(0, {t});
+    const midi_bytes file = smf(0, {t});
     memory_files files;
     files.files["--track"] = std::string(file.begin(), file.end());
     const outcome r = run_vemra_midi_on({"--", "--track"}, files);

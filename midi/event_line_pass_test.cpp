@@ -23,7 +23,7 @@ struct pass_result {
 };
 
 template <typename Pass>
-pass_result run_pass(Pass pass, const Bytes& file, const std::vector<std::size_t>& tracks,
+pass_result run_pass(Pass pass, const midi_bytes& file, const std::vector<std::size_t>& tracks,
                      const midi::note_choice& choice) {
     const midi::smf_layout layout = midi::read_layout(file);
     string_sink sink;
@@ -38,10 +38,10 @@ pass_result run_pass(Pass pass, const Bytes& file, const std::vector<std::size_t
 
 // Tracks each of its own density: dense, sparse with gaps up to the 28-bit
 // limit (so ticks pass vemra's range), or bursts at one tick; some damaged.
-Bytes random_file(std::mt19937& random, int track_count) {
+midi_bytes random_file(std::mt19937& random, int track_count) {
     auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
-    std::vector<Track> tracks(static_cast<std::size_t>(track_count));
-    for (Track& t : tracks) {
+    std::vector<track_writer> tracks(static_cast<std::size_t>(track_count));
+    for (track_writer& t : tracks) {
         const unsigned style = below(4);
         const unsigned events = below(4000);
         for (unsigned i = 0; i < events; ++i) {
@@ -70,7 +70,7 @@ TEST(EventLinePass, WritesWhatThePlainPassWrites) {
     std::mt19937 random(20261220);
     for (int round = 0; round < 48; ++round) {
         const int track_count = 1 + round % 16;
-        const Bytes file = random_file(random, track_count);
+        const midi_bytes file = random_file(random, track_count);
         midi::note_choice choice;
         choice.tracks.assign(static_cast<std::size_t>(track_count), 1);
         choice.channels.fill(true);

@@ -22,7 +22,7 @@ struct merged {
     bool operator==(const merged&) const = default;
 };
 
-std::vector<merged> plain_merge(const Bytes& file, const midi::smf_layout& layout,
+std::vector<merged> plain_merge(const midi_bytes& file, const midi::smf_layout& layout,
                                 const std::vector<std::size_t>& tracks) {
     std::vector<midi::track_decoder> decoders;
     std::vector<track_event> pending(tracks.size());
@@ -44,7 +44,7 @@ std::vector<merged> plain_merge(const Bytes& file, const midi::smf_layout& layou
     }
 }
 
-std::vector<merged> windowed_merge(const Bytes& file, const midi::smf_layout& layout,
+std::vector<merged> windowed_merge(const midi_bytes& file, const midi::smf_layout& layout,
                                    const std::vector<std::size_t>& tracks) {
     midi::event_merge merge(file, layout, tracks);
     std::vector<merged> out;
@@ -58,10 +58,10 @@ std::vector<merged> windowed_merge(const Bytes& file, const midi::smf_layout& la
 // (deltas of 0 to 3), sparse (deltas up to the 28-bit limit), or in bursts
 // of hundreds of events at one tick, so windows shrink and grow; some cut
 // short by damage.
-Bytes random_file(std::mt19937& random, int track_count) {
+midi_bytes random_file(std::mt19937& random, int track_count) {
     auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
-    std::vector<Track> tracks(static_cast<std::size_t>(track_count));
-    for (Track& t : tracks) {
+    std::vector<track_writer> tracks(static_cast<std::size_t>(track_count));
+    for (track_writer& t : tracks) {
         const unsigned style = below(4);
         const unsigned events = below(3000);
         for (unsigned i = 0; i < events; ++i) {
@@ -71,7 +71,8 @@ Bytes random_file(std::mt19937& random, int track_count) {
             if (style == 2) delta = below(10) == 0 ? below(0x0FFFFFFF) : below(2000);
             if (style == 3) delta = below(300) == 0 ? below(5000) : 0;
             if (below(50) == 0) {
-                t.time_signature(delta, 1 + static_cast<int>(below(12)), static_cast<int>(below(4)));
+                t.time_signature(delta, 1 + static_cast<int>(below(12)),
+                                 static_cast<int>(below(4)));
             } else {
                 t.on(delta, 1 + static_cast<int>(below(16)), static_cast<int>(below(128)),
                      static_cast<int>(below(128)));
@@ -89,7 +90,7 @@ Bytes random_file(std::mt19937& random, int track_count) {
 TEST(EventMerge, TakesEventsInTheOrderOfThePlainMerge) {
     std::mt19937 random(20261220);
     for (int round = 0; round < 60; ++round) {
-        const Bytes file = random_file(random, 1 + round % 16);
+        const midi_bytes file = random_file(random, 1 + round % 16);
         const midi::smf_layout layout = midi::read_layout(file);
         std::vector<std::size_t> tracks;
         for (std::size_t i = 0; i < layout.tracks.size(); ++i)
@@ -100,12 +101,12 @@ TEST(EventMerge, TakesEventsInTheOrderOfThePlainMerge) {
 }
 
 TEST(EventMerge, ManyEventsAtOneTickKeepTrackThenFileOrder) {
-    Track a, b;
+    track_writer a, b;
     for (int i = 0; i < 40000; ++i) a.on(0, 1, i % 128);
     for (int i = 0; i < 30000; ++i) b.on(0, 2, i % 100);
     a.on(1, 1, 1).end();
     b.end();
-    const Bytes file = smf(1, {a, b});
+    const midi_bytes file = smf(1, {a, b});
     const midi::smf_layout layout = midi::read_layout(file);
     const std::vector<std::size_t> tracks{0, 1};
     EXPECT_EQ(windowed_merge(file, layout, tracks), plain_merge(file, layout, tracks));

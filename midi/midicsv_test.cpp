@@ -26,15 +26,15 @@ bool on_path(const std::string& program) {
     return false;
 }
 
-struct CsvNote {
+struct csv_note {
     unsigned track;
     unsigned long long tick;
     int channel;  // 0 to 15
     int note;
 };
 
-std::vector<CsvNote> midicsv_notes(const std::string& path) {
-    std::vector<CsvNote> notes;
+std::vector<csv_note> midicsv_notes(const std::string& path) {
+    std::vector<csv_note> notes;
     FILE* pipe = ::popen(("midicsv '" + path + "'").c_str(), "r");
     if (!pipe) return notes;
     char line[512];
@@ -53,11 +53,11 @@ std::vector<CsvNote> midicsv_notes(const std::string& path) {
 }
 
 // What vemra-midi should print for `args`, from midicsv's listing.
-std::string expected_lines(std::vector<CsvNote> notes, const std::vector<std::string>& args) {
+std::string expected_lines(std::vector<csv_note> notes, const std::vector<std::string>& args) {
     // midicsv lists track after track, each in time order, so a stable sort by time
     // gives time order with ties in track order, then file order.
     std::stable_sort(notes.begin(), notes.end(),
-                     [](const CsvNote& x, const CsvNote& y) { return x.tick < y.tick; });
+                     [](const csv_note& x, const csv_note& y) { return x.tick < y.tick; });
     std::vector<unsigned> tracks;
     std::vector<int> channels;
     bool no_drums = false;
@@ -69,7 +69,7 @@ std::string expected_lines(std::vector<CsvNote> notes, const std::vector<std::st
         if (args[i] == "--transpose") transpose = std::stoi(args[++i]);
     }
     std::string lines;
-    for (const CsvNote& n : notes) {
+    for (const csv_note& n : notes) {
         if (!tracks.empty() && std::find(tracks.begin(), tracks.end(), n.track) == tracks.end())
             continue;
         if (!channels.empty() &&
@@ -85,16 +85,16 @@ std::string expected_lines(std::vector<CsvNote> notes, const std::vector<std::st
 
 // A busy format 1 file: running status on and off, velocity-0 note-offs, every kind
 // of channel message, meta and sysex events between data bytes, drums, many ties.
-Bytes busy_file(unsigned seed_value) {
+midi_bytes busy_file(unsigned seed_value) {
     std::uint32_t seed = seed_value;
     auto random = [&seed](std::uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
-    std::vector<Track> tracks(5);
+    std::vector<track_writer> tracks(5);
     tracks[0].time_signature(0, 3, 2).key_signature(0, -2).meta(0, 0x51, {0x07, 0xA1, 0x20});
     for (std::size_t t = 0; t < tracks.size(); ++t) {
-        Track& track = tracks[t];
+        track_writer& track = tracks[t];
         int status = -1;
         for (int i = 0; i < 400; ++i) {
             const std::uint32_t delta = random(4) == 0 ? 0 : random(200);
@@ -144,13 +144,13 @@ Bytes busy_file(unsigned seed_value) {
 TEST(AgainstMidicsv, SameNotesOnTheSameFiles) {
     if (!on_path("midicsv")) GTEST_SKIP() << "midicsv is not on PATH (Debian package midicsv)";
 
-    Track rs, a, b, c;
+    track_writer rs, a, b, c;
     rs.on(0, 1, 60).meta(0, 0x01, {'a'}).delta(16).raw({62, 64}).delta(0).raw({0xF0, 1, 0xF7});
     rs.delta(16).raw({64, 0}).delta(0).raw({0xC3, 5}).delta(3).raw({6}).on(1, 10, 36).end();
     a.on(0, 1, 60).on(10, 1, 61).end();
     b.on(0, 2, 70).on(0, 2, 71).on(10, 2, 72).end();
     c.on(5, 3, 80).on(5, 3, 81).end();
-    const std::vector<std::pair<std::string, Bytes>> files = {
+    const std::vector<std::pair<std::string, midi_bytes>> files = {
         {"running-status.mid", smf(0, {rs})},
         {"ties.mid", smf(1, {a, b, c})},
         {"busy-1.mid", busy_file(1)},
@@ -163,7 +163,7 @@ TEST(AgainstMidicsv, SameNotesOnTheSameFiles) {
                                                             {"--track", "2"}};
     for (const auto& [name, bytes] : files) {
         const std::string path = write_file(name, bytes);
-        const std::vector<CsvNote> notes = midicsv_notes(path);
+        const std::vector<csv_note> notes = midicsv_notes(path);
         ASSERT_FALSE(notes.empty()) << name;
         for (const std::vector<std::string>& args : variants) {
             if (name == "running-status.mid" && !args.empty() && args[0] == "--track") continue;

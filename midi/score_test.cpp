@@ -32,7 +32,7 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 // `vemra-midi --no-drums f | vemra $(vemra-midi --options --no-drums f)`, with
 // `filters` on both vemra-midi commands, and `given` in place of what
 // --options says.
-std::string pipeline(const Bytes& file, const std::vector<std::string>& filters,
+std::string pipeline(const midi_bytes& file, const std::vector<std::string>& filters,
                      const std::vector<std::string>& given = {}) {
     const outcome events = run_vemra_midi(file, with({"--no-drums"}, filters));
     const outcome options = run_vemra_midi(file, with({"--options", "--no-drums"}, filters));
@@ -49,7 +49,7 @@ TEST(Score, EqualsThePipelineOnSongsOfOneMeterAndOneKey) {
     const std::vector<std::vector<std::string>> filters = {
         {}, {"--transpose", "5"}, {"--channel", "1"}, {"--track", "2"}};
     for (int i = 0; i < 60; ++i) {
-        const Bytes song = random_song(random, false);
+        const midi_bytes song = random_song(random, false);
         const std::vector<std::string>& f = filters[static_cast<std::size_t>(i) % filters.size()];
         const outcome score = run_vemra_midi(song, with({"--score"}, f));
         ASSERT_EQ(score.status, 0) << i << score.err;
@@ -58,7 +58,7 @@ TEST(Score, EqualsThePipelineOnSongsOfOneMeterAndOneKey) {
     // Given options win, as they do on vemra's command line.
     const std::vector<std::string> given = {"-D16", "-B12", "-K-3", "-L2", "-C5", "-T120"};
     for (int i = 0; i < 10; ++i) {
-        const Bytes song = random_song(random, false);
+        const midi_bytes song = random_song(random, false);
         const outcome score = run_vemra_midi(song, with({"--score"}, given));
         ASSERT_EQ(score.status, 0) << i << score.err;
         ASSERT_EQ(score.out, pipeline(song, {}, given)) << "song " << i;
@@ -89,7 +89,7 @@ TEST(Score, BarsFollowEveryTimeSignatureFromItsRow) {
     std::vector<timed_note> eighths;
     for (std::uint32_t tick = 0; tick < 48 + 768 + 576; tick += 48)
         eighths.push_back({tick, 1, 60, 48});
-    const Bytes song =
+    const midi_bytes song =
         smf(1, {track_of({}, {{0, time_sig(1, 3)}, {48, time_sig(4, 2)}, {816, time_sig(3, 2)}}),
                 track_of(eighths)});
     const outcome options = run_vemra_midi(song, {"--options"});
@@ -111,7 +111,7 @@ std::string without_end(std::string line) {
 
 TEST(Score, KeyChangesAreWrittenAndSpeltFromTheirRow) {
     // B flat at tick 0 in C major, then again after a change to F major at bar 2.
-    const Bytes song =
+    const midi_bytes song =
         smf(1, {track_of({}, {{0, key_sig(0)}, {384, key_sig(-1)}, {400, key_sig(-1)}}),
                 track_of({{0, 1, 70, 96}, {384, 1, 70, 96}})});
     const std::string expected = "Key is:0\r\n" + bar + row_with({{35, '#'}}) + blank + blank +
@@ -124,22 +124,22 @@ TEST(Score, KeyChangesAreWrittenAndSpeltFromTheirRow) {
 }
 
 TEST(Score, WordsFollowTheirRows) {
-    const Bytes song = smf(1, {track_of({{0, 1, 60, 96}, {96, 1, 62, 96}, {288, 1, 64, 96}},
-                                        {{0, text(0x01, "Copyright")},
-                                         {0, text(0x05, "Twin")},
-                                         {20, text(0x05, "kle ")},
-                                         {96, text(0x05, "twin  ")},
-                                         {192, text(0x05, "kle\r")}})});
+    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 96}, {96, 1, 62, 96}, {288, 1, 64, 96}},
+                                             {{0, text(0x01, "Copyright")},
+                                              {0, text(0x05, "Twin")},
+                                              {20, text(0x05, "kle ")},
+                                              {96, text(0x05, "twin  ")},
+                                              {192, text(0x05, "kle\r")}})});
     EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
               "Key is:0\r\n" + bar + without_end(row_with({{30, 'o'}})) + " Twinkle\r\n" +
                   without_end(row_with({{31, 'o'}})) + " twin\r\n" + without_end(blank) +
                   " kle\r\n" + row_with({{32, 'o'}}));
     // A karaoke file has its words in text events, with line codes.
-    const Bytes karaoke = smf(1, {track_of({}, {{0, text(0x01, "@KMIDI KARAOKE FILE")}}),
-                                  track_of({}, {{0, text(0x01, "@TTwinkle")},
-                                                {0, text(0x01, "\\Twin")},
-                                                {96, text(0x01, "/kle")}}),
-                                  track_of({{0, 1, 60, 96}, {96, 1, 62, 96}})});
+    const midi_bytes karaoke = smf(1, {track_of({}, {{0, text(0x01, "@KMIDI KARAOKE FILE")}}),
+                                       track_of({}, {{0, text(0x01, "@TTwinkle")},
+                                                     {0, text(0x01, "\\Twin")},
+                                                     {96, text(0x01, "/kle")}}),
+                                       track_of({{0, 1, 60, 96}, {96, 1, 62, 96}})});
     memory_files files;
     files.files["song.kar"] = std::string(karaoke.begin(), karaoke.end());
     EXPECT_EQ(run_vemra_midi_on({"--score", "song.kar"}, files).out,
@@ -150,7 +150,7 @@ TEST(Score, WordsFollowTheirRows) {
 TEST(Score, HeldNotesShowUntilTheirNoteOff) {
     // C4 for three rows; E4 (on a staff line) for two, from the second; C4
     // again in the fifth row, while D4 sounds across it from the fourth.
-    const Bytes song = smf(
+    const midi_bytes song = smf(
         1, {track_of({{0, 1, 60, 288}, {96, 2, 64, 200}, {288, 1, 62, 300}, {384, 1, 60, 96}})});
     EXPECT_EQ(run_vemra_midi(song, {"--score", "--held"}).out,
               "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{30, ':'}, {32, 'o'}}) +
@@ -162,7 +162,7 @@ TEST(Score, HeldNotesShowUntilTheirNoteOff) {
 }
 
 TEST(Score, DrumsAreLeftOutUnlessAsked) {
-    const Bytes song = smf(1, {track_of({{0, 1, 60, 96}, {0, 10, 38, 96}, {96, 10, 36, 96}})});
+    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 96}, {0, 10, 38, 96}, {96, 10, 36, 96}})});
     EXPECT_EQ(run_vemra_midi(song, {"--score"}).out, "Key is:0\r\n" + bar + row_with({{30, 'o'}}));
     EXPECT_EQ(run_vemra_midi(song, {"--score", "--drums"}).out,
               "Key is:0\r\n" + bar + row_with({{30, 'o'}, {17, 'o'}}) + row_with({{16, 'o'}}));
@@ -182,23 +182,23 @@ TEST(Score, AFineDivisionIsScaledDown) {
 
 struct damage_case {
     const char* name;
-    Bytes file;
+    midi_bytes file;
     std::string events;   // the event lines read before the damage
     std::string warning;  // after "vemra-midi: song.mid: warning: "
     int status;
 };
 
 TEST(Score, DamageAndTimesPastVemrasRange) {
-    Track after_end;
+    track_writer after_end;
     after_end.on(0, 1, 60).end().on(10, 1, 62).end();  // a note after the end of the track
-    Track then_chunk;
+    track_writer then_chunk;
     then_chunk.on(0, 1, 60).end().raw({'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0});
     // Notes at 2^31 - 1 ticks and one past, in deltas of at most 2^28 - 1.
-    Track far;
+    track_writer far;
     far.on(0, 1, 60);
     for (int i = 0; i < 8; ++i) far.meta(0x0FFFFFFF, 0x01, {});
     far.on(7, 1, 62).on(1, 1, 64).end();
-    Track cut;
+    track_writer cut;
     cut.on(0, 1, 60).on(96, 1, 62);  // no end of track
     const damage_case cases[] = {
         {"a note after the end of the track", smf(0, {after_end}), "0 60\n",
@@ -240,7 +240,7 @@ TEST(Score, DamageAndTimesPastVemrasRange) {
 }
 
 TEST(Score, OptionsThatMakeNoScoreExit2) {
-    const Bytes song = smf(1, {track_of({{0, 1, 60, 96}})});
+    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 96}})});
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--score", "--options"}, "--score and --options cannot go together"},
         {{"-T96"}, "option '-T96' is vemra's: it needs --score"},

@@ -15,7 +15,7 @@ namespace {
 // track start at byte offset 22.
 
 TEST(Events, RunningStatusAndVelocityZeroNoteOff) {
-    Track t;
+    track_writer t;
     t.on(0, 1, 60)
         .delta(96)
         .raw({62, 64})
@@ -31,7 +31,7 @@ TEST(Events, RunningStatusAndVelocityZeroNoteOff) {
 }
 
 TEST(Events, RunningStatusIsKeptAcrossMetaAndSysex) {
-    Track t;
+    track_writer t;
     t.on(0, 1, 60).meta(0, 0x01, {'a', 'b', 'c'}).delta(16).raw({62, 64});
     t.delta(0).raw({0xF0, 2, 0x7E, 0xF7}).delta(16).raw({64, 64});
     t.delta(0).raw({0xF7, 1, 0x01}).delta(16).raw({65, 64}).end();
@@ -41,7 +41,7 @@ TEST(Events, RunningStatusIsKeptAcrossMetaAndSysex) {
 TEST(Events, OtherChannelMessagesAreSkippedByTheirLengths) {
     // A program change takes one data byte, also under running status: reading two
     // would swallow the note-on that follows.
-    Track t;
+    track_writer t;
     t.on(0, 1, 60).delta(1).raw({0xC0, 5}).delta(1).raw({6}).delta(1).raw({0xD0, 0x10});
     t.delta(1).raw({0xB0, 7, 100}).delta(1).raw({0xE0, 0, 0x40}).delta(1).raw({0xA0, 60, 10});
     t.on(1, 2, 61).end();
@@ -49,7 +49,7 @@ TEST(Events, OtherChannelMessagesAreSkippedByTheirLengths) {
 }
 
 TEST(Events, TracksMergeInTimeOrderAndTiesKeepTrackThenFileOrder) {
-    Track a, b, c;
+    track_writer a, b, c;
     a.on(0, 1, 60).on(10, 1, 61).end();
     b.on(0, 2, 70).on(0, 2, 71).on(10, 2, 72).end();
     c.on(5, 3, 80).on(5, 3, 81).end();
@@ -59,10 +59,10 @@ TEST(Events, TracksMergeInTimeOrderAndTiesKeepTrackThenFileOrder) {
 }
 
 TEST(Events, ChunksOfOtherTypesAreSkipped) {
-    Track a, b;
+    track_writer a, b;
     a.on(0, 1, 60).end();
     b.on(1, 1, 61).end();
-    Bytes file = header(1, 2);
+    midi_bytes file = header(1, 2);
     append(file, chunk("MTrk", a.bytes()));
     append(file, chunk("XFIH", {1, 2, 3}));
     append(file, chunk("MTrk", b.bytes()));
@@ -72,15 +72,15 @@ TEST(Events, ChunksOfOtherTypesAreSkipped) {
 }
 
 TEST(Events, AHeaderLongerThanSixBytesHasItsExtraBytesSkipped) {
-    Track a, b;
+    track_writer a, b;
     a.on(0, 1, 60).end();
     b.on(1, 1, 61).end();
-    Bytes body;
+    midi_bytes body;
     append_be(body, 1, 2);   // format
     append_be(body, 2, 2);   // tracks
     append_be(body, 96, 2);  // division
     append(body, {'M', 'T', 'r', 'k', 0, 0});
-    Bytes file = chunk("MThd", body);
+    midi_bytes file = chunk("MThd", body);
     append(file, chunk("MTrk", a.bytes()));
     append(file, chunk("MTrk", b.bytes()));
     const outcome r = run_vemra_midi(file);
@@ -90,14 +90,14 @@ TEST(Events, AHeaderLongerThanSixBytesHasItsExtraBytesSkipped) {
 }
 
 TEST(Events, TimesAddUpBeyond32Bits) {
-    Track t;
+    track_writer t;
     for (int i = 0; i < 17; ++i) t.meta(0x0FFFFFFF, 0x01, {'x'});  // largest 4-byte delta
     t.on(1, 1, 60).end();
     EXPECT_EQ(run_vemra_midi(smf(0, {t})).out, std::to_string(17ull * 0x0FFFFFFF + 1) + " 60\n");
 }
 
 TEST(Events, OutputSpanningManyBlocksIsComplete) {
-    Track t;
+    track_writer t;
     std::string expected;
     for (int i = 0; i < 30000; ++i) {
         t.on(i == 0 ? 0 : 7, 1, i % 128 == 0 ? 1 : i % 128);
@@ -110,10 +110,10 @@ TEST(Events, OutputSpanningManyBlocksIsComplete) {
 }
 
 TEST(Formats, Format2NeedsExactlyOneTrack) {
-    Track a, b;
+    track_writer a, b;
     a.on(0, 1, 60).end();
     b.on(3, 1, 70).on(1, 1, 71).end();
-    const Bytes file = smf(2, {a, b});
+    const midi_bytes file = smf(2, {a, b});
     const outcome two = run_vemra_midi(file, {"--track", "2"});
     EXPECT_EQ(two.status, 0);
     EXPECT_EQ(two.out, "3 70\n4 71\n");
@@ -130,10 +130,10 @@ TEST(Formats, Format2NeedsExactlyOneTrack) {
 }
 
 TEST(Formats, RmidWrapperHoldsTheSameFile) {
-    Track a, b;
+    track_writer a, b;
     a.on(0, 1, 60).on(4, 1, 62).end();
     b.on(2, 2, 50).end();
-    const Bytes file = smf(1, {a, b});
+    const midi_bytes file = smf(1, {a, b});
     const outcome bare = run_vemra_midi(file), wrapped = run_vemra_midi(rmid(file));
     EXPECT_EQ(wrapped.status, 0);
     EXPECT_EQ(wrapped.out, bare.out);
@@ -141,7 +141,7 @@ TEST(Formats, RmidWrapperHoldsTheSameFile) {
 
     // Offsets are counted in the whole file: the SMF starts after the RIFF header (12),
     // the padded LIST chunk (14) and the data chunk header (8), at 34.
-    Track open;
+    track_writer open;
     open.on(0, 1, 60);
     const outcome damaged = run_vemra_midi(rmid(smf(0, {open})));
     EXPECT_EQ(damaged.status, 1);
@@ -151,18 +151,18 @@ TEST(Formats, RmidWrapperHoldsTheSameFile) {
         << damaged.err;
 }
 
-struct FilterCase {
+struct filter_case {
     std::vector<std::string> args;
     std::string out;
     std::string warning;  // empty: none
 };
 
 TEST(Filters, TracksChannelsDrumsAndTranspose) {
-    Track a, b;
+    track_writer a, b;
     a.on(0, 1, 60).on(0, 10, 36).on(1, 3, 127).on(1, 1, 0).end();
     b.on(0, 2, 50).end();
-    const Bytes file = smf(1, {a, b});
-    const std::vector<FilterCase> cases = {
+    const midi_bytes file = smf(1, {a, b});
+    const std::vector<filter_case> cases = {
         {{}, "0 60\n0 36\n0 50\n1 127\n2 0\n", ""},
         {{"--track", "2"}, "0 50\n", ""},
         {{"--track=2", "--track", "1", "--track", "2"}, "0 60\n0 36\n0 50\n1 127\n2 0\n", ""},
@@ -183,7 +183,7 @@ TEST(Filters, TracksChannelsDrumsAndTranspose) {
          "vemra-midi: song.mid: warning: 2 notes moved outside 0 to 127 by --transpose 127 were "
          "dropped\n"},
     };
-    for (const FilterCase& c : cases) {
+    for (const filter_case& c : cases) {
         const outcome r = run_vemra_midi(file, c.args);
         SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(r.status, 0);
@@ -192,48 +192,51 @@ TEST(Filters, TracksChannelsDrumsAndTranspose) {
     }
 }
 
-struct OptionsCase {
+struct options_case {
     const char* name;
-    Bytes file;
+    midi_bytes file;
     std::vector<std::string> args;
     std::string line;
 };
 
 // `count` notes of `note` on `channel`, `step` ticks apart from `from`.
-Track& notes(Track& t, int count, std::uint32_t step, int note = 60, int channel = 1,
-             std::uint32_t from = 0) {
+track_writer& notes(track_writer& t, int count, std::uint32_t step, int note = 60, int channel = 1,
+                    std::uint32_t from = 0) {
     for (int i = 0; i < count; ++i) t.on(i == 0 ? from : step, channel, note).off(0, channel, note);
     return t;
 }
 
 TEST(Options, FromTheNotesDrawnAndTheSignatures) {
-    auto one = [](Track t, int division = 96) { return smf(0, {t.end()}, division); };
-    Track quarters, eighths, sixteenths;
+    auto one = [](track_writer t, int division = 96) { return smf(0, {t.end()}, division); };
+    track_writer quarters, eighths, sixteenths;
     notes(quarters, 16, 96).end();
     notes(eighths, 16, 48).end();
     notes(sixteenths, 16, 24, 38, 10).end();  // drums
-    Track sig34, pickup, key_late, key_early;
+    track_writer sig34, pickup, key_late, key_early;
     sig34.time_signature(0, 3, 2).end();
     pickup.time_signature(0, 1, 3).time_signature(48, 4, 2).end();
     key_late.key_signature(5, 2).end();
     key_early.key_signature(0, -1).time_signature(0, 6, 3).end();
-    Track g_major;  // G A B C D E F# G, without a key signature
+    track_writer g_major;  // G A B C D E F# G, without a key signature
     for (const int note : {67, 69, 71, 72, 74, 76, 78, 79}) g_major.on(96, 1, note).off(0, 1, note);
     g_major.end();
-    const std::vector<OptionsCase> cases = {
-        {"no signatures", one(Track().on(0, 1, 60), 480), {}, "-T480 -B4 -D4 -K0\n"},
-        {"3/4 at tick 0", one(Track().time_signature(0, 3, 2)), {}, "-T96 -B3 -D4 -K0\n"},
+    const std::vector<options_case> cases = {
+        {"no signatures", one(track_writer().on(0, 1, 60), 480), {}, "-T480 -B4 -D4 -K0\n"},
+        {"3/4 at tick 0", one(track_writer().time_signature(0, 3, 2)), {}, "-T96 -B3 -D4 -K0\n"},
         {"eighths", smf(1, {eighths}), {}, "-T96 -B8 -D8 -K0\n"},
         {"a pickup of one eighth, then 4/4", smf(1, {pickup, quarters}), {}, "-T96 -B8 -D8 -K0\n"},
         {"a signature that holds for no note",
-         one(Track().on(0, 1, 60).time_signature(10, 3, 2)),
+         one(track_writer().on(0, 1, 60).time_signature(10, 3, 2)),
          {},
          "-T96 -B4 -D4 -K0\n"},
-        {"numerator 0", one(Track().time_signature(0, 0, 2)), {}, "-T96 -B4 -D4 -K0\n"},
-        {"denominator 1/256", one(Track().time_signature(0, 4, 8)), {}, "-T96 -B4 -D4 -K0\n"},
-        {"six flats", one(Track().key_signature(0, -6)), {}, "-T96 -B4 -D4 -K-6\n"},
+        {"numerator 0", one(track_writer().time_signature(0, 0, 2)), {}, "-T96 -B4 -D4 -K0\n"},
+        {"denominator 1/256",
+         one(track_writer().time_signature(0, 4, 8)),
+         {},
+         "-T96 -B4 -D4 -K0\n"},
+        {"six flats", one(track_writer().key_signature(0, -6)), {}, "-T96 -B4 -D4 -K-6\n"},
         {"seven sharps sound as five flats",
-         one(Track().key_signature(0, 7)),
+         one(track_writer().key_signature(0, 7)),
          {},
          "-T96 -B4 -D4 -K-5\n"},
         {"a key without a signature", smf(1, {g_major}), {}, "-T96 -B4 -D4 -K1\n"},
@@ -262,7 +265,7 @@ TEST(Options, FromTheNotesDrawnAndTheSignatures) {
          {"--track", "1"},
          "-T96 -B4 -D4 -K0\n"},
     };
-    for (const OptionsCase& c : cases) {
+    for (const options_case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
         args.push_back("--options");
@@ -274,7 +277,7 @@ TEST(Options, FromTheNotesDrawnAndTheSignatures) {
 }
 
 TEST(Options, DamagedFileStillGivesItsOptionsWithAWarning) {
-    Track t;
+    track_writer t;
     t.time_signature(0, 3, 2).on(0, 1, 60);
     const outcome r = run_vemra_midi(smf(0, {t}), {"--options"});
     EXPECT_EQ(r.status, 1);
@@ -284,7 +287,7 @@ TEST(Options, DamagedFileStillGivesItsOptionsWithAWarning) {
 }
 
 TEST(Options, ADivisionTooFineForVemraIsSaid) {
-    Track t;
+    track_writer t;
     notes(t, 8, 4800).end();
     const outcome r = run_vemra_midi(smf(0, {t}, 9600), {"--options"});
     EXPECT_EQ(r.status, 0);
@@ -294,23 +297,23 @@ TEST(Options, ADivisionTooFineForVemraIsSaid) {
               "-T9600 (--score scales the ticks down to 4800)\n");
 }
 
-struct FatalCase {
+struct fatal_case {
     const char* name;
-    Bytes file;
+    midi_bytes file;
     std::vector<std::string> args;
     std::string message;  // after "vemra-midi: song.mid: "
 };
 
 TEST(BadInput, NotReadableAsMidiExits2WithoutOutput) {
-    Track t;
+    track_writer t;
     t.on(0, 1, 60).end();
-    const Bytes sound = smf(1, {t, t});
-    Bytes short_header{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+    const midi_bytes sound = smf(1, {t, t});
+    midi_bytes short_header{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
     const std::string text = "hello, this is not music";
-    const std::vector<FatalCase> cases = {
+    const std::vector<fatal_case> cases = {
         {"empty", {}, {}, "not a MIDI file (no MThd header) at byte offset 0"},
         {"text",
-         Bytes(text.begin(), text.end()),
+         midi_bytes(text.begin(), text.end()),
          {},
          "not a MIDI file (no MThd header) at byte offset 0"},
         {"header length 4",
@@ -346,7 +349,7 @@ TEST(BadInput, NotReadableAsMidiExits2WithoutOutput) {
          "not a MIDI file (RIFF RMID file without a data chunk) at byte offset 12"},
         {"no such track", sound, {"--track", "3"}, "there is no track 3 (the file has 2)"},
     };
-    for (const FatalCase& c : cases) {
+    for (const fatal_case& c : cases) {
         SCOPED_TRACE(c.name);
         const outcome r = run_vemra_midi(c.file, c.args);
         EXPECT_EQ(r.status, 2);
@@ -363,43 +366,43 @@ TEST(BadInput, UnreadableFileExits2) {
     EXPECT_EQ(r.err, "vemra-midi: gone.mid: No such file or directory\n");
 }
 
-struct DamageCase {
+struct damage_case {
     const char* name;
-    Bytes file;
+    midi_bytes file;
     std::string out;                    // every event read before the damage
     std::vector<std::string> warnings;  // after "vemra-midi: song.mid: warning: "
 };
 
-Bytes with_tail(std::initializer_list<int> tail, bool end = true) {
-    Track t;
+midi_bytes with_tail(std::initializer_list<int> tail, bool end = true) {
+    track_writer t;
     t.on(0, 1, 60).on(10, 1, 62).raw(tail);  // the two notes take bytes 22 to 29
     if (end) t.end();
     return smf(0, {t});
 }
 
 TEST(BadInput, DamagedFileGivesEventsBeforeTheDamageAndExits1) {
-    Track two_notes, open_track;
+    track_writer two_notes, open_track;
     two_notes.on(0, 1, 60).on(10, 1, 62).end();
     open_track.on(5, 2, 70).on(5, 2, 71);
-    Bytes truncated = smf(0, {two_notes});
+    midi_bytes truncated = smf(0, {two_notes});
     truncated.resize(29);  // inside the second note-on
-    Bytes long_chunk = header(1, 2);
+    midi_bytes long_chunk = header(1, 2);
     append(long_chunk, chunk("MTrk", two_notes.bytes()));
     append(long_chunk, chunk("MTrk", open_track.bytes()));
     long_chunk[34 + 4 + 2] = 0x03;  // the second track's length: 8 becomes 776
-    Bytes missing_tracks = header(1, 3);
+    midi_bytes missing_tracks = header(1, 3);
     append(missing_tracks, chunk("MTrk", two_notes.bytes()));
-    Bytes forged_count = header(1, 0xFFFF);
+    midi_bytes forged_count = header(1, 0xFFFF);
     append(forged_count, chunk("MTrk", two_notes.bytes()));
-    Bytes cut_chunk_header = header(1, 2);
+    midi_bytes cut_chunk_header = header(1, 2);
     append(cut_chunk_header, chunk("MTrk", two_notes.bytes()));
     append(cut_chunk_header, {'M', 'T', 'r'});
-    Track no_status;
+    track_writer no_status;
     no_status.raw({0, 60, 64}).end();
-    Bytes rmid_cut = rmid(smf(0, {two_notes}));
+    midi_bytes rmid_cut = rmid(smf(0, {two_notes}));
     rmid_cut.resize(rmid_cut.size() - 4);
 
-    const std::vector<DamageCase> cases = {
+    const std::vector<damage_case> cases = {
         {"truncated track",
          truncated,
          "0 60\n",
@@ -472,7 +475,7 @@ TEST(BadInput, DamagedFileGivesEventsBeforeTheDamageAndExits1) {
          "0 60\n10 62\n",
          {"truncated chunk header at byte offset 34"}},
     };
-    for (const DamageCase& c : cases) {
+    for (const damage_case& c : cases) {
         SCOPED_TRACE(c.name);
         const outcome r = run_vemra_midi(c.file);
         EXPECT_EQ(r.status, 1);
@@ -485,9 +488,9 @@ TEST(BadInput, DamagedFileGivesEventsBeforeTheDamageAndExits1) {
 }
 
 TEST(BadInput, ManyDamagedTracksGiveTenWarningsAndACount) {
-    Track open;
+    track_writer open;
     open.on(0, 1, 60);  // no end of track
-    const outcome r = run_vemra_midi(smf(1, std::vector<Track>(12, open)));
+    const outcome r = run_vemra_midi(smf(1, std::vector<track_writer>(12, open)));
     EXPECT_EQ(r.status, 1);
     std::string notes;
     for (int i = 0; i < 12; ++i) notes += "0 60\n";
@@ -499,9 +502,9 @@ TEST(BadInput, ManyDamagedTracksGiveTenWarningsAndACount) {
 }
 
 TEST(BadInput, WriteErrorIsReportedWithStatus1) {
-    Track t;
+    track_writer t;
     t.on(0, 1, 60).end();
-    const Bytes file = smf(0, {t});
+    const midi_bytes file = smf(0, {t});
     memory_files files;
     files.files["song.mid"] = std::string(file.begin(), file.end());
     const outcome r = run_vemra_midi_on({"song.mid"}, files, "", 0);

@@ -17,7 +17,7 @@
 namespace vemra::midi {
 namespace {
 
-using test::Bytes;
+using test::midi_bytes;
 
 void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     ASSERT_EQ(plain.signatures.size(), windowed.signatures.size());
@@ -70,7 +70,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
     std::mt19937 random(77);
     for (int i = 0; i < 150; ++i) {
         SCOPED_TRACE(i);
-        Bytes file = test::random_song(random, i % 2 == 0);
+        midi_bytes file = test::random_song(random, i % 2 == 0);
         if (i % 7 == 3) file.resize(file.size() - random() % (file.size() / 2));  // damaged
         const smf_layout layout = read_layout(file);
         std::vector<std::size_t> tracks(layout.tracks.size());

@@ -44,8 +44,8 @@ process_streams to_fd(int out_fd) {
     return s;
 }
 
-Bytes sound_file() {
-    Track a, b;
+midi_bytes sound_file() {
+    track_writer a, b;
     a.on(0, 1, 60).on(48, 1, 64).end();
     b.on(24, 2, 67).end();
     return smf(1, {a, b});
@@ -53,7 +53,7 @@ Bytes sound_file() {
 
 TEST(Binary, ExitStatusesAndSeparateStreams) {
     const std::string sound = write_file("sound.mid", sound_file());
-    Bytes cut = sound_file();
+    midi_bytes cut = sound_file();
     cut.resize(28);
     const std::string damaged = write_file("damaged.mid", cut);
     const std::string text = write_file("text.mid", std::string("hi\n"));
@@ -94,7 +94,7 @@ TEST(Binary, ExitStatusesAndSeparateStreams) {
 
 TEST(Binary, ReadsStandardInputFromAFileOrAPipe) {
     // Enough notes that a pipe delivers them in many reads.
-    Track t;
+    track_writer t;
     std::string expected;
     for (int i = 0; i < 50000; ++i) {
         t.on(i == 0 ? 0 : 1, 1, 40 + i % 40);
@@ -152,7 +152,7 @@ namespace {
 // The text conversion that README shows: git diff of two versions of a MIDI
 // file shows the rows that changed, in a scratch repository it removes.
 TEST(Binary, GitDiffShowsTheChangedRowsOfAScore) {
-    Track first, second;
+    track_writer first, second;
     first.on(0, 1, 60).on(96, 1, 64).on(96, 1, 67).end();
     second.on(0, 1, 60).on(96, 1, 65).on(96, 1, 67).end();
     const std::string one = write_file("first.mid", smf(0, {first}));

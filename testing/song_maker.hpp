@@ -22,13 +22,13 @@ struct timed_note {
     std::uint32_t length;
 };
 
-inline Track track_of(std::vector<timed_note> notes,
-                      std::vector<std::pair<std::uint32_t, Bytes>> metas = {}) {
+inline track_writer track_of(std::vector<timed_note> notes,
+                             std::vector<std::pair<std::uint32_t, midi_bytes>> metas = {}) {
     // Every event with its absolute tick; note-offs go before note-ons at a tick.
     struct event {
         std::uint32_t tick;
         int order;
-        Bytes bytes;
+        midi_bytes bytes;
     };
     std::vector<event> events;
     for (const auto& [tick, meta] : metas) events.push_back({tick, 0, meta});
@@ -45,7 +45,7 @@ inline Track track_of(std::vector<timed_note> notes,
     std::stable_sort(events.begin(), events.end(), [](const event& a, const event& b) {
         return a.tick < b.tick || (a.tick == b.tick && a.order < b.order);
     });
-    Track t;
+    track_writer t;
     std::uint32_t at = 0;
     for (const event& e : events) {
         t.delta(e.tick - at);
@@ -55,33 +55,33 @@ inline Track track_of(std::vector<timed_note> notes,
     return t.end();
 }
 
-inline Bytes meta(int type, const Bytes& data) {
-    Bytes out{0xFF, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(data.size())};
+inline midi_bytes meta(int type, const midi_bytes& data) {
+    midi_bytes out{0xFF, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(data.size())};
     append(out, data);
     return out;
 }
-inline Bytes time_sig(int numerator, int power) {
+inline midi_bytes time_sig(int numerator, int power) {
     return meta(0x58,
                 {static_cast<std::uint8_t>(numerator), static_cast<std::uint8_t>(power), 24, 8});
 }
-inline Bytes key_sig(int sharps) {
+inline midi_bytes key_sig(int sharps) {
     return meta(0x59, {static_cast<std::uint8_t>(sharps), 0});
 }
-inline Bytes text(int type, std::string_view words) {
-    return meta(type, Bytes(words.begin(), words.end()));
+inline midi_bytes text(int type, std::string_view words) {
+    return meta(type, midi_bytes(words.begin(), words.end()));
 }
 
 // A song of notes on a grid of `step` ticks with chords, drums and a few
 // played times off the grid: in one meter and one key, or with `changes`,
 // in several, with words.
-inline Bytes random_song(std::mt19937& random, bool changes) {
+inline midi_bytes random_song(std::mt19937& random, bool changes) {
     auto pick = [&random](unsigned n) { return static_cast<std::uint32_t>(random() % n); };
     const int divisions[] = {24, 96, 120, 192, 480, 960};
     const int division = divisions[pick(6)];
     const std::pair<int, int> meters[] = {{4, 2}, {3, 2}, {6, 3}, {2, 1}, {5, 3}, {7, 3}};
     const auto [numerator, power] = meters[pick(6)];
     const int steps[] = {division, division / 2, division / 3, division / 4, division / 6};
-    std::vector<std::pair<std::uint32_t, Bytes>> metas{{0, time_sig(numerator, power)}};
+    std::vector<std::pair<std::uint32_t, midi_bytes>> metas{{0, time_sig(numerator, power)}};
     if (pick(3) != 0) metas.push_back({0, key_sig(static_cast<int>(pick(15)) - 7)});
     if (changes) {
         // Later signatures and words, at times on and off the grid.
@@ -96,7 +96,7 @@ inline Bytes random_song(std::mt19937& random, bool changes) {
         std::stable_sort(metas.begin(), metas.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
     }
-    std::vector<Track> tracks{track_of({}, metas)};
+    std::vector<track_writer> tracks{track_of({}, metas)};
     const auto count = 1 + pick(3);
     for (unsigned t = 0; t < count; ++t) {
         const int step = std::max(1, steps[pick(5)]);
@@ -110,7 +110,7 @@ inline Bytes random_song(std::mt19937& random, bool changes) {
         }
         // With changes, signatures in the note tracks too, some at the ticks
         // of those in the first track.
-        std::vector<std::pair<std::uint32_t, Bytes>> own;
+        std::vector<std::pair<std::uint32_t, midi_bytes>> own;
         if (changes)
             own.push_back(
                 {pick(2) == 0 ? metas[pick(static_cast<unsigned>(metas.size()))].first : pick(4000),
