@@ -26,9 +26,9 @@ namespace {
 // only can be, into a function built for AVX2. Any piece that is not the
 // common line is read by the second, kept apart (noinline) so that the
 // loops around the common line stay small.
-[[gnu::noinline, gnu::flatten]] event parse_portable(const char* text, std::size_t size,
-                                                     const note_places& notes) {
-    return scan_kernel::parse_piece<portable_bytes>(text, size, notes);
+[[gnu::noinline, gnu::flatten]] event parse_portable(const portable_bytes& bytes, const char* text,
+                                                     std::size_t size, const note_places& notes) {
+    return scan_kernel::parse_piece(bytes, text, size, notes);
 }
 [[gnu::flatten]] scan_result scan_portable(const char* text, std::size_t size,
                                            const note_places& notes, event* events,
@@ -37,9 +37,9 @@ namespace {
 }
 
 #if defined(__x86_64__)
-[[gnu::noinline, gnu::flatten]] event parse_sse2(const char* text, std::size_t size,
-                                                 const note_places& notes) {
-    return scan_kernel::parse_piece<sse2_bytes>(text, size, notes);
+[[gnu::noinline, gnu::flatten]] event parse_sse2(const sse2_bytes& bytes, const char* text,
+                                                 std::size_t size, const note_places& notes) {
+    return scan_kernel::parse_piece(bytes, text, size, notes);
 }
 [[gnu::flatten]] scan_result scan_sse2(const char* text, std::size_t size, const note_places& notes,
                                        event* events, std::size_t capacity) {
@@ -48,9 +48,10 @@ namespace {
 #endif
 
 #if defined(VEMRA_AVX2)
-[[gnu::noinline, gnu::flatten]] VEMRA_AVX2 event parse_avx2(const char* text, std::size_t size,
+[[gnu::noinline, gnu::flatten]] VEMRA_AVX2 event parse_avx2(const avx2_bytes& bytes,
+                                                            const char* text, std::size_t size,
                                                             const note_places& notes) {
-    return scan_kernel::parse_piece<avx2_bytes>(text, size, notes);
+    return scan_kernel::parse_piece(bytes, text, size, notes);
 }
 [[gnu::flatten]] VEMRA_AVX2 scan_result scan_avx2(const char* text, std::size_t size,
                                                   const note_places& notes, event* events,

@@ -90,25 +90,47 @@ std::uint32_t signed_value(const piece_view<Bytes>& piece, std::size_t at) {
 // The event of any piece of `size` characters at `text`, none of them a
 // stop.
 template <typename Bytes>
-event parse_piece(const char* text, std::size_t size, const note_places& notes) {
-    const Bytes bytes;
+event parse_piece(const Bytes& bytes, const char* text, std::size_t size,
+                  const note_places& notes) {
     const piece_view<Bytes> piece(bytes, text, size);
     event e{0, nowhere};
     // The note token follows the digits that open the line, if any, and the
-    // white space after them.
-    std::size_t token = 0;
+    // white space after them. `from` to `to` are the time's digits.
+    std::size_t from = 0;
+    std::size_t to;
+    std::size_t token;
+    std::uint32_t time;
     if (is_digit(piece[0])) {
-        token = piece.template run_end<&byte_classes::digits>(0);
-        e.time = static_cast<std::int32_t>(piece.value(0, token));
+        to = piece.template run_end<&byte_classes::digits>(0);
+        time = piece.value(0, to);
+        token = piece.template run_end<&byte_classes::spaces>(to);
     } else {
-        e.time = static_cast<std::int32_t>(signed_value(piece, 0));
+        // Blanks and tabs, one sign, then digits. Blanks and tabs are white
+        // space too: the token's white space runs on from where they end.
+        const std::size_t blanks = piece.template run_end<&byte_classes::blanks>(0);
+        if (blanks == size) return e;  // nothing else: time 0 and no token
+        const char sign = piece[blanks];
+        from = sign == '+' || sign == '-' ? blanks + 1 : blanks;
+        to = piece.template run_end<&byte_classes::digits>(from);
+        time = piece.value(from, to);
+        if (sign == '-') time = 0u - time;
+        // Digits right after the blanks are the token too.
+        token = from == blanks && from != to
+                    ? blanks
+                    : piece.template run_end<&byte_classes::spaces>(blanks);
     }
-    token = piece.template run_end<&byte_classes::spaces>(token);
+    e.time = static_cast<std::int32_t>(time);
     const char first = piece[token];
     if (is_digit(first)) {
-        const auto number = static_cast<std::int16_t>(
-            piece.value(token, piece.template run_end<&byte_classes::digits>(token)));
-        if (number >= 0) e.note = notes.of_number(number);
+        // Digits that are the time's own (a line opening with blanks) are
+        // not read again.
+        const std::uint32_t number =
+            token == from && from != to
+                ? time
+                : piece.value(token, piece.template run_end<&byte_classes::digits>(token));
+        if (static_cast<std::int16_t>(number) >= 0) {
+            e.note = notes.of_number(static_cast<std::int16_t>(number));
+        }
     } else if (is_letter(first)) {
         pitch note{letter_semitone[(to_upper(first) - 'A') % 7], 0};
         std::size_t at = token + 1;
@@ -124,25 +146,57 @@ event parse_piece(const char* text, std::size_t size, const note_places& notes) 
 
 // What reads any piece: parse_piece for the same set, built as a function
 // of its own so that the loops stay small.
-using piece_parser = event (*)(const char* text, std::size_t size, const note_places& notes);
+template <typename Bytes>
+using piece_parser = event (*)(const Bytes& bytes, const char* text, std::size_t size,
+                               const note_places& notes);
 
-// The event of a piece, by the common line if it is one.
-template <typename Bytes, piece_parser parse>
+// Whether text[0, size) is all blanks and tabs. The windows are looked at
+// apart and their bits joined, so that no window waits on the one before.
+template <typename Bytes>
+bool only_blanks(const Bytes& bytes, const char* text, std::size_t size) {
+    std::uint32_t all = ~std::uint32_t{0};
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32) all &= bytes.blank_bits(text + at);
+    if (at < size) all &= bytes.blank_bits(text + at) | ~first_bits32(~std::uint32_t{0}, size - at);
+    return all == ~std::uint32_t{0};
+}
+
+// The event of the common line.
+inline event common_event(two_numbers both, const note_places& notes) {
+    return {static_cast<std::int32_t>(both.first),
+            both.second < note_places::table_size
+                ? notes.of_small_number(both.second)
+                : notes.of_number(static_cast<std::int16_t>(both.second))};
+}
+
+// The event of a piece. The shapes that long lines are cut into are read
+// here, without a call: the common line, blanks and a number (whose digits
+// are then both the time and the note token), and nothing but blanks.
+template <typename Bytes, piece_parser<Bytes> parse>
 event read_piece(const Bytes& bytes, const char* text, std::size_t size, const note_places& notes) {
-    two_numbers both;
-    if (bytes.common_line(text, both)) {
-        return {static_cast<std::int32_t>(both.first), notes.of_small_number(both.second)};
+    if (is_digit(*text)) {
+        two_numbers both;
+        if (bytes.common_line(text, both)) return common_event(both, notes);
+    } else if (*text == ' ' || *text == '\t') {
+        std::uint32_t number;
+        if (bytes.blanks_then_number(text, number)) {
+            return {static_cast<std::int32_t>(number),
+                    static_cast<std::int16_t>(number) >= 0
+                        ? notes.of_number(static_cast<std::int16_t>(number))
+                        : nowhere};
+        }
+        if (only_blanks(bytes, text, size)) return {0, nowhere};
     }
-    return parse(text, size, notes);
+    return parse(bytes, text, size, notes);
 }
 
 // The pieces of whole 64-byte blocks with line feeds and no other stop,
 // while each piece is shorter than 98: the loop most input takes. Returns
 // where it stopped, at the start of a piece.
-template <typename Bytes, piece_parser parse>
-std::size_t scan_blocks(const char* text, std::size_t size, const note_places& notes, event* events,
-                        std::size_t capacity, std::size_t& count) {
-    const Bytes bytes;
+template <typename Bytes, piece_parser<Bytes> parse>
+std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
+                        const note_places& notes, event* events, std::size_t capacity,
+                        std::size_t& count) {
     std::size_t pos = 0;
     event* out = events + count;
     event* const last_block_room = events + capacity - 64;  // a block holds at most 64 line ends
@@ -175,46 +229,44 @@ std::size_t scan_blocks(const char* text, std::size_t size, const note_places& n
             stop = base - 64 + static_cast<std::size_t>(std::countr_zero(ends));
             two_numbers both;
             if (!bytes.common_line(text + pos, both)) break;
-            *out++ = {static_cast<std::int32_t>(both.first), notes.of_small_number(both.second)};
+            *out++ = common_event(both, notes);
             pos = stop + 1;
             ends &= ends - 1;
         }
-        *out++ = parse(text + pos, stop - pos, notes);
+        *out++ = parse(bytes, text + pos, stop - pos, notes);
         pos = stop + 1;
         ends &= ends - 1;
     }
 }
 
 // The loop over the pieces of `text`; see scan_events.
-template <typename Bytes, piece_parser parse>
+template <typename Bytes, piece_parser<Bytes> parse>
 scan_result scan(const char* text, std::size_t size, const note_places& notes, event* events,
                  std::size_t capacity) {
-    std::size_t count = 0;
-    std::size_t pos = scan_blocks<Bytes, parse>(text, size, notes, events, capacity, count);
     const Bytes bytes;
-    // The rest, piece by piece: long lines, and up to the first piece that
-    // is not plain or runs past the data. The stops of text[base, base +
-    // 64) at pos or later, one bit each.
+    std::size_t count = 0;
+    std::size_t pos = scan_blocks<Bytes, parse>(bytes, text, size, notes, events, capacity, count);
+    // The rest, line by line: long lines, and up to the first piece that is
+    // not plain or runs past the data. The stops of text[base, base + 64) at
+    // pos or later, one bit each.
     std::size_t base = pos;
     std::uint64_t stops = pos >= size ? 0 : first_bits64(bytes.stops(text + pos), size - pos);
     while (count < capacity) {
-        // The first stop within reach of a piece at pos.
-        const std::size_t reach = pos + max_piece < size ? pos + max_piece : size;
-        while (stops == 0 && base + 64 < reach) {
+        // The next stop, or the end of the data.
+        while (stops == 0 && base + 64 < size) {
             base += 64;
             stops = first_bits64(bytes.stops(text + base), size - base);
         }
         const std::size_t stop =
             stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
-        if (stop - pos >= max_piece) {
-            // No stop among 98 characters: a piece of 98, read where it lies.
+        // Pieces of 98 where the stop is 98 or more ahead, read where they lie.
+        while (stop - pos >= max_piece && count < capacity) {
             events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
             pos += max_piece;
-            continue;
         }
         // A piece that runs past the data, or that a carriage return or a
         // Ctrl-Z breaks: the plain reader's.
-        if (stops == 0 || text[stop] != '\n') break;
+        if (stops == 0 || count == capacity || text[stop] != '\n') break;
         events[count++] = read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes);
         pos = stop + 1;
         stops &= stops - 1;

@@ -18,8 +18,14 @@
 namespace vemra {
 namespace {
 
+// A placement as what it draws: a column outside the row draws nothing.
+std::string drawn(const placement& at) {
+    if (at.column < 0 || at.column >= row_width) return "nothing";
+    return std::string(1, at.mark) + " at " + std::to_string(at.column);
+}
+
 std::string text_of(const event& e) {
-    return std::to_string(e.time) + " @" + std::to_string(e.note.column) + e.note.mark;
+    return std::to_string(e.time) + ": " + drawn(e.note);
 }
 
 staff_row spelling_for(std::int16_t key, std::int16_t centre) {
@@ -161,19 +167,25 @@ TEST(EventScan, ReadsGeneratedInputsAsThePlainReaderDoes) {
     }
 }
 
-TEST(NotePlaces, TheTableHoldsWhatPlaceOfGives) {
-    for (std::int16_t key = -7; key <= 7; ++key) {
-        for (const int centre_octave : {-30000, -1, 0, 4, 9, 1000}) {
-            const auto centre = static_cast<std::int16_t>(centre_octave);
-            const staff_row row = spelling_for(key, centre);
+TEST(NotePlaces, EveryNumberIsPlacedAsPlaceOfPlacesIt) {
+    // Centres that put the row at low numbers, at high numbers, across the
+    // wrap of the 16-bit column, or out of reach.
+    for (const int key_number : {-7, 0, 6}) {
+        const auto key = static_cast<std::int16_t>(key_number);
+        for (const int centre_octave : {-30000, -9000, -1, 0, 4, 9, 200, 2725, 1000, 32767}) {
+            const staff_row row = spelling_for(key, static_cast<std::int16_t>(centre_octave));
             const note_places notes(row);
-            for (std::int16_t number = 0; number < note_places::table_size; ++number) {
-                const placement table = notes.of_small_number(static_cast<std::uint32_t>(number));
-                const placement direct =
-                    place_of(row, {static_cast<std::int16_t>(number % 12),
-                                   static_cast<std::int16_t>(number / 12 - 1)});
-                ASSERT_EQ(table.column, direct.column) << number;
-                ASSERT_EQ(table.mark, direct.mark) << number;
+            for (int number = 0; number <= 32767; ++number) {
+                const auto n = static_cast<std::int16_t>(number);
+                const placement direct = place_of(row, {static_cast<std::int16_t>(n % 12),
+                                                        static_cast<std::int16_t>(n / 12 - 1)});
+                const placement placed = notes.of_number(n);
+                ASSERT_EQ(drawn(placed), drawn(direct)) << number << " centre " << centre_octave;
+                if (number < note_places::table_size) {
+                    ASSERT_EQ(drawn(notes.of_small_number(static_cast<std::uint32_t>(n))),
+                              drawn(direct))
+                        << number;
+                }
             }
         }
     }

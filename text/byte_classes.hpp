@@ -76,18 +76,33 @@ struct portable_bytes {
     }
 
     // Whether text opens with the common event line, and its two numbers
-    // if so: 1 to 10 digits, a blank, and 1 to 3 digits, all within its
-    // first 15 bytes, then no digit.
+    // if so: 1 to 10 digits, a blank, and 1 to 4 digits, all within its
+    // first 16 bytes, then no digit.
     bool common_line(const char* text, two_numbers& numbers) const {
         unsigned first = 0;
         while (first < 11 && is_digit(text[first])) ++first;
         if (first == 0 || first > 10 || text[first] != ' ') return false;
         unsigned second = 0;
-        while (second < 4 && is_digit(text[first + 1 + second])) ++second;
-        if (second == 0 || second > 3) return false;
+        while (second < 5 && is_digit(text[first + 1 + second])) ++second;
+        if (second == 0 || second > 4) return false;
         numbers = {digits_value(text, first), digits_value(text + first + 1, second)};
         return true;
     }
+
+    // Whether text opens with blanks or tabs and then digits, all within
+    // its first 16 bytes, then no digit; and the digits' value if so.
+    bool blanks_then_number(const char* text, std::uint32_t& value) const {
+        unsigned blanks = 0;
+        while (blanks < 16 && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
+        unsigned digits = 0;
+        while (blanks + digits < 16 && is_digit(text[blanks + digits])) ++digits;
+        if (blanks == 0 || digits == 0 || blanks + digits == 16) return false;
+        value = digits_value(text + blanks, digits);
+        return true;
+    }
+
+    // Bit i for each blank or tab among text[0, 32).
+    std::uint32_t blank_bits(const char* text) const { return classify(text).blanks; }
 
     // The value of the `count` digits at `text` (1 to 16 here; any count
     // for this set), modulo 2^32.

@@ -24,12 +24,12 @@ struct align_right_table {
 };
 // Row [first][second]: the shuffle for two_values.
 struct two_numbers_shuffles {
-    signed char rows[11][4][16];
+    signed char rows[11][5][16];
 };
 inline constexpr two_numbers_shuffles two_numbers_table = [] {
     two_numbers_shuffles table{};
     for (int first = 0; first <= 10; ++first) {
-        for (int second = 0; second <= 3; ++second) {
+        for (int second = 0; second <= 4; ++second) {
             for (int at = 0; at < 16; ++at) {
                 const int from = at < 12 ? at - (12 - first) : first + 1 + at - (16 - second);
                 const bool used = at < 12 ? at >= 12 - first : at >= 16 - second;
@@ -131,7 +131,7 @@ class avx2_bytes {
             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, low(blank_))));
         const auto first = static_cast<unsigned>(std::countr_one(digit_bits));
         const auto second = static_cast<unsigned>(std::countr_one(digit_bits >> (first + 1)));
-        if (((blank_bits >> first) & 1) == 0 || first - 1 >= 10 || second - 1 >= 3) return false;
+        if (((blank_bits >> first) & 1) == 0 || first - 1 >= 10 || second - 1 >= 4) return false;
         const __m128i placed = _mm_shuffle_epi8(
             digits, _mm_loadu_si128(
                         reinterpret_cast<const __m128i*>(two_numbers_table.rows[first][second])));
@@ -144,6 +144,26 @@ class avx2_bytes {
         numbers = {static_cast<std::uint32_t>((both & 0xffffffffu) * 10000u + (both >> 32)),
                    static_cast<std::uint32_t>(_mm_extract_epi16(packed, 3))};
         return true;
+    }
+
+    VEMRA_AVX2 bool blanks_then_number(const char* text, std::uint32_t& value) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i digits = _mm_sub_epi8(bytes, low(zero_));
+        const auto digit_bits = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, low(nine_)), digits)));
+        const auto blank_bits = static_cast<std::uint32_t>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, low(blank_)), _mm_cmpeq_epi8(bytes, low(tab_)))));
+        const auto blank_count = static_cast<unsigned>(std::countr_one(blank_bits));
+        const auto digit_count = static_cast<unsigned>(std::countr_one(digit_bits >> blank_count));
+        if (blank_count == 0 || digit_count == 0 || blank_count + digit_count >= 16) return false;
+        value = digits_value(text + blank_count, digit_count);
+        return true;
+    }
+
+    VEMRA_AVX2 std::uint32_t blank_bits(const char* text) const {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+        return mask32(
+            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, blank_), _mm256_cmpeq_epi8(bytes, tab_)));
     }
 
   private:

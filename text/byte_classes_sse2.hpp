@@ -50,9 +50,25 @@ struct sse2_bytes {
         const std::uint32_t blanks = mask16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
         const auto first = static_cast<unsigned>(std::countr_one(digits));
         const auto second = static_cast<unsigned>(std::countr_one(digits >> (first + 1)));
-        if (((blanks >> first) & 1) == 0 || first - 1 >= 10 || second - 1 >= 3) return false;
+        if (((blanks >> first) & 1) == 0 || first - 1 >= 10 || second - 1 >= 4) return false;
         numbers = {digits_value(text, first), eight_digits(text + first + 1, second)};
         return true;
+    }
+
+    bool blanks_then_number(const char* text, std::uint32_t& value) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const std::uint32_t digits = mask16(in_range(bytes, '0', 9));
+        const std::uint32_t blanks = mask16(_mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+        const auto blank_count = static_cast<unsigned>(std::countr_one(blanks));
+        const auto digit_count = static_cast<unsigned>(std::countr_one(digits >> blank_count));
+        if (blank_count == 0 || digit_count == 0 || blank_count + digit_count >= 16) return false;
+        value = digits_value(text + blank_count, digit_count);
+        return true;
+    }
+
+    std::uint32_t blank_bits(const char* text) const {
+        return blanks16(text) | blanks16(text + 16) << 16;
     }
 
     // Eight digits or fewer in one word: the usual way takes a multiply
@@ -67,6 +83,12 @@ struct sse2_bytes {
   private:
     std::uint32_t mask16(__m128i hits) const {
         return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+    }
+
+    std::uint32_t blanks16(const char* text) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        return mask16(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
     }
 
     std::uint32_t stops16(const char* text) const {

@@ -26,7 +26,7 @@ std::string random_bytes(std::mt19937& random) {
     return text;
 }
 
-// The common line as its definition says: 1 to 10 digits, a blank, 1 to 3
+// The common line as its definition says: 1 to 10 digits, a blank, 1 to 4
 // digits, then no digit.
 bool common_line(const char* text, two_numbers& numbers) {
     const char* at = text;
@@ -35,9 +35,18 @@ bool common_line(const char* text, two_numbers& numbers) {
     if (first_digits < 1 || first_digits > 10 || *at != ' ') return false;
     const char* second_at = ++at;
     const std::uint32_t second = read_digits32(at);
-    if (at - second_at < 1 || at - second_at > 3) return false;
+    if (at - second_at < 1 || at - second_at > 4) return false;
     numbers = {first, second};
     return true;
+}
+
+// Blanks and tabs, then digits that end before the 16th byte.
+bool blanks_then_number(const char* text, std::uint32_t& value) {
+    const char* at = text;
+    while (*at == ' ' || *at == '\t') ++at;
+    const char* digits = at;
+    value = read_digits32(at);
+    return digits > text && at > digits && at - text < 16;
 }
 
 template <typename Bytes>
@@ -84,6 +93,15 @@ void holds_to_the_classes(unsigned seed) {
             ASSERT_EQ(got.first, want.first) << text.substr(0, 16);
             ASSERT_EQ(got.second, want.second) << text.substr(0, 16);
         }
+
+        std::uint32_t number = 0;
+        std::uint32_t expected_number = 0;
+        const bool blank_number = blanks_then_number(t, expected_number);
+        ASSERT_EQ(bytes.blanks_then_number(t, number), blank_number) << text.substr(0, 16);
+        if (blank_number) {
+            ASSERT_EQ(number, expected_number) << text.substr(0, 16);
+        }
+        ASSERT_EQ(bytes.blank_bits(t), expected.blanks) << round;
     }
     // Every count of digits, with values that wrap past 32 bits.
     for (int round = 0; round < 2000; ++round) {
