@@ -23,6 +23,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "converter/event_scan.hpp"
 #include "converter/note_places.hpp"
@@ -163,10 +164,11 @@ bool only_blanks(const Bytes& bytes, const char* text, std::size_t size) {
 
 // The event of the common line.
 inline event common_event(two_numbers both, const note_places& notes) {
+    if (both.second < note_places::table_size) [[likely]] {
+        return {static_cast<std::int32_t>(both.first), notes.of_small_number(both.second)};
+    }
     return {static_cast<std::int32_t>(both.first),
-            both.second < note_places::table_size
-                ? notes.of_small_number(both.second)
-                : notes.of_number(static_cast<std::int16_t>(both.second))};
+            notes.of_number(static_cast<std::int16_t>(both.second))};
 }
 
 // The event of a piece. The shapes that long lines are cut into are read
@@ -197,6 +199,11 @@ template <typename Bytes, piece_parser<Bytes> parse>
 std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
                         const note_places& notes, event* events, std::size_t capacity,
                         std::size_t& count) {
+    // A copy whose address is never taken, so that its constants can stay
+    // in registers; `bytes` goes to the parser. The note table's address
+    // too.
+    const Bytes kept = bytes;
+    const placement* const small_numbers = notes.small_numbers();
     std::size_t pos = 0;
     event* out = events + count;
     event* const last_block_room = events + capacity - 64;  // a block holds at most 64 line ends
@@ -213,7 +220,7 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
                     count = static_cast<std::size_t>(out - events);
                     return pos;
                 }
-                const stop_masks stops = bytes.split_stops(text + base);
+                const stop_masks stops = kept.split_stops(text + base);
                 base += 64;
                 ends = stops.line_feeds;
                 if (stops.others != 0 ||
@@ -228,8 +235,16 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
             }
             stop = base - 64 + static_cast<std::size_t>(std::countr_zero(ends));
             two_numbers both;
-            if (!bytes.common_line(text + pos, both)) break;
-            *out++ = common_event(both, notes);
+            if (!kept.common_line(text + pos, both) || both.second >= note_places::table_size)
+                [[unlikely]] {
+                break;
+            }
+            // Moved as two words: as a struct, the placement goes a field at
+            // a time.
+            const auto time = static_cast<std::int32_t>(both.first);
+            std::memcpy(&out->time, &time, sizeof time);
+            std::memcpy(&out->note, &small_numbers[both.second], sizeof out->note);
+            ++out;
             pos = stop + 1;
             ends &= ends - 1;
         }

@@ -49,6 +49,8 @@ class note_places {
 
     // Note number `number`, 0 to 999.
     placement of_small_number(std::uint32_t number) const { return by_number_[number]; }
+    // The table itself, by note number from 0 to 999.
+    const placement* small_numbers() const { return by_number_; }
 
   private:
     placement work_out(std::int16_t number) const {

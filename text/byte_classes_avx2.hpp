@@ -22,18 +22,24 @@ namespace vemra {
 struct align_right_table {
     signed char rows[17][16];
 };
-// Row [first][second]: the shuffle for two_values.
-struct two_numbers_shuffles {
-    signed char rows[11][5][16];
+// Row [first * 17 + second], for the counts of digits that open a line and
+// that follow the blank after them (each 0 to 16): the shuffle of
+// common_line. Byte 0 of a row is never used by the shuffle (the first
+// number has 10 digits at most), and says whether the counts are those of
+// the common line: -1 if so, else 0.
+struct common_line_shuffles {
+    signed char rows[17 * 17][16];
 };
-inline constexpr two_numbers_shuffles two_numbers_table = [] {
-    two_numbers_shuffles table{};
-    for (int first = 0; first <= 10; ++first) {
-        for (int second = 0; second <= 4; ++second) {
+inline constexpr common_line_shuffles common_line_table = [] {
+    common_line_shuffles table{};
+    for (int first = 0; first <= 16; ++first) {
+        for (int second = 0; second <= 16; ++second) {
+            signed char* row = table.rows[first * 17 + second];
+            if (first < 1 || first > 10 || second < 1 || second > 4) continue;
             for (int at = 0; at < 16; ++at) {
                 const int from = at < 12 ? at - (12 - first) : first + 1 + at - (16 - second);
                 const bool used = at < 12 ? at >= 12 - first : at >= 16 - second;
-                table.rows[first][second][at] = static_cast<signed char>(used ? from : -1);
+                row[at] = static_cast<signed char>(used ? from : -1);
             }
         }
     }
@@ -115,13 +121,13 @@ class avx2_bytes {
                         << 32};
     }
 
-    // The common line (see portable_bytes) with no loop and one branch: the
-    // counts of leading ones in the digit mask give the two runs of digits,
-    // and both numbers come from one shuffle. It puts the first number's
-    // digits at the end of bytes 0 to 11 and the second's at the end of
-    // bytes 12 to 15, from a table row for the two counts; two
-    // multiply-adds make four values of four digits, of which the first
-    // three are joined.
+    // The common line (see portable_bytes) with no loop: the counts of
+    // leading ones in the digit mask give the two runs of digits, a table
+    // row for the two counts says whether they fit, and both numbers come
+    // from one shuffle by that row. It puts the first number's digits at
+    // the end of bytes 0 to 11 and the second's at the end of bytes 12 to
+    // 15; two multiply-adds make four values of four digits, of which the
+    // first three are joined.
     VEMRA_AVX2 bool common_line(const char* text, two_numbers& numbers) const {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
         const __m128i digits = _mm_sub_epi8(bytes, low(zero_));
@@ -129,12 +135,12 @@ class avx2_bytes {
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, low(nine_)), digits)));
         const auto blank_bits =
             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, low(blank_))));
-        const auto first = static_cast<unsigned>(std::countr_one(digit_bits));
-        const auto second = static_cast<unsigned>(std::countr_one(digit_bits >> (first + 1)));
-        if (((blank_bits >> first) & 1) == 0 || first - 1 >= 10 || second - 1 >= 4) return false;
-        const __m128i placed = _mm_shuffle_epi8(
-            digits, _mm_loadu_si128(
-                        reinterpret_cast<const __m128i*>(two_numbers_table.rows[first][second])));
+        const auto first = static_cast<std::size_t>(std::countr_one(digit_bits));
+        const auto second = static_cast<std::size_t>(std::countr_one(digit_bits >> (first + 1)));
+        const signed char* const row = common_line_table.rows[first * 17 + second];
+        if (((blank_bits >> first) & 1) == 0 || row[0] == 0) return false;
+        const __m128i placed =
+            _mm_shuffle_epi8(digits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
         const __m128i pairs = _mm_maddubs_epi16(placed, by_10_);
         const __m128i fours = _mm_madd_epi16(pairs, by_100_);
         const __m128i packed = _mm_packus_epi32(fours, fours);  // 16 bits each: a, b, c, d
