@@ -44,7 +44,8 @@ std::int32_t first_row_time(const settings& s, std::int16_t row_ticks) {
 }
 
 // The event loop: every piece of input is a time and a note token.
-void convert(const settings& s, byte_source& in, out_buffer& out, const loop_choice& loop) {
+void convert(const settings& s, byte_source& in, out_buffer& out, byte_sink& sink,
+             const loop_choice& loop) {
     const std::int16_t row_ticks = row_length(s);
     staff_row row;
     init_row(row, s.centre_c_octave);
@@ -53,7 +54,7 @@ void convert(const settings& s, byte_source& in, out_buffer& out, const loop_cho
     const std::int32_t row_time = first_row_time(s, row_ticks);
     const auto bar_rows = static_cast<std::uint32_t>(std::abs(int{s.beats_per_bar}));
     if (loop.fast && row_window::fits(row_ticks, bar_rows, row_time)) {
-        fast_event_loop(row, row_ticks, bar_rows, row_time, in, out, loop.level);
+        fast_event_loop(row, row_ticks, bar_rows, row_time, in, out, sink, loop.level);
         return;
     }
     timeline rows(row, out, row_ticks, s.beats_per_bar, row_time);
@@ -121,7 +122,7 @@ int run(std::span<const std::string> args, byte_source& in, byte_sink& out_sink,
             err.write(usage_text, sizeof usage_text - 1);
             return 0;
         }
-        convert(arguments.values, in, out, loop);
+        convert(arguments.values, in, out, out_sink, loop);
         out.flush();
         return 0;
     } catch (const io_failure& failure) {

@@ -1,38 +1,50 @@
 #include "converter/row_window.hpp"
 
+#include <algorithm>
 #include <cstring>
 
+#include "converter/staff_row.hpp"
 #include "text/wrap.hpp"
 
 namespace vemra {
 
-row_window::row_window(out_buffer& out, std::int16_t row_ticks, std::uint32_t bar_rows,
-                       std::int32_t row_time)
-    : out_(out),
+namespace {
+
+std::size_t lines_in_room(std::uint32_t bar_rows) {
+    const std::size_t bar_lines = std::size_t{bar_rows} + 1;
+    return bar_lines < 2048 ? 2048 / bar_lines * bar_lines : 2048;
+}
+
+}  // namespace
+
+row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
+                       std::uint32_t bar_rows, std::int32_t row_time)
+    : sink_(sink),
       row_ticks_(row_ticks),
       half_row_(row_ticks / 2),
       bar_rows_(bar_rows),
+      room_lines_(lines_in_room(bar_rows)),
       phase_(static_cast<std::uint32_t>(row_time / row_ticks) % bar_rows),
-      row_time_(row_time) {
-    char* const room = out_.reserve(out_buffer::capacity);
-    committed_ = row_ = room;
-    room_end_ = room + out_buffer::capacity;
-    if (phase_ == 0) {
-        std::memcpy(row_, bar_line, row_line_size);
-        row_ += row_line_size;
-    }
-    std::memcpy(row_, blank_line, row_line_size);
+      row_time_(row_time),
+      room_(std::make_unique<char[]>(room_lines_ * line_size)) {
+    static_assert(row_line_size == line_size);
+    out.flush();
+    room_end_ = room_.get() + room_lines_ * line_size;
+    lay_out(phase_);
+    written_ = room_.get();
+    row_ = room_.get() + (phase_ == 0 ? line_size : 0);
 }
 
-// Kept a function of its own: inlined into the loop around it, its locals
-// lose their registers to the loop's.
-[[gnu::noinline]] void row_window::take(const event* events, std::size_t count) {
+void row_window::take(const event* events, std::size_t count) {
+    if (count == 0) return;
+    touched_ = true;
     const std::int64_t ticks = row_ticks_;
     const std::int64_t half = half_row_;
     const std::uint32_t bar_rows = bar_rows_;
     std::int64_t next = row_time_ + ticks;  // the time of the row after the one being built
     std::uint32_t phase = phase_;
     char* row = row_;
+    char* room_end = room_end_;
     for (std::size_t i = 0; i < count; ++i) {
         const event e = events[i];
         // The event's time snapped to the grid is at most the row being
@@ -40,70 +52,106 @@ row_window::row_window(out_buffer& out, std::int16_t row_ticks, std::uint32_t ba
         // sum is below `next` + ticks.
         const std::int64_t sum = wrap32(std::int64_t{e.time} + half);
         if (sum >= next) {
-            // Room for a bar row and a row after the row being built.
-            if (sum < next + ticks && room_end_ - row >= 3 * std::ptrdiff_t{row_line_size}) {
-                row += row_line_size;
-                phase = phase + 1 == bar_rows ? 0 : phase + 1;
-                if (phase == 0) {
-                    std::memcpy(row, bar_line, row_line_size);
-                    row += row_line_size;
-                }
-                std::memcpy(row, blank_line, row_line_size);
+            const std::uint32_t after = phase + 1 == bar_rows ? 0 : phase + 1;
+            char* const next_row = row + (after == 0 ? 2 * line_size : line_size);
+            if (sum < next + ticks && next_row < room_end) {
+                row = next_row;
+                phase = after;
                 next += ticks;
             } else {
                 row_time_ = next - ticks;
                 phase_ = phase;
                 row_ = row;
-                start_rows(sum - sum % ticks);
+                start_rows(static_cast<std::uint64_t>((sum - row_time_) / ticks));
+                touched_ = true;
                 next = row_time_ + ticks;
                 phase = phase_;
                 row = row_;
+                room_end = room_end_;
             }
         }
-        if (e.note.column >= 0 && e.note.column < row_width) row[e.note.column] = e.note.mark;
+        const auto column = static_cast<std::uint16_t>(e.note.column);
+        *(column < row_width ? row + column : &spare_) = e.note.mark;
     }
     row_time_ = next - ticks;
     phase_ = phase;
     row_ = row;
 }
 
-// Writes the row being built and blank rows after it, up to `event_time`.
-void row_window::start_rows(std::int64_t event_time) {
-    const std::int64_t ticks = row_ticks_;
-    std::uint32_t phase = phase_;
-    char* row = row_;
-    for (std::int64_t time = row_time_; time < event_time; time += ticks) {
-        if (room_end_ - row < 3 * std::ptrdiff_t{row_line_size}) {
-            row_ = row;
-            phase_ = phase;
-            renew_room();
-            row = row_;
+// Moves on `count` rows (1 or more) from the row being built, room by room.
+void row_window::start_rows(std::uint64_t count) {
+    row_time_ += static_cast<std::int64_t>(count) * row_ticks_;
+    while (count > 0) {
+        // The lines that `rows` rows take after the row being built: theirs,
+        // and a bar row before each that opens a bar.
+        const std::uint32_t phase = phase_;
+        const auto lines_for = [&](std::uint64_t rows) {
+            return rows + (phase + rows) / bar_rows_;
+        };
+        const auto lines_left = static_cast<std::uint64_t>(room_end_ - row_) / line_size - 1;
+        // The most rows that fit in the room.
+        std::uint64_t low = 0;
+        std::uint64_t high = std::min(count, lines_left);
+        while (low < high) {
+            const std::uint64_t middle = (low + high + 1) / 2;
+            if (lines_for(middle) <= lines_left) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
         }
-        row += row_line_size;
-        phase = phase + 1 == bar_rows_ ? 0 : phase + 1;
-        if (phase == 0) {
-            std::memcpy(row, bar_line, row_line_size);
-            row += row_line_size;
+        if (low == 0) {
+            next_room(next_phase(phase));
+            --count;
+            continue;
         }
-        std::memcpy(row, blank_line, row_line_size);
+        row_ += lines_for(low) * line_size;
+        phase_ = static_cast<std::uint32_t>((phase + low) % bar_rows_);
+        count -= low;
     }
-    row_time_ = event_time;
-    phase_ = phase;
-    row_ = row;
 }
 
-// Commits the rows written, and moves the row being built (with its bar
-// row) to the start of new room.
-void row_window::renew_room() {
-    settle();
-    char kept[2 * row_line_size];
-    const auto size = static_cast<std::size_t>(row_ + row_line_size - committed_);
-    std::memcpy(kept, committed_, size);
-    char* const room = out_.reserve(out_buffer::capacity);
-    std::memcpy(room, kept, size);
-    row_ = room + size - row_line_size;
-    committed_ = room;
-    room_end_ = room + out_buffer::capacity;
+// Writes out the room through the row being built, and makes the room's
+// first row the next one, of `phase`.
+void row_window::next_room(std::uint32_t phase) {
+    write_to(row_ + line_size);
+    if (touched_ || phase != laid_out_for_) lay_out(phase);
+    written_ = room_.get();
+    row_ = room_.get() + (phase == 0 ? line_size : 0);
+    phase_ = phase;
+}
+
+// Lays out the room's lines as blank rows from a row of `phase`, with a bar
+// row before each that opens a bar: one bar's worth of lines, then copies
+// of them, when the room holds a whole number of bars.
+void row_window::lay_out(std::uint32_t phase) {
+    char* const room = room_.get();
+    const std::size_t bar_lines = std::size_t{bar_rows_} + 1;
+    const std::size_t first_lines = std::min(bar_lines, room_lines_);
+    laid_out_for_ = phase;
+    touched_ = false;
+    for (std::size_t line = 0; line < first_lines; phase = next_phase(phase)) {
+        if (phase == 0) {
+            std::memcpy(room + line++ * line_size, bar_line, line_size);
+            if (line == first_lines) break;
+        }
+        std::memcpy(room + line++ * line_size, blank_line, line_size);
+    }
+    for (std::size_t done = first_lines; done < room_lines_;) {
+        const std::size_t lines = std::min(done, room_lines_ - done);
+        std::memcpy(room + done * line_size, room, lines * line_size);
+        done += lines;
+    }
+}
+
+void row_window::write_to(char* end) {
+    if (end > written_) {
+        if (const int error = sink_.write(written_, static_cast<std::size_t>(end - written_));
+            error != 0) {
+            throw io_failure{io_failure::writing, error};
+        }
+    }
+    written_ = end;
 }
 
 }  // namespace vemra

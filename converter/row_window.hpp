@@ -1,17 +1,24 @@
-// The fast row writer: rows are built where they are written, in room taken
-// from the output buffer ahead of time, and the place in the timeline is
-// kept in locals while a run of events is taken.
+// The fast row writer: rows written in place in a large window of output
+// lines laid out ahead of time, bar rows and blank rows where they fall, and
+// the place in the timeline kept in locals while a run of events is taken.
 //
 // Why it is fast:
-// - The row being built is the next 64 bytes of output: a row starts as one
-//   copy of the blank image (its CR LF included), a note is one byte stored
-//   there, and writing the row is moving on by 64. Nothing is copied from a
-//   row buffer, and nothing is cleared.
-// - The room is taken from the output buffer once per 2,000 rows or so, not
-//   once a row.
+// - The window (the room) holds some 2,000 output lines, already laid out
+//   as the bar rows and blank rows that come next. Moving on to the next row
+//   is moving a pointer by one line, or two past a bar row; a note is one
+//   byte stored into the row. Nothing is copied or cleared a row at a time.
+// - The room is written out whole, and laid out again only if a note was
+//   drawn in it or its rows now fall differently against the bars: when a
+//   bar is at most 2,047 rows long, the room holds a whole number of bars,
+//   so rows with no notes (long rests) need no layout at all.
 // - take() keeps the row time, the bar phase and the write position in
 //   locals, which stay in registers though notes are stored through a char
-//   pointer (which could otherwise alias them).
+//   pointer (which could otherwise alias them); a note outside the row goes
+//   to a spare byte rather than round a branch.
+// It writes to the sink itself, not through the output buffer, since it
+// keeps the room's lines from one write to the next: the output buffer is
+// flushed first, so the order of the output holds.
+//
 // It keeps the timeline only while it is steady: rows of at least one tick,
 // a bar of at least one row, and a first row time that is 0 or more and a
 // multiple of the row length. From there the time of the row being built
@@ -22,9 +29,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "converter/event_scan.hpp"
-#include "converter/staff_row.hpp"
+#include "io/byte_stream.hpp"
 #include "io/out_buffer.hpp"
 
 namespace vemra {
@@ -36,45 +44,53 @@ class row_window {
         return row_ticks > 0 && bar_rows > 0 && row_time >= 0 && row_time % row_ticks == 0;
     }
 
-    // The values must fit.
-    row_window(out_buffer& out, std::int16_t row_ticks, std::uint32_t bar_rows,
+    // Writes rows to `sink`, after what `out` holds, which it flushes. The
+    // values must fit. Throws io_failure.
+    row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks, std::uint32_t bar_rows,
                std::int32_t row_time);
     row_window(const row_window&) = delete;
     row_window& operator=(const row_window&) = delete;
 
     // Each event in turn: the rows before its time are written, and its note
-    // is drawn into the row being built.
+    // is drawn into the row being built. Throws io_failure.
     void take(const event* events, std::size_t count);
 
-    // Hands every row written so far to the output buffer; done before
-    // anything that may fail, so that a failure finds them there.
-    void settle() {
-        out_.commit(static_cast<std::size_t>(row_start() - committed_));
-        committed_ = row_start();
-    }
+    // Writes out every row before the one being built, so that a failure
+    // finds them written. Throws io_failure.
+    void settle() { write_to(phase_ == 0 ? row_ - line_size : row_); }
 
-    // Writes the row being built (after its bar row, if it opens a bar).
-    void finish() {
-        out_.commit(static_cast<std::size_t>(row_ + row_line_size - committed_));
-        committed_ = row_ + row_line_size;
-    }
+    // Writes out the rows through the one being built (after its bar row, if
+    // it opens a bar). Throws io_failure.
+    void finish() { write_to(row_ + line_size); }
 
   private:
-    // Where the output of the row being built starts: at its bar row, if it
-    // opens a bar.
-    char* row_start() const { return phase_ == 0 ? row_ - row_line_size : row_; }
-    void start_rows(std::int64_t event_time);
-    void renew_room();
+    static constexpr std::size_t line_size = 64;  // an output line, CR LF included
+    static constexpr std::size_t most_lines = 2048;
 
-    out_buffer& out_;
+    std::uint32_t next_phase(std::uint32_t phase) const {
+        return phase + 1 == bar_rows_ ? 0 : phase + 1;
+    }
+    void start_rows(std::uint64_t count);
+    void next_room(std::uint32_t phase);
+    void lay_out(std::uint32_t phase);
+    void write_to(char* end);
+
+    byte_sink& sink_;
     const std::int64_t row_ticks_;
     const std::int64_t half_row_;
     const std::uint32_t bar_rows_;
-    std::uint32_t phase_;    // (row_time_ / row_ticks_) mod bar_rows_: 0 opens a bar
+    // Lines in the room: a whole number of bars of lines (a bar row and its
+    // rows) when a bar has at most 2,047 rows, else 2,048.
+    const std::size_t room_lines_;
+    std::uint32_t phase_;    // of the row being built: (row time / row ticks) mod bar rows
     std::int64_t row_time_;  // of the row being built
-    char* committed_;        // the first byte not yet committed to out_
-    char* row_;              // the row being built: 62 columns and CR LF
+    std::unique_ptr<char[]> room_;
     char* room_end_;
+    char* written_;               // the first byte of the room not yet written out
+    char* row_;                   // the row being built: 62 columns and CR LF
+    std::uint32_t laid_out_for_;  // the phase of the room's first row when it was laid out
+    bool touched_ = false;        // notes may have been drawn since
+    char spare_ = 0;              // where notes outside the row go
 };
 
 }  // namespace vemra
