@@ -35,7 +35,9 @@ struct scan_result {
 // no carriage return or Ctrl-Z. Stops at the first piece that is not plain,
 // at a piece that runs past the end of `text`, or when `capacity` events
 // are written. The pieces and events are those piece_reader and read_event
-// give.
+// give, but that the pieces of a long line after a first piece, if they
+// hold nothing but blanks and tabs, give no event: they say nothing (time
+// 0, no note).
 scan_result scan_events(vector_level level, const char* text, std::size_t size,
                         const note_places& notes, event* events, std::size_t capacity);
 

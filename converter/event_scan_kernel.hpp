@@ -151,15 +151,19 @@ template <typename Bytes>
 using piece_parser = event (*)(const Bytes& bytes, const char* text, std::size_t size,
                                const note_places& notes);
 
-// Whether text[0, size) is all blanks and tabs. The windows are looked at
-// apart and their bits joined, so that no window waits on the one before.
+// Whether text[0, size) is all blanks and tabs. The first window is looked
+// at alone, to be done at once with a piece that has more; the others apart
+// and their bits joined, so that no window waits on the one before.
 template <typename Bytes>
 bool only_blanks(const Bytes& bytes, const char* text, std::size_t size) {
-    std::uint32_t all = ~std::uint32_t{0};
-    std::size_t at = 0;
-    for (; at + 32 <= size; at += 32) all &= bytes.blank_bits(text + at);
-    if (at < size) all &= bytes.blank_bits(text + at) | ~first_bits32(~std::uint32_t{0}, size - at);
-    return all == ~std::uint32_t{0};
+    constexpr std::uint32_t all = ~std::uint32_t{0};
+    if (size <= 32) return (bytes.blank_bits(text) | ~first_bits32(all, size)) == all;
+    if (bytes.blank_bits(text) != all) return false;
+    std::uint32_t joined = all;
+    std::size_t at = 32;
+    for (; at + 32 <= size; at += 32) joined &= bytes.blank_bits(text + at);
+    if (at < size) joined &= bytes.blank_bits(text + at) | ~first_bits32(all, size - at);
+    return joined == all;
 }
 
 // The event of the common line.
@@ -275,13 +279,27 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
         const std::size_t stop =
             stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
         // Pieces of 98 where the stop is 98 or more ahead, read where they lie.
-        while (stop - pos >= max_piece && count < capacity) {
+        const bool line_feed = stops != 0 && text[stop] == '\n';
+        if (stop - pos >= max_piece) {
             events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
             pos += max_piece;
+            // The rest of a line that is nothing but blanks and tabs says
+            // nothing (time 0 and no note), however it is cut: passed over.
+            // (Its last character tells most lines that are not.)
+            if (line_feed && (text[stop - 1] == ' ' || text[stop - 1] == '\t') &&
+                only_blanks(bytes, text + pos, stop - pos)) {
+                pos = stop + 1;
+                stops &= stops - 1;
+                continue;
+            }
+            while (stop - pos >= max_piece && count < capacity) {
+                events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
+                pos += max_piece;
+            }
         }
         // A piece that runs past the data, or that a carriage return or a
         // Ctrl-Z breaks: the plain reader's.
-        if (stops == 0 || count == capacity || text[stop] != '\n') break;
+        if (!line_feed || count == capacity) break;
         events[count++] = read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes);
         pos = stop + 1;
         stops &= stops - 1;

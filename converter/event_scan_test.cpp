@@ -28,6 +28,12 @@ std::string text_of(const event& e) {
     return std::to_string(e.time) + ": " + drawn(e.note);
 }
 
+// Events that say nothing (time 0, no note) are left out of both lists:
+// the scanner need not give them.
+bool says_something(const event& e) {
+    return e.time != 0 || drawn(e.note) != "nothing";
+}
+
 staff_row spelling_for(std::int16_t key, std::int16_t centre) {
     staff_row row;
     init_row(row, centre);
@@ -41,7 +47,10 @@ std::vector<std::string> plain_events(const std::string& input, const note_place
     string_source source(input, chunk);
     piece_reader reader(source);
     std::vector<std::string> events;
-    while (const char* piece = reader.next()) events.push_back(text_of(read_event(piece, notes)));
+    while (const char* piece = reader.next()) {
+        const event e = read_event(piece, notes);
+        if (says_something(e)) events.push_back(text_of(e));
+    }
     return events;
 }
 
@@ -57,12 +66,15 @@ std::vector<std::string> scanned_events(const std::string& input, const note_pla
         const std::string_view text = reader.buffered();
         const scan_result scan =
             scan_events(level, text.data(), text.size(), notes, found.data(), run);
-        for (std::size_t i = 0; i < scan.events; ++i) events.push_back(text_of(found[i]));
+        for (std::size_t i = 0; i < scan.events; ++i) {
+            if (says_something(found[i])) events.push_back(text_of(found[i]));
+        }
         reader.skip(scan.consumed);
         if (scan.events == run) continue;
         const char* piece = reader.next();
         if (piece == nullptr) break;
-        events.push_back(text_of(read_event(piece, notes)));
+        const event e = read_event(piece, notes);
+        if (says_something(e)) events.push_back(text_of(e));
     }
     return events;
 }
@@ -147,6 +159,13 @@ TEST(EventScan, ReadsEveryShapeOfLineAsThePlainReaderDoes) {
         "96 C" + std::string(120, '4'),
         std::string(98, ' ') + "-",
         std::string(96, ' ') + "+5",
+        // Long lines whose rest is blanks and tabs, or nearly.
+        "96 61" + std::string(100, ' ') + "\t\t" + std::string(100, ' '),
+        "96 62" + std::string(150, ' ') + "500" + std::string(50, ' '),
+        "96 63" + std::string(200, ' ') + "\r",
+        "96 66" + std::string(200, ' ') + "\r777 60",
+        "96 64" + std::string(93, ' '),
+        "96 65" + std::string(94, ' '),
     };
     std::string input;
     for (int copy = 0; copy < 150; ++copy) {
