@@ -17,9 +17,11 @@ int run(std::span<const std::string> args, byte_source& in, byte_sink& out, byte
 
 // How the event loop runs: the fast way (converter/fast_loop.hpp) with the
 // scanner of `level`, where the settings allow it, or else the plain way,
-// which the fast way is held to.
+// which the fast way is held to. By default the fast way runs where the
+// processor has a vector level: with the portable scanner, a byte at a time,
+// it is slower than the plain way, and is there to be tested.
 struct loop_choice {
-    bool fast = true;
+    bool fast = best_vector_level() != vector_level::portable;
     vector_level level = best_vector_level();
 };
 
