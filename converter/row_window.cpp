@@ -35,7 +35,9 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
     row_ = room_.get() + (phase_ == 0 ? line_size : 0);
 }
 
-void row_window::take(const event* events, std::size_t count) {
+// Kept a function of its own: inlined into the loop around it, its locals
+// lose their registers to the loop's.
+[[gnu::noinline]] void row_window::take(const event* events, std::size_t count) {
     if (count == 0) return;
     touched_ = true;
     const std::int64_t ticks = row_ticks_;
