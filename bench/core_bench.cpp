@@ -33,12 +33,18 @@ std::string chords(int rows) {
 }
 
 void convert(benchmark::State& state, const std::string& input, std::vector<std::string> args) {
+    // The range picks the event loop: 0 the plain one, else the fast one
+    // with the scanner of vector level range - 1.
+    vemra::loop_choice loop;
+    loop.fast = state.range(0) > 0;
+    if (loop.fast) loop.level = static_cast<vemra::vector_level>(state.range(0) - 1);
+    state.SetLabel(loop.fast ? vemra::name_of(loop.level) : "plain");
     std::size_t out = 0;
     for (auto _ : state) {
         vemra::string_source in(input);
         null_sink sink;
         null_sink err;
-        benchmark::DoNotOptimize(vemra::run(args, in, sink, err));
+        benchmark::DoNotOptimize(vemra::run(args, in, sink, err, loop));
         out = sink.bytes;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<std::size_t>(state.iterations()) *
@@ -46,11 +52,18 @@ void convert(benchmark::State& state, const std::string& input, std::vector<std:
     state.counters["out_bytes"] = static_cast<double>(out);
 }
 
+// The plain loop, and the fast one at every level this processor runs.
+void loops(benchmark::internal::Benchmark* b) {
+    b->Arg(0);
+    for (const vemra::vector_level level : vemra::runnable_vector_levels())
+        b->Arg(static_cast<int>(level) + 1);
+}
+
 void dense(benchmark::State& state) {
     static const std::string input = chords(200000);
     convert(state, input, {});
 }
-BENCHMARK(dense)->Unit(benchmark::kMillisecond);
+BENCHMARK(dense)->Unit(benchmark::kMillisecond)->Apply(loops);
 
 void letter_names(benchmark::State& state) {
     static const std::string input = [] {
@@ -62,12 +75,12 @@ void letter_names(benchmark::State& state) {
     }();
     convert(state, input, {"-K2"});
 }
-BENCHMARK(letter_names)->Unit(benchmark::kMillisecond);
+BENCHMARK(letter_names)->Unit(benchmark::kMillisecond)->Apply(loops);
 
 void sparse(benchmark::State& state) {
     convert(state, std::string("2000000 60\n"), {"-T1", "-D4"});
 }
-BENCHMARK(sparse)->Unit(benchmark::kMillisecond);
+BENCHMARK(sparse)->Unit(benchmark::kMillisecond)->Apply(loops);
 
 void long_lines(benchmark::State& state) {
     static const std::string input = [] {
@@ -82,6 +95,6 @@ void long_lines(benchmark::State& state) {
     }();
     convert(state, input, {});
 }
-BENCHMARK(long_lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(long_lines)->Unit(benchmark::kMillisecond)->Apply(loops);
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "converter/convert.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "converter/fast_loop.hpp"
 #include "converter/repeated_time.hpp"
+#include "converter/row_window.hpp"
 #include "converter/settings.hpp"
 #include "converter/spelling.hpp"
 #include "converter/staff_row.hpp"
@@ -41,13 +44,20 @@ std::int32_t first_row_time(const settings& s, std::int16_t row_ticks) {
 }
 
 // The event loop: every piece of input is a time and a note token.
-void convert(const settings& s, byte_source& in, out_buffer& out) {
+void convert(const settings& s, byte_source& in, out_buffer& out, byte_sink& sink,
+             const loop_choice& loop) {
     const std::int16_t row_ticks = row_length(s);
     staff_row row;
     init_row(row, s.centre_c_octave);
     clear_row(row);
     select_spelling(row, s.key);
-    timeline rows(row, out, row_ticks, s.beats_per_bar, first_row_time(s, row_ticks));
+    const std::int32_t row_time = first_row_time(s, row_ticks);
+    const auto bar_rows = static_cast<std::uint32_t>(std::abs(int{s.beats_per_bar}));
+    if (loop.fast && row_window::fits(row_ticks, bar_rows, row_time)) {
+        fast_event_loop(row, row_ticks, bar_rows, row_time, in, out, sink, loop.level);
+        return;
+    }
+    timeline rows(row, out, row_ticks, s.beats_per_bar, row_time);
 
     repeated_time chord;
     piece_reader reader(in);
@@ -98,7 +108,12 @@ int stop_with(out_buffer& out, byte_sink& err, const std::string& message) {
 
 }  // namespace
 
-int run(std::span<const std::string> args, byte_source& in, byte_sink& out_sink, byte_sink& err) {
+int run(std::span<const std::string> args, byte_source& in, byte_sink& out, byte_sink& err) {
+    return run(args, in, out, err, loop_choice{});
+}
+
+int run(std::span<const std::string> args, byte_source& in, byte_sink& out_sink, byte_sink& err,
+        const loop_choice& loop) {
     out_buffer out(out_sink);
     try {
         const argument_result arguments = read_arguments(args, out);
@@ -107,7 +122,7 @@ int run(std::span<const std::string> args, byte_source& in, byte_sink& out_sink,
             err.write(usage_text, sizeof usage_text - 1);
             return 0;
         }
-        convert(arguments.values, in, out);
+        convert(arguments.values, in, out, out_sink, loop);
         out.flush();
         return 0;
     } catch (const io_failure& failure) {

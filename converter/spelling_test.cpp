@@ -60,7 +60,7 @@ TEST(KeySpelling, EveryKeyDrawsItsMajorScalePlainOnSevenLetters) {
     }
 }
 
-struct placement {
+struct placement_case {
     const char* token;
     std::int16_t key;
     std::int16_t centre_octave;
@@ -69,7 +69,7 @@ struct placement {
 };
 
 TEST(PlaceNote, SpellsAndPlacesNumbersAndLetterNames) {
-    const placement cases[] = {
+    const placement_case cases[] = {
         {"60", 0, 4, 30, 'o'},    {"C4", 0, 4, 30, 'o'},    {"c4", 0, 4, 30, 'o'},
         {"61", 0, 4, 30, '#'},    {"C#4", 0, 4, 30, '#'},   {"70", 0, 4, 35, '#'},
         {"E#4", 0, 4, 33, 'o'},   {"B#4", 0, 4, 30, 'o'},   {"H4", 0, 4, 35, 'o'},
@@ -81,7 +81,7 @@ TEST(PlaceNote, SpellsAndPlacesNumbersAndLetterNames) {
         {"72", 0, 5, 30, 'o'},    {"65596", 0, 4, 30, 'o'}, {"C9367", 0, 4, 35, 'o'},
         {"60 62", 0, 4, 30, 'o'},  // only the first note of a token counts
     };
-    for (const placement& c : cases) {
+    for (const placement_case& c : cases) {
         const auto [column, mark] = placed(c.token, c.key, c.centre_octave);
         EXPECT_EQ(column, c.column) << '"' << c.token << "\" key " << c.key;
         if (c.column >= 0) {

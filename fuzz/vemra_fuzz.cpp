@@ -1,7 +1,7 @@
-// Random option lists and input through the whole converter, held to the
-// row-by-row model. The first byte gives the number of arguments (0 to 5),
-// each ended by a NUL; the rest is standard input. Output stops at a limit,
-// as a full disk would stop it, so no input can run for long.
+// Random option lists and input through the whole converter, with the plain
+// event loop and the fast one at every level, held to the row-by-row model. The first byte gives
+// the number of arguments (0 to 5), each ended by a NUL; the rest is standard input. Output stops
+// at a limit, as a full disk would stop it, so no input can run for long.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,14 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string input(at, end);
 
-    // Short reads when the input's length says so, to vary the blocks.
-    vemra::string_source in(input, input.size() % 3 == 0 ? 1 + input.size() % 97 : 1 << 20);
-    vemra::string_sink out(limit);
-    vemra::string_sink err;
-    const int status = vemra::run(args, in, out, err);
-
     const vemra::reference::outcome expected = vemra::reference::run(args, input, limit);
-    if (out.text != expected.out) std::abort();
-    if (status != (expected.cut ? 1 : expected.status)) std::abort();
+    // The plain event loop, and the fast one with every scanner that runs
+    // here.
+    std::vector<vemra::loop_choice> loops{{false, vemra::vector_level::portable}};
+    for (const vemra::vector_level level : vemra::runnable_vector_levels())
+        loops.push_back({true, level});
+    for (const vemra::loop_choice& loop : loops) {
+        // Short reads when the input's length says so, to vary the blocks.
+        vemra::string_source in(input, input.size() % 3 == 0 ? 1 + input.size() % 97 : 1 << 20);
+        vemra::string_sink out(limit);
+        vemra::string_sink err;
+        const int status = vemra::run(args, in, out, err, loop);
+        if (out.text != expected.out) std::abort();
+        if (status != (expected.cut ? 1 : expected.status)) std::abort();
+    }
     return 0;
 }

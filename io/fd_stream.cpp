@@ -47,6 +47,10 @@ fd_sink::fd_sink(int fd) : fd_(fd) {
 }
 
 int fd_sink::write(const char* data, std::size_t size) {
+    if (!widened_ && size >= 65536) {
+        widened_ = true;
+        os::widen_pipe(fd_);
+    }
     while (size > 0) {
         const long put = os::write_some(fd_, data, size);
         if (put == -EINTR) continue;

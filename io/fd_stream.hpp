@@ -30,6 +30,7 @@ class fd_sink final : public byte_sink {
 
   private:
     int fd_;
+    bool widened_ = false;  // a pipe has been asked for a larger buffer
 };
 
 // Opens named files for reading through the operating system.

@@ -25,6 +25,13 @@ int open_for_reading(const char* name);
 
 void close_fd(int fd);
 
+// Where the system lets a pipe's buffer be set (Linux), a pipe that is
+// written in large blocks gets 1 MiB, the most an unprivileged process may
+// ask for by default, rather than 64 KiB: the reader and the writer then
+// take turns sixteen times less often, which halves the cost of moving the
+// bytes through it. Anything but a pipe, or a refusal, changes nothing.
+void widen_pipe(int fd);
+
 // A block of `size` bytes (rounded up) from malloc's heap, so realloc and
 // free take it, laid out where it can be in huge pages: a file of megabytes
 // read into small pages costs thousands of page faults, about three times the

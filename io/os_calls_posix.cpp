@@ -31,6 +31,15 @@ void close_fd(int fd) {
     ::close(fd);
 }
 
+void widen_pipe(int fd) {
+#if defined(F_SETPIPE_SZ)
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)fd;
+#endif
+}
+
 void* allocate_large(std::size_t& size) {
     constexpr std::size_t huge_page = std::size_t{2} << 20;
     size = (size + huge_page - 1) / huge_page * huge_page;

@@ -84,6 +84,8 @@ void close_fd(int fd) {
     _close(fd);
 }
 
+void widen_pipe(int) {}
+
 void* allocate_large(std::size_t& size) {
     return std::malloc(size);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "io/byte_stream.hpp"
 
@@ -24,6 +25,21 @@ class piece_reader {
     // last character; the 16 bytes from its start can always be read.
     // Throws io_failure.
     const char* next();
+
+    // The bytes read and not yet handed out, from the start of a piece; the
+    // 64 bytes after them can be read too. Empty once a Ctrl-Z is read. For
+    // a scanner that finds pieces itself, and then moves past them with
+    // skip(); next() reads more when it is needed.
+    std::string_view buffered() const {
+        return ended_ ? std::string_view() : std::string_view(buf_ + pos_, len_ - pos_);
+    }
+    // Moves past the first `size` bytes of buffered(), which must be whole
+    // pieces, as next() would have given them.
+    void skip(std::size_t size) {
+        if (size == 0) return;
+        pos_ += size;
+        rescan();
+    }
 
     // The fast loop over the same pieces (io/piece_loop.hpp).
     template <typename Handler>

@@ -1,0 +1,310 @@
+// The fast scanner, written once for every set of byte classes
+// (text/byte_classes*.hpp) and built once per set in event_scan.cpp.
+//
+// Why it is fast:
+// - Line ends come from masks of 64 bytes at a time: finding the next one is
+//   a count of trailing zeros, not a loop over bytes; a long line is cut into
+//   pieces of 98 from bytes already scanned, and read where it lies.
+// - Most lines are a time, a blank and a note number: a mask of the digits
+//   in their first 16 bytes says so, and the set's two_values reads both
+//   numbers at once. Note numbers are placed from a table.
+// - Any other piece has its first 32 bytes sorted into digits, blanks and
+//   white space in one go; the time field, the white space after it and the
+//   note token are runs of those bits, found by counting zeros. Only a run
+//   that reaches past those 32 bytes looks further.
+// Each piece reads as the plain reader reads it (read_event): its `size`
+// characters, then an end that is no digit, blank, sign, letter or "#".
+// Bits for bytes past the end are looked at only where that cannot matter:
+// a piece that ends at its line feed has that line feed at `size`, which
+// ends any run of digits or blanks; a run of white space may cross it, but
+// then the token lies past the end, which is no token.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "converter/event_scan.hpp"
+#include "converter/note_places.hpp"
+#include "converter/note_token.hpp"
+#include "text/byte_classes.hpp"
+#include "text/decimal.hpp"
+
+namespace vemra::scan_kernel {
+
+inline constexpr std::size_t max_piece = 98;  // as piece_reader cuts lines
+
+// The first 32 bytes of a piece, classified, and where runs of a class end.
+template <typename Bytes>
+class piece_view {
+  public:
+    piece_view(const Bytes& bytes, const char* text, std::size_t size)
+        : bytes_(bytes), text_(text), size_(size), first_(bytes.classify(text)) {}
+
+    // Where the run of the class `member` that starts at `at` ends: at most
+    // at the end of the piece, or past it for a run of white space that
+    // crosses the line feed.
+    template <std::uint32_t byte_classes::*member>
+    std::size_t run_end(std::size_t at) const {
+        if (at < 32) {
+            // Bits of the class from `at` on; the top `at` bits come in clear.
+            at += static_cast<std::size_t>(std::countr_one(first_.*member >> at));
+            if (at < 32) return at;
+        }
+        while (at < size_) {
+            const auto run = static_cast<std::size_t>(
+                std::countr_one(first_bits32(bytes_.classify(text_ + at).*member, size_ - at)));
+            at += run;
+            if (run < 32) break;
+        }
+        return at < size_ ? at : size_;
+    }
+
+    char operator[](std::size_t at) const { return at < size_ ? text_[at] : '\0'; }
+
+    // The value of the digits in [from, to), modulo 2^32.
+    std::uint32_t value(std::size_t from, std::size_t to) const {
+        const std::size_t count = to - from;
+        if (count == 0) return 0;
+        if (count <= 16) return bytes_.digits_value(text_ + from, count);
+        return portable_bytes().digits_value(text_ + from, count);
+    }
+
+  private:
+    const Bytes& bytes_;
+    const char* text_;
+    std::size_t size_;
+    byte_classes first_;
+};
+
+// The decimal reader's value from `at`: blanks and tabs, one sign, digits.
+template <typename Bytes>
+std::uint32_t signed_value(const piece_view<Bytes>& piece, std::size_t at) {
+    at = piece.template run_end<&byte_classes::blanks>(at);
+    const char sign = piece[at];
+    if (sign == '+' || sign == '-') ++at;
+    const std::uint32_t value = piece.value(at, piece.template run_end<&byte_classes::digits>(at));
+    return sign == '-' ? 0u - value : value;
+}
+
+// The event of any piece of `size` characters at `text`, none of them a
+// stop.
+template <typename Bytes>
+event parse_piece(const Bytes& bytes, const char* text, std::size_t size,
+                  const note_places& notes) {
+    const piece_view<Bytes> piece(bytes, text, size);
+    event e{0, nowhere};
+    // The note token follows the digits that open the line, if any, and the
+    // white space after them. `from` to `to` are the time's digits.
+    std::size_t from = 0;
+    std::size_t to;
+    std::size_t token;
+    std::uint32_t time;
+    if (is_digit(piece[0])) {
+        to = piece.template run_end<&byte_classes::digits>(0);
+        time = piece.value(0, to);
+        token = piece.template run_end<&byte_classes::spaces>(to);
+    } else {
+        // Blanks and tabs, one sign, then digits. Blanks and tabs are white
+        // space too: the token's white space runs on from where they end.
+        const std::size_t blanks = piece.template run_end<&byte_classes::blanks>(0);
+        if (blanks == size) return e;  // nothing else: time 0 and no token
+        const char sign = piece[blanks];
+        from = sign == '+' || sign == '-' ? blanks + 1 : blanks;
+        to = piece.template run_end<&byte_classes::digits>(from);
+        time = piece.value(from, to);
+        if (sign == '-') time = 0u - time;
+        // Digits right after the blanks are the token too.
+        token = from == blanks && from != to
+                    ? blanks
+                    : piece.template run_end<&byte_classes::spaces>(blanks);
+    }
+    e.time = static_cast<std::int32_t>(time);
+    const char first = piece[token];
+    if (is_digit(first)) {
+        // Digits that are the time's own (a line opening with blanks) are
+        // not read again.
+        const std::uint32_t number =
+            token == from && from != to
+                ? time
+                : piece.value(token, piece.template run_end<&byte_classes::digits>(token));
+        if (static_cast<std::int16_t>(number) >= 0) {
+            e.note = notes.of_number(static_cast<std::int16_t>(number));
+        }
+    } else if (is_letter(first)) {
+        pitch note{letter_semitone[(to_upper(first) - 'A') % 7], 0};
+        std::size_t at = token + 1;
+        if (piece[at] == '#') {
+            ++note.pitch_class;
+            ++at;
+        }
+        note.octave = static_cast<std::int16_t>(signed_value(piece, at));
+        e.note = notes.of(note);
+    }
+    return e;
+}
+
+// What reads any piece: parse_piece for the same set, built as a function
+// of its own so that the loops stay small.
+template <typename Bytes>
+using piece_parser = event (*)(const Bytes& bytes, const char* text, std::size_t size,
+                               const note_places& notes);
+
+// Whether text[0, size) is all blanks and tabs. The first window is looked
+// at alone, to be done at once with a piece that has more; the others apart
+// and their bits joined, so that no window waits on the one before.
+template <typename Bytes>
+bool only_blanks(const Bytes& bytes, const char* text, std::size_t size) {
+    constexpr std::uint32_t all = ~std::uint32_t{0};
+    if (size <= 32) return (bytes.blank_bits(text) | ~first_bits32(all, size)) == all;
+    if (bytes.blank_bits(text) != all) return false;
+    std::uint32_t joined = all;
+    std::size_t at = 32;
+    for (; at + 32 <= size; at += 32) joined &= bytes.blank_bits(text + at);
+    if (at < size) joined &= bytes.blank_bits(text + at) | ~first_bits32(all, size - at);
+    return joined == all;
+}
+
+// The event of the common line.
+inline event common_event(two_numbers both, const note_places& notes) {
+    if (both.second < note_places::table_size) [[likely]] {
+        return {static_cast<std::int32_t>(both.first), notes.of_small_number(both.second)};
+    }
+    return {static_cast<std::int32_t>(both.first),
+            notes.of_number(static_cast<std::int16_t>(both.second))};
+}
+
+// The event of a piece. The shapes that long lines are cut into are read
+// here, without a call: the common line, blanks and a number (whose digits
+// are then both the time and the note token), and nothing but blanks.
+template <typename Bytes, piece_parser<Bytes> parse>
+event read_piece(const Bytes& bytes, const char* text, std::size_t size, const note_places& notes) {
+    if (is_digit(*text)) {
+        two_numbers both;
+        if (bytes.common_line(text, both)) return common_event(both, notes);
+    } else if (*text == ' ' || *text == '\t') {
+        std::uint32_t number;
+        if (bytes.blanks_then_number(text, number)) {
+            return {static_cast<std::int32_t>(number),
+                    static_cast<std::int16_t>(number) >= 0
+                        ? notes.of_number(static_cast<std::int16_t>(number))
+                        : nowhere};
+        }
+        if (only_blanks(bytes, text, size)) return {0, nowhere};
+    }
+    return parse(bytes, text, size, notes);
+}
+
+// The pieces of whole 64-byte blocks with line feeds and no other stop,
+// while each piece is shorter than 98: the loop most input takes. Returns
+// where it stopped, at the start of a piece.
+template <typename Bytes, piece_parser<Bytes> parse>
+std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
+                        const note_places& notes, event* events, std::size_t capacity,
+                        std::size_t& count) {
+    // A copy whose address is never taken, so that its constants can stay
+    // in registers; `bytes` goes to the parser. The note table's address
+    // too.
+    const Bytes kept = bytes;
+    const placement* const small_numbers = notes.small_numbers();
+    std::size_t pos = 0;
+    event* out = events + count;
+    event* const last_block_room = events + capacity - 64;  // a block holds at most 64 line ends
+    // The line feeds of text[base - 64, base) at pos or later.
+    std::size_t base = 0;
+    std::uint64_t ends = 0;
+    std::size_t stop = 0;
+    for (;;) {
+        // Common lines, with no call in the loop: the set's constants stay
+        // in registers.
+        for (;;) {
+            if (ends == 0) {
+                if (base + 64 > size || out > last_block_room) {
+                    count = static_cast<std::size_t>(out - events);
+                    return pos;
+                }
+                const stop_masks stops = kept.split_stops(text + base);
+                base += 64;
+                ends = stops.line_feeds;
+                if (stops.others != 0 ||
+                    (ends != 0 &&
+                     base - 64 + static_cast<std::size_t>(std::countr_zero(ends)) - pos >=
+                         max_piece)) {
+                    // Only the first line ending in a block can be longer than 64.
+                    count = static_cast<std::size_t>(out - events);
+                    return pos;
+                }
+                continue;
+            }
+            stop = base - 64 + static_cast<std::size_t>(std::countr_zero(ends));
+            two_numbers both;
+            if (!kept.common_line(text + pos, both) || both.second >= note_places::table_size)
+                [[unlikely]] {
+                break;
+            }
+            // Moved as two words: as a struct, the placement goes a field at
+            // a time.
+            const auto time = static_cast<std::int32_t>(both.first);
+            std::memcpy(&out->time, &time, sizeof time);
+            std::memcpy(&out->note, &small_numbers[both.second], sizeof out->note);
+            ++out;
+            pos = stop + 1;
+            ends &= ends - 1;
+        }
+        *out++ = parse(bytes, text + pos, stop - pos, notes);
+        pos = stop + 1;
+        ends &= ends - 1;
+    }
+}
+
+// The loop over the pieces of `text`; see scan_events.
+template <typename Bytes, piece_parser<Bytes> parse>
+scan_result scan(const char* text, std::size_t size, const note_places& notes, event* events,
+                 std::size_t capacity) {
+    const Bytes bytes;
+    std::size_t count = 0;
+    std::size_t pos = scan_blocks<Bytes, parse>(bytes, text, size, notes, events, capacity, count);
+    // The rest, line by line: long lines, and up to the first piece that is
+    // not plain or runs past the data. The stops of text[base, base + 64) at
+    // pos or later, one bit each.
+    std::size_t base = pos;
+    std::uint64_t stops = pos >= size ? 0 : first_bits64(bytes.stops(text + pos), size - pos);
+    while (count < capacity) {
+        // The next stop, or the end of the data.
+        while (stops == 0 && base + 64 < size) {
+            base += 64;
+            stops = first_bits64(bytes.stops(text + base), size - base);
+        }
+        const std::size_t stop =
+            stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
+        // Pieces of 98 where the stop is 98 or more ahead, read where they lie.
+        const bool line_feed = stops != 0 && text[stop] == '\n';
+        if (stop - pos >= max_piece) {
+            events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
+            pos += max_piece;
+            // The rest of a line that is nothing but blanks and tabs says
+            // nothing (time 0 and no note), however it is cut: passed over.
+            // (Its last character tells most lines that are not.)
+            if (line_feed && (text[stop - 1] == ' ' || text[stop - 1] == '\t') &&
+                only_blanks(bytes, text + pos, stop - pos)) {
+                pos = stop + 1;
+                stops &= stops - 1;
+                continue;
+            }
+            while (stop - pos >= max_piece && count < capacity) {
+                events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
+                pos += max_piece;
+            }
+        }
+        // A piece that runs past the data, or that a carriage return or a
+        // Ctrl-Z breaks: the plain reader's.
+        if (!line_feed || count == capacity) break;
+        events[count++] = read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes);
+        pos = stop + 1;
+        stops &= stops - 1;
+    }
+    return {pos, count};
+}
+
+}  // namespace vemra::scan_kernel

@@ -1,0 +1,214 @@
+// The scanner at every level that runs here against the plain reader and
+// read_event: the same pieces, read into the same events, on inputs of many
+// blocks with every shape of line.
+#include "converter/event_scan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/note_places.hpp"
+#include "converter/spelling.hpp"
+#include "converter/staff_row.hpp"
+#include "io/memory_stream.hpp"
+#include "io/piece_reader.hpp"
+#include "testing/event_text.hpp"
+
+namespace vemra {
+namespace {
+
+// A placement as what it draws: a column outside the row draws nothing.
+std::string drawn(const placement& at) {
+    if (at.column < 0 || at.column >= row_width) return "nothing";
+    return std::string(1, at.mark) + " at " + std::to_string(at.column);
+}
+
+std::string text_of(const event& e) {
+    return std::to_string(e.time) + ": " + drawn(e.note);
+}
+
+// Events that say nothing (time 0, no note) are left out of both lists:
+// the scanner need not give them.
+bool says_something(const event& e) {
+    return e.time != 0 || drawn(e.note) != "nothing";
+}
+
+staff_row spelling_for(std::int16_t key, std::int16_t centre) {
+    staff_row row;
+    init_row(row, centre);
+    clear_row(row);
+    select_spelling(row, key);
+    return row;
+}
+
+std::vector<std::string> plain_events(const std::string& input, const note_places& notes,
+                                      std::size_t chunk) {
+    string_source source(input, chunk);
+    piece_reader reader(source);
+    std::vector<std::string> events;
+    while (const char* piece = reader.next()) {
+        const event e = read_event(piece, notes);
+        if (says_something(e)) events.push_back(text_of(e));
+    }
+    return events;
+}
+
+// As the fast loop reads: the scanner on what is buffered, the plain reader
+// for what it leaves. Small runs, so that runs end everywhere.
+std::vector<std::string> scanned_events(const std::string& input, const note_places& notes,
+                                        std::size_t chunk, vector_level level, std::size_t run) {
+    string_source source(input, chunk);
+    piece_reader reader(source);
+    std::vector<std::string> events;
+    std::vector<event> found(run);
+    for (;;) {
+        const std::string_view text = reader.buffered();
+        const scan_result scan =
+            scan_events(level, text.data(), text.size(), notes, found.data(), run);
+        for (std::size_t i = 0; i < scan.events; ++i) {
+            if (says_something(found[i])) events.push_back(text_of(found[i]));
+        }
+        reader.skip(scan.consumed);
+        if (scan.events == run) continue;
+        const char* piece = reader.next();
+        if (piece == nullptr) break;
+        const event e = read_event(piece, notes);
+        if (says_something(e)) events.push_back(text_of(e));
+    }
+    return events;
+}
+
+void expect_same_events(const std::string& input, const note_places& notes,
+                        const std::string& what) {
+    for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{65536}, std::size_t{777}}) {
+        const std::vector<std::string> plain = plain_events(input, notes, chunk);
+        for (const vector_level level : runnable_vector_levels()) {
+            for (const std::size_t run : {std::size_t{1024}, std::size_t{100}}) {
+                SCOPED_TRACE(what + ", " + name_of(level) + ", reads of " + std::to_string(chunk) +
+                             ", runs of " + std::to_string(run));
+                const std::vector<std::string> fast =
+                    scanned_events(input, notes, chunk, level, run);
+                ASSERT_EQ(fast.size(), plain.size());
+                for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(fast[i], plain[i]) << i;
+            }
+        }
+    }
+}
+
+TEST(EventScan, ReadsEveryShapeOfLineAsThePlainReaderDoes) {
+    const note_places notes(spelling_for(0, 4));
+    const std::string fifteen = "123456789012345";
+    const std::string lines[] = {
+        "96 60",
+        "96 60 62",
+        "96\t60",
+        "96  60",
+        "96 \t 60",
+        "  96 60",
+        "\t96 60",
+        "+96 60",
+        "-96 60",
+        "- 96 60",
+        "96",
+        "96 ",
+        "",
+        " ",
+        "x",
+        "96x60",
+        "96 x",
+        "96 -60",
+        "96 +60",
+        "96 C4",
+        "96 c#4",
+        "96 G# 4",
+        "96 B#4",
+        "96 Bb",
+        "96 H",
+        "96 C-1",
+        "96 C+5",
+        "96 C",
+        "96C4",
+        "4294967296 60",
+        "4294967297 61",
+        "9999999999 62",
+        "12345678901 63",
+        fifteen + " 64",
+        fifteen + "6 65",
+        fifteen + "67 66",
+        "96 65535",
+        "96 65596",
+        "96 32768",
+        "96 999",
+        "96 1000",
+        "96 0000000000000000000072",
+        "0 0",
+        "00000000000 60",
+        "96 60\v",
+        "96\v60",
+        "96\f60",
+        std::string("96\0 60", 6),
+        std::string("96 6\0", 5),
+        std::string(97, '1'),
+        std::string(98, '2'),
+        std::string(99, '3'),
+        std::string(200, ' ') + "77 60",
+        std::string(97, ' ') + "5",
+        "96 60" + std::string(300, ' '),
+        "C" + std::string(120, '7'),
+        "96 C" + std::string(120, '4'),
+        std::string(98, ' ') + "-",
+        std::string(96, ' ') + "+5",
+        // Long lines whose rest is blanks and tabs, or nearly.
+        "96 61" + std::string(100, ' ') + "\t\t" + std::string(100, ' '),
+        "96 62" + std::string(150, ' ') + "500" + std::string(50, ' '),
+        "96 63" + std::string(200, ' ') + "\r",
+        "96 66" + std::string(200, ' ') + "\r777 60",
+        "96 64" + std::string(93, ' '),
+        "96 65" + std::string(94, ' '),
+    };
+    std::string input;
+    for (int copy = 0; copy < 150; ++copy) {
+        for (const std::string& line : lines) input += line + '\n';
+    }
+    expect_same_events(input, notes, "the table of lines");
+    expect_same_events(input.substr(0, input.size() - 1), notes, "the last with no line feed");
+}
+
+TEST(EventScan, ReadsGeneratedInputsAsThePlainReaderDoes) {
+    test::event_text make(20261221);
+    for (int round = 0; round < 6; ++round) {
+        const note_places notes(spelling_for(static_cast<std::int16_t>(round - 3),
+                                             static_cast<std::int16_t>(round % 3 + 3)));
+        std::string input = make.lines(300000, round % 2 == 0 ? 95 : 60);
+        if (round == 4) input.insert(input.size() - 20, "\x1a");  // a Ctrl-Z ends it
+        expect_same_events(input, notes, "round " + std::to_string(round));
+    }
+}
+
+TEST(NotePlaces, EveryNumberIsPlacedAsPlaceOfPlacesIt) {
+    // Centres that put the row at low numbers, at high numbers, across the
+    // wrap of the 16-bit column, or out of reach.
+    for (const int key_number : {-7, 0, 6}) {
+        const auto key = static_cast<std::int16_t>(key_number);
+        for (const int centre_octave : {-30000, -9000, -1, 0, 4, 9, 200, 2725, 1000, 32767}) {
+            const staff_row row = spelling_for(key, static_cast<std::int16_t>(centre_octave));
+            const note_places notes(row);
+            for (int number = 0; number <= 32767; ++number) {
+                const auto n = static_cast<std::int16_t>(number);
+                const placement direct = place_of(row, {static_cast<std::int16_t>(n % 12),
+                                                        static_cast<std::int16_t>(n / 12 - 1)});
+                const placement placed = notes.of_number(n);
+                ASSERT_EQ(drawn(placed), drawn(direct)) << number << " centre " << centre_octave;
+                if (number < note_places::table_size) {
+                    ASSERT_EQ(drawn(notes.of_small_number(static_cast<std::uint32_t>(n))),
+                              drawn(direct))
+                        << number;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vemra

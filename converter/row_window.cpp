@@ -1,0 +1,159 @@
+#include "converter/row_window.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "converter/staff_row.hpp"
+#include "text/wrap.hpp"
+
+namespace vemra {
+
+namespace {
+
+std::size_t lines_in_room(std::uint32_t bar_rows) {
+    const std::size_t bar_lines = std::size_t{bar_rows} + 1;
+    return bar_lines < 2048 ? 2048 / bar_lines * bar_lines : 2048;
+}
+
+}  // namespace
+
+row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
+                       std::uint32_t bar_rows, std::int32_t row_time)
+    : sink_(sink),
+      row_ticks_(row_ticks),
+      half_row_(row_ticks / 2),
+      bar_rows_(bar_rows),
+      room_lines_(lines_in_room(bar_rows)),
+      phase_(static_cast<std::uint32_t>(row_time / row_ticks) % bar_rows),
+      row_time_(row_time),
+      room_(std::make_unique<char[]>(room_lines_ * line_size)) {
+    static_assert(row_line_size == line_size);
+    out.flush();
+    room_end_ = room_.get() + room_lines_ * line_size;
+    lay_out(phase_);
+    written_ = room_.get();
+    row_ = room_.get() + (phase_ == 0 ? line_size : 0);
+}
+
+// Kept a function of its own: inlined into the loop around it, its locals
+// lose their registers to the loop's.
+[[gnu::noinline]] void row_window::take(const event* events, std::size_t count) {
+    if (count == 0) return;
+    touched_ = true;
+    const std::int64_t ticks = row_ticks_;
+    const std::int64_t half = half_row_;
+    const std::uint32_t bar_rows = bar_rows_;
+    std::int64_t next = row_time_ + ticks;  // the time of the row after the one being built
+    std::uint32_t phase = phase_;
+    char* row = row_;
+    char* room_end = room_end_;
+    for (std::size_t i = 0; i < count; ++i) {
+        const event e = events[i];
+        // The event's time snapped to the grid is at most the row being
+        // built while the sum is below `next`; it is the next row while the
+        // sum is below `next` + ticks.
+        const std::int64_t sum = wrap32(std::int64_t{e.time} + half);
+        if (sum >= next) {
+            const std::uint32_t after = phase + 1 == bar_rows ? 0 : phase + 1;
+            char* const next_row = row + (after == 0 ? 2 * line_size : line_size);
+            if (sum < next + ticks && next_row < room_end) {
+                row = next_row;
+                phase = after;
+                next += ticks;
+            } else {
+                row_time_ = next - ticks;
+                phase_ = phase;
+                row_ = row;
+                start_rows(static_cast<std::uint64_t>((sum - row_time_) / ticks));
+                touched_ = true;
+                next = row_time_ + ticks;
+                phase = phase_;
+                row = row_;
+                room_end = room_end_;
+            }
+        }
+        const auto column = static_cast<std::uint16_t>(e.note.column);
+        *(column < row_width ? row + column : &spare_) = e.note.mark;
+    }
+    row_time_ = next - ticks;
+    phase_ = phase;
+    row_ = row;
+}
+
+// Moves on `count` rows (1 or more) from the row being built, room by room.
+void row_window::start_rows(std::uint64_t count) {
+    row_time_ += static_cast<std::int64_t>(count) * row_ticks_;
+    while (count > 0) {
+        // The lines that `rows` rows take after the row being built: theirs,
+        // and a bar row before each that opens a bar.
+        const std::uint32_t phase = phase_;
+        const auto lines_for = [&](std::uint64_t rows) {
+            return rows + (phase + rows) / bar_rows_;
+        };
+        const auto lines_left = static_cast<std::uint64_t>(room_end_ - row_) / line_size - 1;
+        // The most rows that fit in the room.
+        std::uint64_t low = 0;
+        std::uint64_t high = std::min(count, lines_left);
+        while (low < high) {
+            const std::uint64_t middle = (low + high + 1) / 2;
+            if (lines_for(middle) <= lines_left) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        if (low == 0) {
+            next_room(next_phase(phase));
+            --count;
+            continue;
+        }
+        row_ += lines_for(low) * line_size;
+        phase_ = static_cast<std::uint32_t>((phase + low) % bar_rows_);
+        count -= low;
+    }
+}
+
+// Writes out the room through the row being built, and makes the room's
+// first row the next one, of `phase`.
+void row_window::next_room(std::uint32_t phase) {
+    write_to(row_ + line_size);
+    if (touched_ || phase != laid_out_for_) lay_out(phase);
+    written_ = room_.get();
+    row_ = room_.get() + (phase == 0 ? line_size : 0);
+    phase_ = phase;
+}
+
+// Lays out the room's lines as blank rows from a row of `phase`, with a bar
+// row before each that opens a bar: one bar's worth of lines, then copies
+// of them, when the room holds a whole number of bars.
+void row_window::lay_out(std::uint32_t phase) {
+    char* const room = room_.get();
+    const std::size_t bar_lines = std::size_t{bar_rows_} + 1;
+    const std::size_t first_lines = std::min(bar_lines, room_lines_);
+    laid_out_for_ = phase;
+    touched_ = false;
+    for (std::size_t line = 0; line < first_lines; phase = next_phase(phase)) {
+        if (phase == 0) {
+            std::memcpy(room + line++ * line_size, bar_line, line_size);
+            if (line == first_lines) break;
+        }
+        std::memcpy(room + line++ * line_size, blank_line, line_size);
+    }
+    for (std::size_t done = first_lines; done < room_lines_;) {
+        const std::size_t lines = std::min(done, room_lines_ - done);
+        std::memcpy(room + done * line_size, room, lines * line_size);
+        done += lines;
+    }
+}
+
+void row_window::write_to(char* end) {
+    if (end > written_) {
+        if (const int error = sink_.write(written_, static_cast<std::size_t>(end - written_));
+            error != 0) {
+            throw io_failure{io_failure::writing, error};
+        }
+    }
+    written_ = end;
+}
+
+}  // namespace vemra

@@ -1,0 +1,136 @@
+// The byte classes 16 bytes at a time with SSE2, which every x86-64
+// processor has: a compare per class and byte, and one move of the compare's
+// top bits into a mask. Digits are read eight at a time in a 64-bit word.
+#pragma once
+
+#if defined(__x86_64__)
+
+#include <emmintrin.h>
+
+#include <bit>
+#include <cstring>
+
+#include "text/byte_classes.hpp"
+
+namespace vemra {
+
+struct sse2_bytes {
+    std::uint64_t stops(const char* text) const {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 64; i += 16) bits |= std::uint64_t{stops16(text + i)} << i;
+        return bits;
+    }
+
+    byte_classes classify(const char* text) const {
+        const byte_classes low = classify16(text);
+        const byte_classes high = classify16(text + 16);
+        return {low.digits | high.digits << 16, low.blanks | high.blanks << 16,
+                low.spaces | high.spaces << 16};
+    }
+
+    stop_masks split_stops(const char* text) const {
+        stop_masks masks{0, 0};
+        for (int i = 0; i < 64; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            masks.line_feeds |= std::uint64_t{mask16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))}
+                                << i;
+            masks.others |=
+                std::uint64_t{mask16(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\x1a'))))}
+                << i;
+        }
+        return masks;
+    }
+
+    // The common line's shape from the masks of its digits and blanks, with
+    // no loop: the counts of leading ones give the two runs of digits.
+    bool common_line(const char* text, two_numbers& numbers) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const std::uint32_t digits = mask16(in_range(bytes, '0', 9));
+        const std::uint32_t blanks = mask16(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+        const auto first = static_cast<unsigned>(std::countr_one(digits));
+        const auto second = static_cast<unsigned>(std::countr_one(digits >> (first + 1)));
+        if (((blanks >> first) & 1) == 0 || first - 1 >= 10 || second - 1 >= 4) return false;
+        numbers = {digits_value(text, first), eight_digits(text + first + 1, second)};
+        return true;
+    }
+
+    bool blanks_then_number(const char* text, std::uint32_t& value) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const std::uint32_t digits = mask16(in_range(bytes, '0', 9));
+        const std::uint32_t blanks = mask16(_mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+        const auto blank_count = static_cast<unsigned>(std::countr_one(blanks));
+        const auto digit_count = static_cast<unsigned>(std::countr_one(digits >> blank_count));
+        if (blank_count == 0 || digit_count == 0 || blank_count + digit_count >= 16) return false;
+        value = digits_value(text + blank_count, digit_count);
+        return true;
+    }
+
+    std::uint32_t blank_bits(const char* text) const {
+        return blanks16(text) | blanks16(text + 16) << 16;
+    }
+
+    // Eight digits or fewer in one word: the usual way takes a multiply
+    // and a shift per digit, one after the other; this takes three
+    // multiplies in all, whatever the count.
+    std::uint32_t digits_value(const char* text, std::size_t count) const {
+        if (count <= 8) return eight_digits(text, count);
+        const std::uint64_t high = eight_digits(text, count - 8);
+        return static_cast<std::uint32_t>(high * 100000000u + eight_digits(text + count - 8, 8));
+    }
+
+  private:
+    std::uint32_t mask16(__m128i hits) const {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+    }
+
+    std::uint32_t blanks16(const char* text) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        return mask16(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+    }
+
+    std::uint32_t stops16(const char* text) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        return mask16(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\x1a'))));
+    }
+
+    // A byte lies in [low, low + span] when, less low, it is at most span
+    // unsigned: min(byte - low, span) equals byte - low.
+    __m128i in_range(__m128i bytes, char low, char span) const {
+        const __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
+        return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(span)), shifted);
+    }
+
+    byte_classes classify16(const char* text) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+        return {mask16(in_range(bytes, '0', 9)),
+                mask16(_mm_or_si128(blank, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))),
+                mask16(_mm_or_si128(blank, in_range(bytes, '\t', '\r' - '\t')))};
+    }
+
+    // The value of 1 to 8 digits, the first in the lowest byte. Shifted to
+    // the top of the word, the bytes below are leading zeros. Then each step
+    // joins neighbours: pairs of digits, pairs of pairs, and the two halves
+    // (the multiply by 100 + 10^6 * 2^32 does two joins at once).
+    std::uint32_t eight_digits(const char* text, std::size_t count) const {
+        std::uint64_t word;
+        std::memcpy(&word, text, sizeof word);
+        word -= 0x3030303030303030u;  // borrows only run upward, away from the digits
+        word <<= 8 * (8 - count);
+        word = word * 10 + (word >> 8);  // byte 2k: digits 2k and 2k + 1
+        constexpr std::uint64_t lows = 0x000000ff000000ffu;
+        constexpr std::uint64_t by_100 = 100 + (std::uint64_t{1000000} << 32);
+        constexpr std::uint64_t by_1 = 1 + (std::uint64_t{10000} << 32);
+        return static_cast<std::uint32_t>(((word & lows) * by_100 + ((word >> 16) & lows) * by_1) >>
+                                          32);
+    }
+};
+
+}  // namespace vemra
+
+#endif

@@ -1,0 +1,133 @@
+// Each set of byte classes that runs here against the character classes
+// they stand for, on random bytes thick with the ones that matter.
+#include "text/byte_classes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "text/byte_classes_avx2.hpp"
+#include "text/byte_classes_sse2.hpp"
+#include "text/decimal.hpp"
+#include "text/vector_level.hpp"
+
+namespace vemra {
+namespace {
+
+// 64 bytes to look at and 64 after them, as the scanners may read.
+std::string random_bytes(std::mt19937& random) {
+    static const char common[] = "0123456789  \t\n\r\x1a\v\f\0+-#aZ9";
+    std::string text(128, ' ');
+    for (char& c : text) {
+        c = random() % 4 == 0 ? static_cast<char>(random())
+                              : common[random() % (sizeof common - 1)];
+    }
+    return text;
+}
+
+// The common line as its definition says: 1 to 10 digits, a blank, 1 to 4
+// digits, then no digit.
+bool common_line(const char* text, two_numbers& numbers) {
+    const char* at = text;
+    const std::uint32_t first = read_digits32(at);
+    const auto first_digits = at - text;
+    if (first_digits < 1 || first_digits > 10 || *at != ' ') return false;
+    const char* second_at = ++at;
+    const std::uint32_t second = read_digits32(at);
+    if (at - second_at < 1 || at - second_at > 4) return false;
+    numbers = {first, second};
+    return true;
+}
+
+// Blanks and tabs, then digits that end before the 16th byte.
+bool blanks_then_number(const char* text, std::uint32_t& value) {
+    const char* at = text;
+    while (*at == ' ' || *at == '\t') ++at;
+    const char* digits = at;
+    value = read_digits32(at);
+    return digits > text && at > digits && at - text < 16;
+}
+
+template <typename Bytes>
+void holds_to_the_classes(unsigned seed) {
+    const Bytes bytes;
+    std::mt19937 random(seed);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = random_bytes(random);
+        if (round % 3 == 0) {
+            // A common line, or nearly one, most times.
+            text.replace(0, 16,
+                         std::to_string(random() % 100000000000ull) + ' ' +
+                             std::to_string(random() % 2000) + "\n                ");
+        }
+        const char* t = text.data();
+        std::uint64_t stops = 0, line_feeds = 0, others = 0;
+        for (unsigned i = 0; i < 64; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (is_stop(t[i])) stops |= bit;
+            if (t[i] == '\n') line_feeds |= bit;
+            if (t[i] == '\r' || t[i] == '\x1a') others |= bit;
+        }
+        ASSERT_EQ(bytes.stops(t), stops) << round;
+        ASSERT_EQ(bytes.split_stops(t).line_feeds, line_feeds) << round;
+        ASSERT_EQ(bytes.split_stops(t).others, others) << round;
+
+        byte_classes expected{0, 0, 0};
+        for (unsigned i = 0; i < 32; ++i) {
+            const std::uint32_t bit = std::uint32_t{1} << i;
+            if (is_digit(t[i])) expected.digits |= bit;
+            if (t[i] == ' ' || t[i] == '\t') expected.blanks |= bit;
+            if (is_space(t[i])) expected.spaces |= bit;
+        }
+        const byte_classes c = bytes.classify(t);
+        ASSERT_EQ(c.digits, expected.digits) << round;
+        ASSERT_EQ(c.blanks, expected.blanks) << round;
+        ASSERT_EQ(c.spaces, expected.spaces) << round;
+
+        two_numbers want{0, 0};
+        two_numbers got{0, 0};
+        const bool common = common_line(t, want);
+        ASSERT_EQ(bytes.common_line(t, got), common) << round << ' ' << text.substr(0, 16);
+        if (common) {
+            ASSERT_EQ(got.first, want.first) << text.substr(0, 16);
+            ASSERT_EQ(got.second, want.second) << text.substr(0, 16);
+        }
+
+        std::uint32_t number = 0;
+        std::uint32_t expected_number = 0;
+        const bool blank_number = blanks_then_number(t, expected_number);
+        ASSERT_EQ(bytes.blanks_then_number(t, number), blank_number) << text.substr(0, 16);
+        if (blank_number) {
+            ASSERT_EQ(number, expected_number) << text.substr(0, 16);
+        }
+        ASSERT_EQ(bytes.blank_bits(t), expected.blanks) << round;
+    }
+    // Every count of digits, with values that wrap past 32 bits.
+    for (int round = 0; round < 2000; ++round) {
+        std::string digits;
+        for (int i = 0; i < 32; ++i) digits += static_cast<char>('0' + random() % 10);
+        for (std::size_t count = 1; count <= 16; ++count) {
+            const std::string part = digits.substr(0, count);
+            const char* at = part.c_str();
+            ASSERT_EQ(bytes.digits_value(digits.data(), count), read_digits32(at)) << part;
+        }
+    }
+}
+
+TEST(ByteClasses, EverySetGivesTheBitsAndValuesOfThePlainClasses) {
+    holds_to_the_classes<portable_bytes>(1);
+#if defined(__x86_64__)
+    holds_to_the_classes<sse2_bytes>(2);
+#endif
+#if defined(VEMRA_AVX2)
+    if (best_vector_level() == vector_level::avx2) {
+        holds_to_the_classes<avx2_bytes>(3);
+    } else {
+        std::cout << "this processor has no AVX2: its set is not tried\n";
+    }
+#endif
+}
+
+}  // namespace
+}  // namespace vemra
