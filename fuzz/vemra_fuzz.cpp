@@ -1,7 +1,7 @@
-// Random option lists and input through the whole converter, with the plain
-// event loop and the fast one at every level, held to the row-by-row model. The first byte gives
-// the number of arguments (0 to 5), each ended by a NUL; the rest is standard input. Output stops
-// at a limit, as a full disk would stop it, so no input can run for long.
+// Random option lists and input through the whole converter, held to the row-by-row model: the
+// plain event loop, and the fast one at every level. The first byte gives the number of arguments
+// (0 to 5), each ended by a NUL; the rest is standard input. Output stops at a limit, as a full
+// disk would stop it, so no input can run for long.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
