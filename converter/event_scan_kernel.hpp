@@ -3,15 +3,22 @@
 //
 // Why it is fast:
 // - Line ends come from masks of 64 bytes at a time: finding the next one is
-//   a count of trailing zeros, not a loop over bytes; a long line is cut into
-//   pieces of 98 from bytes already scanned, and read where it lies.
-// - Most lines are a time, a blank and a note number: a mask of the digits
-//   in their first 16 bytes says so, and the set's two_values reads both
-//   numbers at once. Note numbers are placed from a table.
-// - Any other piece has its first 32 bytes sorted into digits, blanks and
-//   white space in one go; the time field, the white space after it and the
-//   note token are runs of those bits, found by counting zeros. Only a run
-//   that reaches past those 32 bytes looks further.
+//   a count of trailing zeros, not a loop over bytes. While the blocks hold
+//   line feeds only, one tight loop with no call in it takes their lines
+//   (scan_blocks), so that the set's constants stay in registers.
+// - Most lines are a time, a blank and a note number: the set's common_line
+//   tells so from the digits and blanks of the first 16 bytes, and reads
+//   both numbers at once. Note numbers are placed from a table.
+// - A long line is cut into pieces of 98 where it lies, from bytes already
+//   scanned. The shapes such pieces mostly have (the common line, blanks
+//   and a number, only blanks) are read without a call, and the rest of a
+//   long line that holds only blanks and tabs is passed over: it says
+//   nothing.
+// - Any other piece (parse_piece, a function of its own) has its first 32
+//   bytes sorted into digits, blanks and white space in one go; the time
+//   field, the white space after it and the note token are runs of those
+//   bits, found by counting zeros. Only a run that reaches past those 32
+//   bytes looks further.
 // Each piece reads as the plain reader reads it (read_event): its `size`
 // characters, then an end that is no digit, blank, sign, letter or "#".
 // Bits for bytes past the end are looked at only where that cannot matter:
