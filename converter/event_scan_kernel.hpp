@@ -3,15 +3,24 @@
 //
 // Why it is fast:
 // - Line ends come from masks of 64 bytes at a time: finding the next one is
-//   a count of trailing zeros, not a loop over bytes; a long line is cut into
-//   pieces of 98 from bytes already scanned, and read where it lies.
-// - Most lines are a time, a blank and a note number: a mask of the digits
-//   in their first 16 bytes says so, and the set's two_values reads both
-//   numbers at once. Note numbers are placed from a table.
-// - Any other piece has its first 32 bytes sorted into digits, blanks and
-//   white space in one go; the time field, the white space after it and the
-//   note token are runs of those bits, found by counting zeros. Only a run
-//   that reaches past those 32 bytes looks further.
+//   a count of trailing zeros, not a loop over bytes. While the blocks hold
+//   line feeds only, one tight loop with no call in it takes their lines
+//   (scan_blocks), so that the set's constants stay in registers.
+// - Most lines are a time, a blank and a note number: the set's common_line
+//   tells so from the digits and blanks of the first 16 bytes, and reads
+//   both numbers at once. Note numbers are placed from a table.
+// - A long line is cut into pieces of 98 where it lies, from bytes already
+//   scanned. The shapes such pieces mostly have (the common line, blanks
+//   and a number, only blanks) are read without a call, and the rest of a
+//   long line that holds only blanks and tabs is passed over: it says
+//   nothing.
+// - A line with a letter name is read by a short loop over bytes
+//   (letter_line), before any other piece is left to the full reading.
+// - Any other piece (parse_piece, a function of its own) has its first 32
+//   bytes sorted into digits, blanks and white space in one go; the time
+//   field, the white space after it and the note token are runs of those
+//   bits, found by counting zeros. Only a run that reaches past those 32
+//   bytes looks further.
 // Each piece reads as the plain reader reads it (read_event): its `size`
 // characters, then an end that is no digit, blank, sign, letter or "#".
 // Bits for bytes past the end are looked at only where that cannot matter:
@@ -166,6 +175,43 @@ bool only_blanks(const Bytes& bytes, const char* text, std::size_t size) {
     return joined == all;
 }
 
+// A line with a letter name: 1 to 10 digits, a blank, a letter, an optional
+// "#", then one or two digits of octave and no third, or no digit at all
+// and no blank or sign (octave 0). The event if so, read as place_note
+// reads the token; else false.
+template <typename Bytes>
+bool letter_line(const Bytes& bytes, const char* text, std::size_t size, const note_places& notes,
+                 event& e) {
+    std::size_t digits = 0;
+    while (digits < 11 && is_digit(text[digits])) ++digits;
+    if (digits == 0 || digits > 10 || digits + 2 > size || text[digits] != ' ' ||
+        !is_letter(text[digits + 1])) {
+        return false;
+    }
+    pitch note{letter_semitone[(to_upper(text[digits + 1]) - 'A') % 7], 0};
+    std::size_t at = digits + 2;
+    if (text[at] == '#') {
+        ++note.pitch_class;
+        ++at;
+    }
+    // What follows the piece is its line feed, which is no digit.
+    const char c = at < size ? text[at] : '\n';
+    if (is_digit(c)) {
+        const char next = at + 1 < size ? text[at + 1] : '\n';
+        if (!is_digit(next)) {
+            note.octave = static_cast<std::int16_t>(c - '0');
+        } else if (at + 2 >= size || !is_digit(text[at + 2])) {
+            note.octave = static_cast<std::int16_t>((c - '0') * 10 + (next - '0'));
+        } else {
+            return false;
+        }
+    } else if (c == ' ' || c == '\t' || c == '+' || c == '-') {
+        return false;
+    }
+    e = {static_cast<std::int32_t>(bytes.digits_value(text, digits)), notes.of(note)};
+    return true;
+}
+
 // The event of the common line.
 inline event common_event(two_numbers both, const note_places& notes) {
     if (both.second < note_places::table_size) [[likely]] {
@@ -193,6 +239,8 @@ event read_piece(const Bytes& bytes, const char* text, std::size_t size, const n
         }
         if (only_blanks(bytes, text, size)) return {0, nowhere};
     }
+    event e;
+    if (letter_line(bytes, text, size, notes, e)) return e;
     return parse(bytes, text, size, notes);
 }
 
@@ -252,7 +300,10 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
             pos = stop + 1;
             ends &= ends - 1;
         }
-        *out++ = parse(bytes, text + pos, stop - pos, notes);
+        if (!letter_line(bytes, text + pos, stop - pos, notes, *out)) {
+            *out = parse(bytes, text + pos, stop - pos, notes);
+        }
+        ++out;
         pos = stop + 1;
         ends &= ends - 1;
     }

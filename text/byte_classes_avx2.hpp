@@ -17,11 +17,6 @@
 
 namespace vemra {
 
-// Row `count`: where each of the 16 bytes of a shuffle's result comes from,
-// so that the first `count` bytes end up last; -1 (top bit set) gives 0.
-struct align_right_table {
-    signed char rows[17][16];
-};
 // Row [first * 17 + second], for the counts of digits that open a line and
 // that follow the blank after them (each 0 to 16): the shuffle of
 // common_line. Byte 0 of a row is never used by the shuffle (the first
@@ -46,6 +41,11 @@ inline constexpr common_line_shuffles common_line_table = [] {
     return table;
 }();
 
+// Row `count`: where each of the 16 bytes of a shuffle's result comes from,
+// so that the first `count` bytes end up last; -1 (top bit set) gives 0.
+struct align_right_table {
+    signed char rows[17][16];
+};
 inline constexpr align_right_table align_right = [] {
     align_right_table table{};
     for (int count = 0; count <= 16; ++count) {
