@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/memory_stream.hpp"
+#include "testing/random_smf.hpp"
 #include "testing/smf_writer.hpp"
 
 namespace vemra::test {
@@ -36,41 +37,11 @@ pass_result run_pass(Pass pass, const midi_bytes& file, const std::vector<std::s
     return result;
 }
 
-// Tracks each of its own density: dense, sparse with gaps up to the 28-bit
-// limit (so ticks pass vemra's range), or bursts at one tick; some damaged.
-midi_bytes random_file(std::mt19937& random, int track_count) {
-    auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
-    std::vector<track_writer> tracks(static_cast<std::size_t>(track_count));
-    for (track_writer& t : tracks) {
-        const unsigned style = below(4);
-        const unsigned events = below(4000);
-        for (unsigned i = 0; i < events; ++i) {
-            std::uint32_t delta = 0;
-            if (style == 0) delta = below(4);
-            if (style == 1) delta = below(200);
-            if (style == 2) delta = below(10) == 0 ? below(0x0FFFFFFF) : below(2000);
-            if (style == 3) delta = below(300) == 0 ? below(5000) : 0;
-            if (below(50) == 0) {
-                t.key_signature(delta, static_cast<int>(below(13)) - 6);
-            } else {
-                t.on(delta, 1 + static_cast<int>(below(16)), static_cast<int>(below(128)),
-                     static_cast<int>(below(128)));
-            }
-        }
-        if (below(8) == 0) {
-            t.raw({0x90});  // damage: a status byte with no data before the end
-        } else {
-            t.end();
-        }
-    }
-    return smf(1, tracks);
-}
-
 TEST(EventLinePass, WritesWhatThePlainPassWrites) {
     std::mt19937 random(20261220);
     for (int round = 0; round < 48; ++round) {
         const int track_count = 1 + round % 16;
-        const midi_bytes file = random_file(random, track_count);
+        const midi_bytes file = random_smf(random, track_count, 4000, random_meta::key_signatures);
         midi::note_choice choice;
         choice.tracks.assign(static_cast<std::size_t>(track_count), 1);
         choice.channels.fill(true);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/random_smf.hpp"
 #include "testing/smf_writer.hpp"
 
 namespace vemra::test {
@@ -54,43 +55,11 @@ std::vector<merged> windowed_merge(const midi_bytes& file, const midi::smf_layou
     return out;
 }
 
-// Tracks of random notes and signatures, each of its own density: dense
-// (deltas of 0 to 3), sparse (deltas up to the 28-bit limit), or in bursts
-// of hundreds of events at one tick, so windows shrink and grow; some cut
-// short by damage.
-midi_bytes random_file(std::mt19937& random, int track_count) {
-    auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
-    std::vector<track_writer> tracks(static_cast<std::size_t>(track_count));
-    for (track_writer& t : tracks) {
-        const unsigned style = below(4);
-        const unsigned events = below(3000);
-        for (unsigned i = 0; i < events; ++i) {
-            std::uint32_t delta = 0;
-            if (style == 0) delta = below(4);
-            if (style == 1) delta = below(200);
-            if (style == 2) delta = below(10) == 0 ? below(0x0FFFFFFF) : below(2000);
-            if (style == 3) delta = below(300) == 0 ? below(5000) : 0;
-            if (below(50) == 0) {
-                t.time_signature(delta, 1 + static_cast<int>(below(12)),
-                                 static_cast<int>(below(4)));
-            } else {
-                t.on(delta, 1 + static_cast<int>(below(16)), static_cast<int>(below(128)),
-                     static_cast<int>(below(128)));
-            }
-        }
-        if (below(8) == 0) {
-            t.raw({0x90});  // damage: a status byte with no data before the end
-        } else {
-            t.end();
-        }
-    }
-    return smf(1, tracks);
-}
-
 TEST(EventMerge, TakesEventsInTheOrderOfThePlainMerge) {
     std::mt19937 random(20261220);
     for (int round = 0; round < 60; ++round) {
-        const midi_bytes file = random_file(random, 1 + round % 16);
+        const midi_bytes file =
+            random_smf(random, 1 + round % 16, 3000, random_meta::time_signatures);
         const midi::smf_layout layout = midi::read_layout(file);
         std::vector<std::size_t> tracks;
         for (std::size_t i = 0; i < layout.tracks.size(); ++i)

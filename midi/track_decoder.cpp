@@ -117,15 +117,7 @@ bool track_decoder::read_next(track_event& event) {
                             " where a data byte belongs in a channel message",
                         (d1 & 0x80) ? r.offset() - count : r.offset() - 1);
         }
-        const bool on = kind == 0x90 && d2 != 0;
-        if (on || ((kind == 0x80 || kind == 0x90) && (extras_ & note_offs) != 0)) {
-            event.tick = tick_;
-            event.kind = on ? track_event::note_on : track_event::note_off;
-            event.channel = status & 0x0Fu;
-            event.a = d1;
-            event.b = d2;
-            return true;
-        }
+        if (yield_channel(event, tick_, status, d1, d2)) return true;
     }
     return false;
 }

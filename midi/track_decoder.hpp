@@ -60,6 +60,20 @@ class track_decoder {
 
   private:
     bool quick_run(track_event& event);
+    // Whether a channel message of two data bytes is handed out (a note-on,
+    // or a note-off where asked for), and if so, the event it makes.
+    bool yield_channel(track_event& event, std::uint64_t tick, std::uint8_t status, std::uint8_t d1,
+                       std::uint8_t d2) const {
+        const unsigned kind = status & 0xF0u;
+        const bool on = kind == 0x90 && d2 != 0;
+        if (!on && !((kind == 0x80 || kind == 0x90) && (extras_ & note_offs) != 0)) return false;
+        event.tick = tick;
+        event.kind = on ? track_event::note_on : track_event::note_off;
+        event.channel = status & 0x0Fu;
+        event.a = d1;
+        event.b = d2;
+        return true;
+    }
     bool read_next(track_event& event);
     bool fail(std::string what, std::size_t offset);
     void look_past_end();
@@ -95,14 +109,7 @@ inline bool track_decoder::quick_run(track_event& event) {
         event_start_ = p;
         p += n;
         tick += delta;
-        const unsigned kind = status & 0xF0u;
-        const bool on = kind == 0x90 && d2 != 0;
-        if (on || ((kind == 0x80 || kind == 0x90) && (extras_ & note_offs) != 0)) {
-            event.tick = tick;
-            event.kind = on ? track_event::note_on : track_event::note_off;
-            event.channel = status & 0x0Fu;
-            event.a = d1;
-            event.b = d2;
+        if (yield_channel(event, tick, status, d1, d2)) {
             found = true;
             break;
         }
