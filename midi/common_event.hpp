@@ -21,23 +21,24 @@ namespace vemra::midi {
 // event has another form.
 inline std::size_t read_common_event(const std::uint8_t* p, std::uint8_t& status,
                                      std::uint32_t& delta, std::uint8_t& d1, std::uint8_t& d2) {
-    if (p[0] & 0x80u) return 0;  // a delta time of more than one byte
-    std::size_t at = 1;
-    std::uint8_t s = status;
-    if (p[1] & 0x80u) {
-        s = p[1];
-        at = 2;
-    }
+    // The four bytes as one word (a single load), the first in the low byte,
+    // so that the event's form is told by masks and the one branch that
+    // tells whether a status byte is there becomes a select.
+    const std::uint32_t w = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                            std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    if (w & 0x80u) return 0;  // a delta time of more than one byte
+    const bool has_status = (w & 0x8000u) != 0;
+    const std::uint32_t s = has_status ? (w >> 8) & 0xFFu : status;
+    const std::uint32_t data = has_status ? w >> 16 : (w >> 8) & 0xFFFFu;
     // Kinds 0x8, 0x9, 0xA, 0xB and 0xE have two data bytes. No running
     // status (a status below 0x80), system messages, and the one-byte program
     // and channel pressure messages are the plain decoder's.
-    if (((0x4F00u >> (s >> 4)) & 1u) == 0) return 0;
-    if ((p[at] | p[at + 1]) & 0x80u) return 0;
-    delta = p[0];
-    status = s;
-    d1 = p[at];
-    d2 = p[at + 1];
-    return at + 2;
+    if (((0x4F00u >> (s >> 4)) & 1u) == 0 || (data & 0x8080u) != 0) return 0;
+    delta = w & 0x7Fu;
+    status = static_cast<std::uint8_t>(s);
+    d1 = static_cast<std::uint8_t>(data);
+    d2 = static_cast<std::uint8_t>(data >> 8);
+    return has_status ? 4 : 3;
 }
 
 }  // namespace vemra::midi

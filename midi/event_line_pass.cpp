@@ -1,6 +1,7 @@
 #include "midi/event_line_pass.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "midi/event_line_writer.hpp"
@@ -13,24 +14,181 @@ namespace vemra::midi {
 
 namespace {
 
-// A note kept for its window: the tick less the window's start, and the
-// number drawn.
-struct kept_note {
-    std::uint32_t offset;
-    std::uint32_t number;
-};
-
 // Windows of a few thousand notes keep the counts and records in cache.
-constexpr std::size_t most_notes = 16384;
-constexpr std::size_t fewest_notes = 2048;
-// Window widths stay below this, so offsets fit in 32 bits and the counts
-// stay a small multiple of the notes.
+constexpr std::size_t most_notes = 8192;
+constexpr std::size_t fewest_notes = 1024;
+// Window widths stay below this, so a note's offset in its window and its
+// number fit one 32-bit record, and the counts stay a small multiple of the
+// notes.
 constexpr std::uint64_t widest_window = std::uint64_t{1} << 20;
+
+// What a note-on of a channel and note number becomes: its number (0 to
+// 127), or one of these.
+constexpr std::uint8_t left_out = 0x80;
+constexpr std::uint8_t moved_out = 0x81;
+using number_table = std::array<std::array<std::uint8_t, 128>, 16>;
+
+number_table numbers_of(const note_choice& choice) {
+    number_table table;
+    track_event e;
+    for (unsigned channel = 0; channel < 16; ++channel) {
+        for (unsigned note = 0; note < 128; ++note) {
+            e.channel = static_cast<std::uint8_t>(channel);
+            e.a = static_cast<std::uint8_t>(note);
+            // Every track of this table is chosen; the others use one of left_out.
+            note_choice chosen = {std::vector<char>{1}, choice.channels, choice.drums,
+                                  choice.transpose};
+            std::uint8_t number = 0;
+            switch (choose_note(chosen, e, 0, number)) {
+                case note_verdict::drawn:
+                    table[channel][note] = number;
+                    break;
+                case note_verdict::left_out:
+                    table[channel][note] = left_out;
+                    break;
+                case note_verdict::moved_out:
+                    table[channel][note] = moved_out;
+                    break;
+            }
+        }
+    }
+    return table;
+}
 
 struct track_state {
     track_decoder decoder;
-    track_event pending;
-    bool live;
+    const number_table* numbers;
+    track_event pending;  // an event the plain decoder read ahead
+    bool pending_set = false;
+    bool live = true;
+    std::uint64_t next_tick = 0;  // of the next event, where live
+};
+
+// The notes of one window, as records of the offset from the window's start
+// (high 24 bits) and the number (low 8: left_out and moved_out are kept, and
+// passed over when the lines are written), in track order and then in file
+// order.
+class window_notes {
+  public:
+    void start(std::uint64_t start) {
+        start_ = start;
+        size_ = 0;
+    }
+    // Takes the notes of `state` before `end`, and finds its next event.
+    void gather(track_state& state, std::uint64_t end) {
+        const number_table& numbers = *state.numbers;
+        while (state.live) {
+            if (state.pending_set) {
+                const track_event& e = state.pending;
+                if (e.tick >= end) {
+                    state.next_tick = e.tick;
+                    return;
+                }
+                if (e.kind == track_event::note_on) {
+                    make_room();
+                    records_[size_++] = record(e.tick, numbers[e.channel & 0x0Fu][e.a & 0x7Fu]);
+                }
+                state.pending_set = false;
+            }
+            make_room();
+            // The end of the records kept in a local, so that it stays in a
+            // register through the decoder's loop. A note takes 3 bytes or
+            // more, so reading no more than 3 bytes a free record keeps
+            // within the room.
+            std::uint32_t* at = records_.data() + size_;
+            const auto room = static_cast<std::size_t>(records_.data() + records_.size() - at);
+            const bool reached_end = state.decoder.quick_notes(
+                end, 3 * room, state.next_tick,
+                [&](std::uint64_t tick, std::uint8_t status, std::uint8_t note) {
+                    *at++ = record(tick, numbers[status & 0x0Fu][note & 0x7Fu]);
+                });
+            size_ = static_cast<std::size_t>(at - records_.data());
+            if (reached_end) return;
+            state.live = state.pending_set = state.decoder.next(state.pending);
+        }
+    }
+    // Writes the lines of the window in time order.
+    void write(event_line_writer& writer, line_counts& counts) {
+        const std::uint32_t* const sorted = sort();
+        // Only a window that reaches past vemra's time range needs each
+        // tick looked at.
+        const bool past = start_ + span_ > last_tick;
+        for (std::size_t i = 0; i < size_; ++i) {
+            const std::uint32_t number = sorted[i] & 0xFFu;
+            const std::uint64_t tick = start_ + (sorted[i] >> 8);
+            if (number >= left_out) {
+                if (number == moved_out) ++counts.moved_out;
+                continue;
+            }
+            if (past && tick > last_tick) ++counts.past_range;
+            writer.write(tick, number);
+        }
+    }
+    std::size_t size() const { return size_; }
+
+  private:
+    std::uint32_t record(std::uint64_t tick, std::uint8_t number) const {
+        return static_cast<std::uint32_t>(tick - start_) << 8 | number;
+    }
+    void make_room() {
+        if (records_.size() - size_ < 1024) records_.resize(2 * records_.size() + 4096);
+    }
+
+    // Offsets are sorted by 11-bit digits, the low one first, each pass a
+    // stable counting sort into 2,048 counts (8 KiB, in cache).
+    static constexpr unsigned digit_bits = 11;
+    static constexpr std::uint32_t digit_values = 1u << digit_bits;
+
+    // Sorts the records by offset, stably, and returns them.
+    const std::uint32_t* sort() {
+        std::uint32_t span = 0;
+        for (std::size_t i = 0; i < size_; ++i) span = std::max(span, (records_[i] >> 8) + 1);
+        span_ = span;
+        if (other_.size() < records_.size()) other_.resize(records_.size());
+        std::uint32_t* const from = records_.data();
+        std::uint32_t* const to = other_.data();
+        if (span <= std::max<std::size_t>(digit_values, 2 * size_)) {
+            // One pass, a count for every offset.
+            pass(from, to, 8, span);
+            return to;
+        }
+        if (size_ < 512) {
+            // Few notes over a wide window: comparing costs less than the
+            // counts' passes.
+            std::stable_sort(from, from + size_,
+                             [](std::uint32_t x, std::uint32_t y) { return x >> 8 < y >> 8; });
+            return from;
+        }
+        // Offsets are below 2^20 (the widest window), so two digits hold them.
+        pass(from, to, 8, digit_values);
+        pass(to, from, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
+        return from;
+    }
+
+    // A stable counting sort of the records on the digit at bit `shift`,
+    // whose values lie below `values`.
+    void pass(const std::uint32_t* from, std::uint32_t* to, unsigned shift, std::uint32_t values) {
+        const std::uint32_t mask = values > digit_values ? ~0u : digit_values - 1;
+        count_.assign(values, 0);
+        std::uint32_t* const count = count_.data();
+        for (std::size_t i = 0; i < size_; ++i) ++count[(from[i] >> shift) & mask];
+        // The running sum in a register: summed in place, each step would
+        // wait for the store before it.
+        std::uint32_t sum = 0;
+        for (std::uint32_t v = 0; v < values; ++v) {
+            const std::uint32_t n = count[v];
+            count[v] = sum;
+            sum += n;
+        }
+        for (std::size_t i = 0; i < size_; ++i) to[count[(from[i] >> shift) & mask]++] = from[i];
+    }
+
+    std::uint64_t start_ = 0;
+    std::size_t size_ = 0;
+    std::uint32_t span_ = 0;  // past the largest offset
+    std::vector<std::uint32_t> records_;
+    std::vector<std::uint32_t> other_;  // the sort's second buffer
+    std::vector<std::uint32_t> count_;
 };
 
 }  // namespace
@@ -38,64 +196,33 @@ struct track_state {
 track_damage write_event_lines(out_buffer& out, std::span<const std::uint8_t> file,
                                const smf_layout& layout, std::span<const std::size_t> tracks,
                                const note_choice& choice, line_counts& counts) {
+    const number_table chosen = numbers_of(choice);
+    number_table none;
+    for (auto& channel : none) channel.fill(left_out);
     std::vector<track_state> states;
     states.reserve(tracks.size());
+    window_notes notes;
+    notes.start(0);
     for (const std::size_t track : tracks) {
-        states.push_back({track_decoder(file, layout.tracks[track]), {}, false});
-        states.back().live = states.back().decoder.next(states.back().pending);
+        states.push_back({track_decoder(file, layout.tracks[track]),
+                          choice.tracks[track] ? &chosen : &none,
+                          {}});
+        notes.gather(states.back(), 0);  // finds the first event
     }
     event_line_writer writer(out);
-    std::vector<kept_note> gathered;
-    std::vector<kept_note> sorted;
-    std::vector<std::uint32_t> bucket;
     std::uint64_t window = 256;
     for (;;) {
         std::uint64_t start = std::numeric_limits<std::uint64_t>::max();
         for (const track_state& state : states)
-            if (state.live) start = std::min(start, state.pending.tick);
+            if (state.live) start = std::min(start, state.next_tick);
         if (start == std::numeric_limits<std::uint64_t>::max()) break;
         // Ticks add up from 28-bit deltas, so they stay far below the 64-bit limit.
         const std::uint64_t end = start + window;
-        gathered.clear();
-        std::size_t events = 0;
-        for (std::size_t s = 0; s < states.size(); ++s) {
-            track_state& state = states[s];
-            track_event& e = state.pending;
-            while (state.live && e.tick < end) {
-                ++events;
-                if (e.kind == track_event::note_on) {
-                    std::uint8_t number = 0;
-                    const note_verdict verdict = choose_note(choice, e, tracks[s], number);
-                    if (verdict == note_verdict::moved_out) ++counts.moved_out;
-                    if (verdict == note_verdict::drawn) {
-                        if (e.tick > last_tick) ++counts.past_range;
-                        gathered.push_back({static_cast<std::uint32_t>(e.tick - start), number});
-                    }
-                }
-                state.live = state.decoder.next(e);
-            }
-        }
-        // A stable sort on the offset, then the lines in that order: by
-        // counting where the offsets span few values for the notes there
-        // are, else (a sparse window) by comparing.
-        std::uint32_t span = 0;
-        for (const kept_note& note : gathered) span = std::max(span, note.offset + 1);
-        if (sorted.size() < gathered.size()) sorted.resize(gathered.size());
-        if (span <= 8 * gathered.size() + 4096) {
-            bucket.assign(std::size_t{span} + 1, 0);
-            for (const kept_note& note : gathered) ++bucket[note.offset + 1];
-            for (std::size_t i = 1; i < bucket.size(); ++i) bucket[i] += bucket[i - 1];
-            for (const kept_note& note : gathered) sorted[bucket[note.offset]++] = note;
-        } else {
-            std::copy(gathered.begin(), gathered.end(), sorted.begin());
-            std::stable_sort(
-                sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(gathered.size()),
-                [](const kept_note& x, const kept_note& y) { return x.offset < y.offset; });
-        }
-        for (std::size_t i = 0; i < gathered.size(); ++i)
-            writer.write(start + sorted[i].offset, sorted[i].number);
-        if (events > most_notes && window > 1) window /= 2;
-        if (events < fewest_notes && window < widest_window) window *= 2;
+        notes.start(start);
+        for (track_state& state : states) notes.gather(state, end);
+        notes.write(writer, counts);
+        if (notes.size() > most_notes && window > 1) window /= 2;
+        if (notes.size() < fewest_notes && window < widest_window) window *= 2;
     }
     track_damage damage;
     for (std::size_t s = 0; s < states.size(); ++s)

@@ -1,12 +1,16 @@
 // Writes event lines fast, for files of millions of notes. Two tricks:
-// - The tick is kept as decimal text, and a later tick that is a little
-//   larger (as the next tick in time order nearly always is) is added to
-//   that text digit by digit, carrying, instead of being converted afresh.
-// - Each note number's text, line feed included, comes from a table.
+// - A tick below 10^8 (nearly every tick of every file) is turned into its
+//   eight digits at once in a 64-bit register, two lanes of four digits
+//   split into lanes of two and then of one, instead of a digit at a time.
+//   The text is kept for the next line, which in time order often has the
+//   same tick. Larger ticks take the plain conversion.
+// - Each note number's text, the blank before it and the line feed after it
+//   included, comes from a table, and is copied as one 8-byte word.
 // Both write 'TICK NOTE' exactly as write_event_line does; a test holds them
 // to it.
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -15,67 +19,70 @@
 
 namespace vemra::midi {
 
+// The decimal digits of `tick` (below 10^8) in the bytes of a word, the first
+// digit in the lowest byte, without leading zeros; `size` gets their count.
+inline std::uint64_t eight_digits(std::uint32_t tick, std::size_t& size) {
+    // Lanes of 32 bits: the high four digits in the low lane, as they come
+    // first in memory, and the low four in the high one.
+    std::uint64_t x = (tick / 10000) | (std::uint64_t{tick % 10000} << 32);
+    // Each lane below 10^4: its hundreds into the low 16 bits, the rest into
+    // the high 16 (x / 100 is x * 10486 >> 20 for x below 10^4).
+    std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
+    x = q | ((x - q * 100) << 16);
+    // Each 16-bit lane below 100: its tens, then its units (x * 103 >> 10).
+    q = ((x * 103) >> 10) & 0x000F000F000F000Fu;
+    x = q | ((x - q * 10) << 8);
+    // The first digit that is not zero is the lowest byte that is not; 0
+    // keeps its one digit.
+    const unsigned zeros = x == 0 ? 7 : static_cast<unsigned>(std::countr_zero(x)) / 8;
+    size = 8 - zeros;
+    return (x | 0x3030303030303030u) >> (8 * zeros);
+}
+
 class event_line_writer {
   public:
     explicit event_line_writer(out_buffer& out) : out_(out) {
         for (unsigned note = 0; note < 256; ++note) {
-            char* at = notes_[note];
-            char* end = std::to_chars(at, at + 3, note).ptr;
+            char text[8] = {' '};
+            char* end = std::to_chars(text + 1, text + 4, note).ptr;
             *end++ = '\n';
-            note_size_[note] = static_cast<std::uint8_t>(end - at);
+            std::memcpy(&notes_[note], text, 8);
+            note_size_[note] = static_cast<std::uint8_t>(end - text);
         }
         set_tick(0);
     }
 
     // `note` is 0 to 255.
     void write(std::uint64_t tick, unsigned note) {
-        if (tick != tick_) move_tick(tick);
-        char* const at = out_.reserve(tick_room + 4);
+        if (tick != tick_) set_tick(tick);
+        char* const at = out_.reserve(sizeof wide_ + 8);
         // Fixed-size copies, which compile to a few moves.
-        std::memcpy(at, digits_ + tick_room - tick_size_, tick_room);
-        char* const after = at + tick_size_;
-        std::memcpy(after, notes_[note & 0xffu], 4);
+        if (tick_size_ <= 8) {
+            std::memcpy(at, &text_, 8);
+        } else {
+            std::memcpy(at, wide_, sizeof wide_);
+        }
+        std::memcpy(at + tick_size_, &notes_[note & 0xffu], 8);
         out_.commit(tick_size_ + note_size_[note & 0xffu]);
     }
 
   private:
-    // 20 digits at most, then the blank.
-    static constexpr std::size_t tick_room = 21;
-
     void set_tick(std::uint64_t tick) {
-        char text[20];
-        const auto size = static_cast<std::size_t>(std::to_chars(text, text + 20, tick).ptr - text);
-        std::memset(digits_, '0', sizeof digits_);
-        std::memcpy(digits_ + tick_room - 1 - size, text, size);
-        digits_[tick_room - 1] = ' ';
         tick_ = tick;
-        tick_size_ = size + 1;
-    }
-
-    void move_tick(std::uint64_t tick) {
-        if (tick < tick_ || tick - tick_ > 999) return set_tick(tick);
-        // Adds the difference at the last digit and carries leftward. The
-        // leftmost digit written, if it lies before the text's first digit,
-        // is not zero and becomes the first.
-        unsigned add = static_cast<unsigned>(tick - tick_);
-        std::size_t at = tick_room - 2;
-        for (;;) {
-            const unsigned sum = static_cast<unsigned>(digits_[at] - '0') + add;
-            digits_[at] = static_cast<char>('0' + sum % 10);
-            add = sum / 10;
-            if (add == 0 || at == 0) break;
-            --at;
+        if (tick < 100000000) {
+            text_ = eight_digits(static_cast<std::uint32_t>(tick), tick_size_);
+        } else {
+            tick_size_ =
+                static_cast<std::size_t>(std::to_chars(wide_, wide_ + 20, tick).ptr - wide_);
         }
-        const std::size_t first = tick_room - tick_size_;
-        if (at < first) tick_size_ = tick_room - at;
-        tick_ = tick;
     }
 
     out_buffer& out_;
     std::uint64_t tick_ = 0;
     std::size_t tick_size_ = 0;
-    char digits_[tick_room];  // zero-padded digits, then the blank
-    char notes_[256][4];
+    std::uint64_t text_ = 0;  // the tick's digits, where it is below 10^8
+    char wide_[24];           // and where it is not
+    std::uint64_t notes_[256];
     std::uint8_t note_size_[256];
 };
 

@@ -38,13 +38,44 @@ std::string fast(const std::vector<line>& lines) {
 
 TEST(EventLineWriter, WritesWhatThePlainWriterWrites) {
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-    // Carries through nines, a first digit added, steps at the limit of the
-    // carrying path, steps back, and the largest ticks.
+    // Carries through nines, a first digit added, each number of digits
+    // from one to nine (the word of eight digits and past it), steps back,
+    // and the largest ticks.
     const std::vector<line> edges = {
-        {0, 0},    {0, 127},   {9, 1},       {10, 2},         {99, 3},           {100, 4},
-        {999, 5},  {1998, 6},  {1999, 7},    {2998, 8},       {2999, 9},         {12, 10},
-        {12, 255}, {99999, 0}, {100998, 11}, {100999, 12},    {most - 1000, 1},  {most - 1, 2},
-        {most, 3}, {0, 4},     {5, 5},       {1000000000, 6}, {999999999999, 7}, {1000000000000, 8},
+        {0, 0},
+        {0, 127},
+        {9, 1},
+        {10, 2},
+        {99, 3},
+        {100, 4},
+        {999, 5},
+        {1998, 6},
+        {1999, 7},
+        {2998, 8},
+        {2999, 9},
+        {12, 10},
+        {12, 255},
+        {99999, 0},
+        {100998, 11},
+        {100999, 12},
+        {most - 1000, 1},
+        {most - 1, 2},
+        {most, 3},
+        {0, 4},
+        {5, 5},
+        {1000000000, 6},
+        {999999999999, 7},
+        {1000000000000, 8},
+        {9999, 1},
+        {10000, 2},
+        {10001, 3},
+        {99999999, 4},
+        {100000000, 5},
+        {99999999, 6},
+        {12345678, 7},
+        {1020304, 8},
+        {10000000, 9},
+        {0, 10},
     };
     EXPECT_EQ(fast(edges), plain(edges));
 

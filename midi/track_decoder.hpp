@@ -6,6 +6,7 @@
 // too.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,6 +58,17 @@ class track_decoder {
     }
 
     const std::optional<problem>& damage() const { return damage_; }
+
+    // For a decoder with no extras: reads the run of common events that lie
+    // before tick `end`, handing each note-on to `take(tick, status, note)`,
+    // and stops at the first event at or past `end` (returning true, with its
+    // tick in `next_tick`, the event left unread), at one of another form, or
+    // before reading more than `most_bytes` bytes (returning false: `next`
+    // reads on). The events taken are those `next` would yield, in the same
+    // order.
+    template <typename Take>
+    bool quick_notes(std::uint64_t end, std::size_t most_bytes, std::uint64_t& next_tick,
+                     Take&& take);
 
   private:
     bool quick_run(track_event& event);
@@ -118,6 +130,44 @@ inline bool track_decoder::quick_run(track_event& event) {
     status_ = status;
     tick_ = tick;
     return found;
+}
+
+// A loop of its own, where `next` returns for every note: run through by the
+// event lines, it keeps the whole run in registers and takes each note where
+// it is read.
+template <typename Take>
+inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes,
+                                       std::uint64_t& next_tick, Take&& take) {
+    if (!quick_ || done_ || extras_ != no_extras) return false;
+    const std::uint8_t* p = reader_.here();
+    const std::size_t left = reader_.remaining();
+    const std::uint8_t* const stop = p + std::min(left >= 4 ? left - 3 : 0, most_bytes);
+    const std::uint8_t* last = event_start_;
+    std::uint8_t status = status_;
+    std::uint64_t tick = tick_;
+    bool at_end = false;
+    while (p < stop) {
+        std::uint32_t delta;
+        std::uint8_t d1, d2;
+        std::uint8_t s = status;
+        const std::size_t n = read_common_event(p, s, delta, d1, d2);
+        if (n == 0) break;
+        if (tick + delta >= end) {
+            next_tick = tick + delta;
+            at_end = true;
+            break;
+        }
+        last = p;
+        p += n;
+        tick += delta;
+        status = s;
+        if ((s & 0xF0u) == 0x90 && d2 != 0) take(tick, s, d1);
+    }
+    reader_.skip(static_cast<std::size_t>(p - reader_.here()));
+    event_start_ = last;
+    status_ = status;
+    tick_ = tick;
+    return at_end;
 }
 
 }  // namespace vemra::midi
