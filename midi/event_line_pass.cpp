@@ -14,8 +14,10 @@ namespace vemra::midi {
 
 namespace {
 
-// Windows of a few thousand notes keep the counts and records in cache.
-constexpr std::size_t most_notes = 8192;
+// Windows of one to four thousand notes keep the counts and records in
+// cache, and hold the offsets of a file as dense as a note every 4 ticks
+// within one counting pass.
+constexpr std::size_t most_notes = 4096;
 constexpr std::size_t fewest_notes = 1024;
 // Window widths stay below this, so a note's offset in its window and its
 // number fit one 32-bit record, and the counts stay a small multiple of the
@@ -99,8 +101,9 @@ class window_notes {
             const auto room = static_cast<std::size_t>(records_.data() + records_.size() - at);
             const bool reached_end = state.decoder.quick_notes(
                 end, 3 * room, state.next_tick,
-                [&](std::uint64_t tick, std::uint8_t status, std::uint8_t note) {
-                    *at++ = record(tick, numbers[status & 0x0Fu][note & 0x7Fu]);
+                [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
+                    *at = record(tick, numbers[status & 0x0Fu][note & 0x7Fu]);
+                    at += on;
                 });
             size_ = static_cast<std::size_t>(at - records_.data());
             if (reached_end) return;
@@ -147,10 +150,16 @@ class window_notes {
         if (other_.size() < records_.size()) other_.resize(records_.size());
         std::uint32_t* const from = records_.data();
         std::uint32_t* const to = other_.data();
-        if (span <= std::max<std::size_t>(digit_values, 2 * size_)) {
-            // One pass, a count for every offset.
-            pass(from, to, 8, span);
-            return to;
+        if (size_ == 0) return from;
+        if (span <= 4 * size_ + digit_values) {
+            // One counting pass. Where the offsets outnumber the notes, the
+            // counts are of runs of 2^coarse offsets, about one a note, and
+            // an insertion sort then puts each run in order: the prefix sum
+            // over the counts costs more than the few notes a run holds.
+            unsigned coarse = 0;
+            while (((span - 1) >> coarse) + 1 > 2 * size_ + 256) ++coarse;
+            pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
+            if (coarse == 0 || settle(to)) return to;
         }
         if (size_ < 512) {
             // Few notes over a wide window: comparing costs less than the
@@ -163,6 +172,26 @@ class window_notes {
         pass(from, to, 8, digit_values);
         pass(to, from, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
         return from;
+    }
+
+    // A stable insertion sort of records that are in order by runs of
+    // offsets: returns false, leaving them unsorted, where that takes many
+    // more moves than there are records (many notes bunched in one run).
+    bool settle(std::uint32_t* records) const {
+        std::size_t moves_left = 8 * size_ + 1024;
+        for (std::size_t i = 1; i < size_; ++i) {
+            const std::uint32_t x = records[i];
+            const std::uint32_t key = x >> 8;
+            if (records[i - 1] >> 8 <= key) continue;
+            std::size_t j = i;
+            do {
+                if (moves_left-- == 0) return false;
+                records[j] = records[j - 1];
+                --j;
+            } while (j > 0 && records[j - 1] >> 8 > key);
+            records[j] = x;
+        }
+        return true;
     }
 
     // A stable counting sort of the records on the digit at bit `shift`,

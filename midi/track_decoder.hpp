@@ -60,12 +60,12 @@ class track_decoder {
     const std::optional<problem>& damage() const { return damage_; }
 
     // For a decoder with no extras: reads the run of common events that lie
-    // before tick `end`, handing each note-on to `take(tick, status, note)`,
-    // and stops at the first event at or past `end` (returning true, with its
-    // tick in `next_tick`, the event left unread), at one of another form, or
-    // before reading more than `most_bytes` bytes (returning false: `next`
-    // reads on). The events taken are those `next` would yield, in the same
-    // order.
+    // before tick `end`, handing each channel message of two data bytes to
+    // `take(tick, status, note, on)`, where `on` tells a note-on (the one
+    // event of these that `next` would yield), and stops at the first event
+    // at or past `end` (returning true, with its tick in `next_tick`, the
+    // event left unread), at one of another form, or before reading more than
+    // `most_bytes` bytes (returning false: `next` reads on).
     template <typename Take>
     bool quick_notes(std::uint64_t end, std::size_t most_bytes, std::uint64_t& next_tick,
                      Take&& take);
@@ -132,9 +132,14 @@ inline bool track_decoder::quick_run(track_event& event) {
     return found;
 }
 
-// A loop of its own, where `next` returns for every note: run through by the
-// event lines, it keeps the whole run in registers and takes each note where
-// it is read.
+// A loop of its own for the event lines, which otherwise spend more time
+// returning from `next` for every note than reading it. The common form
+// (midi/common_event.hpp) is told here from the four bytes as one word by
+// masks. An event with a status byte is read in the outer loop, and the run
+// of events under its running status, most of a track, in the inner one,
+// where the status, and so what a caller makes of it, stays put. Every
+// message is handed out with a flag in place of a branch, so that a caller
+// can store each and keep the note-ons by moving its end on by the flag.
 template <typename Take>
 inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes,
                                        std::uint64_t& next_tick, Take&& take) {
@@ -143,29 +148,54 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
     const std::size_t left = reader_.remaining();
     const std::uint8_t* const stop = p + std::min(left >= 4 ? left - 3 : 0, most_bytes);
     const std::uint8_t* last = event_start_;
-    std::uint8_t status = status_;
+    std::uint32_t status = status_;
     std::uint64_t tick = tick_;
     bool at_end = false;
-    while (p < stop) {
-        std::uint32_t delta;
-        std::uint8_t d1, d2;
-        std::uint8_t s = status;
-        const std::size_t n = read_common_event(p, s, delta, d1, d2);
-        if (n == 0) break;
-        if (tick + delta >= end) {
-            next_tick = tick + delta;
+    const auto word = [](const std::uint8_t* at) {
+        return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+               std::uint32_t{at[3]} << 24;
+    };
+    while (p < stop && !at_end) {
+        // A one-byte delta time, then a status byte or not, then two data
+        // bytes: the top bits of those bytes are all clear but the status
+        // byte's.
+        const std::uint32_t w = word(p);
+        const std::uint32_t has_status = w & 0x8000u;
+        if ((w & (0x808080u | has_status << 16)) != has_status) break;
+        const std::uint32_t s = has_status != 0 ? (w >> 8) & 0xFFu : status;
+        if (((0x4F00u >> (s >> 4)) & 1u) == 0) break;  // as in read_common_event
+        const std::uint64_t first = tick + (w & 0x7Fu);
+        if (first >= end) {
+            next_tick = first;
             at_end = true;
             break;
         }
+        const std::uint32_t data =
+            has_status != 0 ? w >> 16 : w >> 8;  // the note, then the velocity
+        const bool note_on = (s >> 4) == 0x9;
         last = p;
-        p += n;
-        tick += delta;
+        p += has_status != 0 ? 4 : 3;
+        tick = first;
         status = s;
-        if ((s & 0xF0u) == 0x90 && d2 != 0) take(tick, s, d1);
+        take(tick, s, data & 0x7Fu, note_on && (data & 0x7F00u) != 0);
+        while (p < stop) {
+            const std::uint32_t v = word(p);
+            if ((v & 0x808080u) != 0) break;
+            const std::uint64_t at = tick + (v & 0x7Fu);
+            if (at >= end) {
+                next_tick = at;
+                at_end = true;
+                break;
+            }
+            last = p;
+            p += 3;
+            tick = at;
+            take(tick, s, (v >> 8) & 0x7Fu, note_on && (v & 0x7F0000u) != 0);
+        }
     }
     reader_.skip(static_cast<std::size_t>(p - reader_.here()));
     event_start_ = last;
-    status_ = status;
+    status_ = static_cast<std::uint8_t>(status);
     tick_ = tick;
     return at_end;
 }
