@@ -116,15 +116,21 @@ class window_notes {
         // Only a window that reaches past vemra's time range needs each
         // tick looked at.
         const bool past = start_ + span_ > last_tick;
-        for (std::size_t i = 0; i < size_; ++i) {
-            const std::uint32_t number = sorted[i] & 0xFFu;
-            const std::uint64_t tick = start_ + (sorted[i] >> 8);
-            if (number >= left_out) {
-                if (number == moved_out) ++counts.moved_out;
-                continue;
+        for (std::size_t i = 0; i < size_;) {
+            const std::size_t lines = std::min(size_ - i, event_line_writer::most_lines);
+            char* const begin = writer.reserve(lines);
+            char* at = begin;
+            for (const std::size_t stop = i + lines; i < stop; ++i) {
+                const std::uint32_t number = sorted[i] & 0xFFu;
+                const std::uint64_t tick = start_ + (sorted[i] >> 8);
+                if (number >= left_out) {
+                    if (number == moved_out) ++counts.moved_out;
+                    continue;
+                }
+                if (past && tick > last_tick) ++counts.past_range;
+                at = writer.put(at, tick, number);
             }
-            if (past && tick > last_tick) ++counts.past_range;
-            writer.write(tick, number);
+            writer.commit(begin, at);
         }
     }
     std::size_t size() const { return size_; }

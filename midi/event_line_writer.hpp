@@ -52,10 +52,21 @@ class event_line_writer {
         set_tick(0);
     }
 
+    // The most bytes a line takes, with the word copied past its end.
+    static constexpr std::size_t most_bytes = 24 + 8;
+
     // `note` is 0 to 255.
     void write(std::uint64_t tick, unsigned note) {
+        char* const at = out_.reserve(most_bytes);
+        out_.commit(static_cast<std::size_t>(put(at, tick, note) - at));
+    }
+
+    // For many lines at once: room for `lines` lines (at most a buffer's
+    // worth), where `put` writes each and `commit` takes them.
+    static constexpr std::size_t most_lines = out_buffer::capacity / most_bytes;
+    char* reserve(std::size_t lines) { return out_.reserve(lines * most_bytes); }
+    char* put(char* at, std::uint64_t tick, unsigned note) {
         if (tick != tick_) set_tick(tick);
-        char* const at = out_.reserve(sizeof wide_ + 8);
         // Fixed-size copies, which compile to a few moves.
         if (tick_size_ <= 8) {
             std::memcpy(at, &text_, 8);
@@ -63,7 +74,10 @@ class event_line_writer {
             std::memcpy(at, wide_, sizeof wide_);
         }
         std::memcpy(at + tick_size_, &notes_[note & 0xffu], 8);
-        out_.commit(tick_size_ + note_size_[note & 0xffu]);
+        return at + tick_size_ + note_size_[note & 0xffu];
+    }
+    void commit(const char* begin, const char* end) {
+        out_.commit(static_cast<std::size_t>(end - begin));
     }
 
   private:
