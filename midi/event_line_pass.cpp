@@ -75,9 +75,38 @@ class window_notes {
     void start(std::uint64_t start) {
         start_ = start;
         size_ = 0;
+        span_ = 0;
     }
     // Takes the notes of `state` before `end`, and finds its next event.
     void gather(track_state& state, std::uint64_t end) {
+        const std::size_t before = size_;
+        take_notes(state, end);
+        // A track's notes come in time order, so its last is its latest.
+        if (size_ > before) span_ = std::max(span_, (records_[size_ - 1] >> 8) + 1);
+    }
+    // Writes the lines of the window in time order.
+    void write(event_line_writer& writer, line_counts& counts) {
+        const std::uint32_t* const sorted = sort();
+        // Only a window that reaches past vemra's time range needs each
+        // tick looked at.
+        const bool past = start_ + span_ > last_tick;
+        const std::uint64_t start = start_;
+        writer.write_lines(size_, [&](std::size_t i, std::uint64_t& tick, unsigned& note) {
+            note = sorted[i] & 0xFFu;
+            tick = start + (sorted[i] >> 8);
+            if (note >= left_out) {
+                if (note == moved_out) ++counts.moved_out;
+                return false;
+            }
+            if (past && tick > last_tick) ++counts.past_range;
+            return true;
+        });
+    }
+    std::size_t size() const { return size_; }
+
+  private:
+    // The notes of `state` before `end`, and its next event.
+    void take_notes(track_state& state, std::uint64_t end) {
         const number_table& numbers = *state.numbers;
         while (state.live) {
             if (state.pending_set) {
@@ -110,32 +139,7 @@ class window_notes {
             state.live = state.pending_set = state.decoder.next(state.pending);
         }
     }
-    // Writes the lines of the window in time order.
-    void write(event_line_writer& writer, line_counts& counts) {
-        const std::uint32_t* const sorted = sort();
-        // Only a window that reaches past vemra's time range needs each
-        // tick looked at.
-        const bool past = start_ + span_ > last_tick;
-        for (std::size_t i = 0; i < size_;) {
-            const std::size_t lines = std::min(size_ - i, event_line_writer::most_lines);
-            char* const begin = writer.reserve(lines);
-            char* at = begin;
-            for (const std::size_t stop = i + lines; i < stop; ++i) {
-                const std::uint32_t number = sorted[i] & 0xFFu;
-                const std::uint64_t tick = start_ + (sorted[i] >> 8);
-                if (number >= left_out) {
-                    if (number == moved_out) ++counts.moved_out;
-                    continue;
-                }
-                if (past && tick > last_tick) ++counts.past_range;
-                at = writer.put(at, tick, number);
-            }
-            writer.commit(begin, at);
-        }
-    }
-    std::size_t size() const { return size_; }
 
-  private:
     std::uint32_t record(std::uint64_t tick, std::uint8_t number) const {
         return static_cast<std::uint32_t>(tick - start_) << 8 | number;
     }
@@ -150,9 +154,7 @@ class window_notes {
 
     // Sorts the records by offset, stably, and returns them.
     const std::uint32_t* sort() {
-        std::uint32_t span = 0;
-        for (std::size_t i = 0; i < size_; ++i) span = std::max(span, (records_[i] >> 8) + 1);
-        span_ = span;
+        const std::uint32_t span = span_;
         if (other_.size() < records_.size()) other_.resize(records_.size());
         std::uint32_t* const from = records_.data();
         std::uint32_t* const to = other_.data();

@@ -10,6 +10,7 @@
 // to it.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -49,47 +50,66 @@ class event_line_writer {
             std::memcpy(&notes_[note], text, 8);
             note_size_[note] = static_cast<std::uint8_t>(end - text);
         }
-        set_tick(0);
+        text_ = eight_digits(0, tick_size_);
     }
-
-    // The most bytes a line takes, with the word copied past its end.
-    static constexpr std::size_t most_bytes = 24 + 8;
 
     // `note` is 0 to 255.
     void write(std::uint64_t tick, unsigned note) {
-        char* const at = out_.reserve(most_bytes);
-        out_.commit(static_cast<std::size_t>(put(at, tick, note) - at));
+        write_lines(1, [&](std::size_t, std::uint64_t& line_tick, unsigned& line_note) {
+            line_tick = tick;
+            line_note = note;
+            return true;
+        });
     }
 
-    // For many lines at once: room for `lines` lines (at most a buffer's
-    // worth), where `put` writes each and `commit` takes them.
-    static constexpr std::size_t most_lines = out_buffer::capacity / most_bytes;
-    char* reserve(std::size_t lines) { return out_.reserve(lines * most_bytes); }
-    char* put(char* at, std::uint64_t tick, unsigned note) {
-        if (tick != tick_) set_tick(tick);
-        // Fixed-size copies, which compile to a few moves.
-        if (tick_size_ <= 8) {
-            std::memcpy(at, &text_, 8);
-        } else {
-            std::memcpy(at, wide_, sizeof wide_);
+    // Writes `count` lines: `line(i, tick, note)` gives the tick and note of
+    // the i-th, or returns false where it is not written. The lines go into
+    // the buffer a buffer's worth at a time, with the tick's text in locals,
+    // which stay in registers: as members, every store of the text would
+    // make them be read again, and each line's end would wait on that.
+    template <typename Line>
+    void write_lines(std::size_t count, Line&& line) {
+        std::uint64_t tick = tick_;
+        std::uint64_t text = text_;
+        std::size_t size = tick_size_;
+        for (std::size_t i = 0; i < count;) {
+            const std::size_t lines = std::min(count - i, most_lines);
+            char* const begin = out_.reserve(lines * most_bytes);
+            char* at = begin;
+            for (const std::size_t stop = i + lines; i < stop; ++i) {
+                std::uint64_t line_tick;
+                unsigned note;
+                if (!line(i, line_tick, note)) continue;
+                if (line_tick != tick) {
+                    tick = line_tick;
+                    if (tick < 100000000) {
+                        text = eight_digits(static_cast<std::uint32_t>(tick), size);
+                    } else {
+                        size = static_cast<std::size_t>(std::to_chars(wide_, wide_ + 20, tick).ptr -
+                                                        wide_);
+                    }
+                }
+                // Fixed-size copies, which compile to a few moves.
+                if (size <= 8) {
+                    std::memcpy(at, &text, 8);
+                } else {
+                    std::memcpy(at, wide_, sizeof wide_);
+                }
+                std::memcpy(at + size, &notes_[note & 0xffu], 8);
+                at += size + note_size_[note & 0xffu];
+            }
+            out_.commit(static_cast<std::size_t>(at - begin));
         }
-        std::memcpy(at + tick_size_, &notes_[note & 0xffu], 8);
-        return at + tick_size_ + note_size_[note & 0xffu];
-    }
-    void commit(const char* begin, const char* end) {
-        out_.commit(static_cast<std::size_t>(end - begin));
+        tick_ = tick;
+        text_ = text;
+        tick_size_ = size;
     }
 
   private:
-    void set_tick(std::uint64_t tick) {
-        tick_ = tick;
-        if (tick < 100000000) {
-            text_ = eight_digits(static_cast<std::uint32_t>(tick), tick_size_);
-        } else {
-            tick_size_ =
-                static_cast<std::size_t>(std::to_chars(wide_, wide_ + 20, tick).ptr - wide_);
-        }
-    }
+    // The most bytes a line takes, with the words copied past its end, and
+    // the lines that fit in the buffer.
+    static constexpr std::size_t most_bytes = 24 + 8;
+    static constexpr std::size_t most_lines = out_buffer::capacity / most_bytes;
 
     out_buffer& out_;
     std::uint64_t tick_ = 0;
