@@ -178,6 +178,21 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
         tick = first;
         status = s;
         take(tick, s, data & 0x7Fu, note_on && (data & 0x7F00u) != 0);
+        // Two events a step while both lie before `end` (a note-on and its
+        // note-off, as often as not), then one.
+        while (p + 3 < stop) {
+            const std::uint32_t v = word(p);
+            const std::uint32_t u = word(p + 3);
+            if (((v | u) & 0x808080u) != 0) break;
+            const std::uint64_t at = tick + (v & 0x7Fu);
+            const std::uint64_t after = at + (u & 0x7Fu);
+            if (after >= end) break;
+            take(at, s, (v >> 8) & 0x7Fu, note_on && (v & 0x7F0000u) != 0);
+            take(after, s, (u >> 8) & 0x7Fu, note_on && (u & 0x7F0000u) != 0);
+            last = p + 3;
+            p += 6;
+            tick = after;
+        }
         while (p < stop) {
             const std::uint32_t v = word(p);
             if ((v & 0x808080u) != 0) break;
