@@ -1,9 +1,12 @@
-// Writes event lines fast, for files of millions of notes. Two tricks:
-// - A tick below 10^8 (nearly every tick of every file) is turned into its
-//   eight digits at once in a 64-bit register, two lanes of four digits
-//   split into lanes of two and then of one, instead of a digit at a time.
-//   The text is kept for the next line, which in time order often has the
-//   same tick. Larger ticks take the plain conversion.
+// Writes event lines fast, for files of millions of notes. The tricks:
+// - A tick below 10^8 (nearly every tick of every file) is written as two
+//   halves of four digits, each read from a table of the texts of 0 to
+//   9999. The high half changes seldom in time order, and its text, without
+//   its leading zeros, is kept; the low half walks through the table in
+//   order, so the table stays in cache. Larger ticks take the plain
+//   conversion.
+// - The tick's text is kept for the next line, which in time order often
+//   has the same tick.
 // - Each note number's text, the blank before it and the line feed after it
 //   included, comes from a table, and is copied as one 8-byte word.
 // Both write 'TICK NOTE' exactly as write_event_line does; a test holds them
@@ -20,24 +23,13 @@
 
 namespace vemra::midi {
 
-// The decimal digits of `tick` (below 10^8) in the bytes of a word, the first
-// digit in the lowest byte, without leading zeros; `size` gets their count.
-inline std::uint64_t eight_digits(std::uint32_t tick, std::size_t& size) {
-    // Lanes of 32 bits: the high four digits in the low lane, as they come
-    // first in memory, and the low four in the high one.
-    std::uint64_t x = (tick / 10000) | (std::uint64_t{tick % 10000} << 32);
-    // Each lane below 10^4: its hundreds into the low 16 bits, the rest into
-    // the high 16 (x / 100 is x * 10486 >> 20 for x below 10^4).
-    std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
-    x = q | ((x - q * 100) << 16);
-    // Each 16-bit lane below 100: its tens, then its units (x * 103 >> 10).
-    q = ((x * 103) >> 10) & 0x000F000F000F000Fu;
-    x = q | ((x - q * 10) << 8);
-    // The first digit that is not zero is the lowest byte that is not; 0
-    // keeps its one digit.
-    const unsigned zeros = x == 0 ? 7 : static_cast<unsigned>(std::countr_zero(x)) / 8;
-    size = 8 - zeros;
-    return (x | 0x3030303030303030u) >> (8 * zeros);
+// The text of four digits, the first in the lowest byte, without its
+// leading zeros (0 keeps one); `size` gets the digits left.
+inline std::uint32_t trimmed(std::uint32_t four, std::size_t& size) {
+    const std::uint32_t digits = four & 0x0F0F0F0Fu;
+    const unsigned zeros = digits == 0 ? 3 : static_cast<unsigned>(std::countr_zero(digits)) / 8;
+    size = 4 - zeros;
+    return four >> (8 * zeros);
 }
 
 class event_line_writer {
@@ -50,7 +42,13 @@ class event_line_writer {
             std::memcpy(&notes_[note], text, 8);
             note_size_[note] = static_cast<std::uint8_t>(end - text);
         }
-        text_ = eight_digits(0, tick_size_);
+        for (std::uint32_t n = 0; n < 10000; ++n) {
+            char text[4] = {static_cast<char>('0' + n / 1000),
+                            static_cast<char>('0' + n / 100 % 10),
+                            static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+            std::memcpy(&four_[n], text, 4);
+        }
+        text_ = trimmed(four_[0], tick_size_);
     }
 
     // `note` is 0 to 255.
@@ -72,6 +70,9 @@ class event_line_writer {
         std::uint64_t tick = tick_;
         std::uint64_t text = text_;
         std::size_t size = tick_size_;
+        std::uint32_t high = high_;
+        std::uint32_t high_text = high_text_;
+        std::size_t high_size = high_size_;
         for (std::size_t i = 0; i < count;) {
             const std::size_t lines = std::min(count - i, most_lines);
             char* const begin = out_.reserve(lines * most_bytes);
@@ -83,7 +84,19 @@ class event_line_writer {
                 if (line_tick != tick) {
                     tick = line_tick;
                     if (tick < 100000000) {
-                        text = eight_digits(static_cast<std::uint32_t>(tick), size);
+                        const auto t = static_cast<std::uint32_t>(tick);
+                        const std::uint32_t h = t / 10000;
+                        const std::uint32_t low = four_[t - h * 10000];
+                        if (h == 0) {
+                            text = trimmed(low, size);
+                        } else {
+                            if (h != high) {
+                                high = h;
+                                high_text = trimmed(four_[h], high_size);
+                            }
+                            text = high_text | std::uint64_t{low} << (8 * high_size);
+                            size = high_size + 4;
+                        }
                     } else {
                         size = static_cast<std::size_t>(std::to_chars(wide_, wide_ + 20, tick).ptr -
                                                         wide_);
@@ -103,6 +116,9 @@ class event_line_writer {
         tick_ = tick;
         text_ = text;
         tick_size_ = size;
+        high_ = high;
+        high_text_ = high_text;
+        high_size_ = high_size;
     }
 
   private:
@@ -116,6 +132,11 @@ class event_line_writer {
     std::size_t tick_size_ = 0;
     std::uint64_t text_ = 0;  // the tick's digits, where it is below 10^8
     char wide_[24];           // and where it is not
+    // The high half of the last such tick of five digits or more, and its text.
+    std::uint32_t high_ = 0;
+    std::uint32_t high_text_ = 0;
+    std::size_t high_size_ = 0;
+    std::uint32_t four_[10000];  // the texts of 0 to 9999, of four digits each
     std::uint64_t notes_[256];
     std::uint8_t note_size_[256];
 };
