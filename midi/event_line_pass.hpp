@@ -3,12 +3,9 @@
 //
 // Why a pass of its own: through the merge every event is copied whole three
 // times (decoded, batched, sorted) and handed out one call at a time. Here
-// each track is decoded in turn over a window of ticks, the chosen notes are
-// kept as 8-byte records (the tick within the window and the note number),
-// a stable counting sort puts the window in time order, and its lines are
-// written straight from the sorted records. The window narrows where the
-// file is dense and widens where it is sparse. The plain pass, over the
-// merge, is the reference a test holds this one to.
+// the tracks are taken window by window (midi/note_windows.hpp), and each
+// window's lines are written straight from its sorted records. The plain
+// pass, over the merge, is the reference a test holds this one to.
 #pragma once
 
 #include <cstdint>

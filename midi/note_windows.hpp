@@ -1,0 +1,234 @@
+// The notes of a file taken window by window, for the event lines: each
+// chosen track is decoded in turn over a window of ticks, its notes kept as
+// 32-bit records, and a window's records are sorted stably by time, so
+// that its lines come out in time order (ties in track order, then file
+// order) straight from them. The window narrows where the file is dense
+// and widens where it is sparse.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "midi/event_line_pass.hpp"
+#include "midi/event_line_writer.hpp"
+#include "midi/note_choice.hpp"
+#include "midi/smf_layout.hpp"
+#include "midi/song_scan.hpp"
+#include "midi/track_decoder.hpp"
+
+namespace vemra::midi {
+
+// Windows of one to four thousand notes keep the counts and records in
+// cache, and hold the offsets of a file as dense as a note every 4 ticks
+// within one counting pass.
+constexpr std::size_t most_notes = 4096;
+constexpr std::size_t fewest_notes = 1024;
+// Window widths stay below this, so a note's offset in its window and its
+// number fit one 32-bit record, and the counts stay a small multiple of the
+// notes.
+constexpr std::uint64_t widest_window = std::uint64_t{1} << 20;
+
+// What a note-on of a channel and note number becomes: its number (0 to
+// 127), or one of these.
+constexpr std::uint8_t left_out = 0x80;
+constexpr std::uint8_t moved_out = 0x81;
+using number_table = std::array<std::array<std::uint8_t, 128>, 16>;
+
+struct track_state {
+    track_decoder decoder;
+    const number_table* numbers;
+    track_event pending;  // an event the plain decoder read ahead
+    bool pending_set = false;
+    bool live = true;
+    std::uint64_t next_tick = 0;  // of the next event, where live
+};
+
+// The notes of one window, as records of the offset from the window's start
+// (high 24 bits) and the number (low 8: left_out and moved_out are kept, and
+// passed over when the lines are written), in track order and then in file
+// order.
+class window_notes {
+  public:
+    void start(std::uint64_t start) {
+        start_ = start;
+        size_ = 0;
+        span_ = 0;
+    }
+    // Takes the notes of `state` before `end`, and finds its next event.
+    void gather(track_state& state, std::uint64_t end) {
+        const std::size_t before = size_;
+        take_notes(state, end);
+        // A track's notes come in time order, so its last is its latest.
+        if (size_ > before) span_ = std::max(span_, (records_[size_ - 1] >> 8) + 1);
+    }
+    // Writes the lines of the window in time order.
+    void write(event_line_writer& writer, line_counts& counts) {
+        const std::uint32_t* const sorted = sort();
+        // Only a window that reaches past vemra's time range needs each
+        // tick looked at.
+        const bool past = start_ + span_ > last_tick;
+        const std::uint64_t start = start_;
+        writer.write_lines(size_, [&](std::size_t i, std::uint64_t& tick, unsigned& note) {
+            note = sorted[i] & 0xFFu;
+            tick = start + (sorted[i] >> 8);
+            if (note >= left_out) {
+                if (note == moved_out) ++counts.moved_out;
+                return false;
+            }
+            if (past && tick > last_tick) ++counts.past_range;
+            return true;
+        });
+    }
+    std::size_t size() const { return size_; }
+
+  private:
+    // The notes of `state` before `end`, and its next event.
+    void take_notes(track_state& state, std::uint64_t end) {
+        const number_table& numbers = *state.numbers;
+        while (state.live) {
+            if (state.pending_set) {
+                const track_event& e = state.pending;
+                if (e.tick >= end) {
+                    state.next_tick = e.tick;
+                    return;
+                }
+                if (e.kind == track_event::note_on) {
+                    make_room();
+                    records_[size_++] = record(e.tick, numbers[e.channel & 0x0Fu][e.a & 0x7Fu]);
+                }
+                state.pending_set = false;
+            }
+            make_room();
+            // The end of the records kept in a local, so that it stays in a
+            // register through the decoder's loop. A note takes 3 bytes or
+            // more, so reading no more than 3 bytes a free record keeps
+            // within the room.
+            std::uint32_t* at = records_.data() + size_;
+            const auto room = static_cast<std::size_t>(records_.data() + records_.size() - at);
+            const bool reached_end = state.decoder.quick_notes(
+                end, 3 * room, state.next_tick,
+                [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
+                    *at = record(tick, numbers[status & 0x0Fu][note & 0x7Fu]);
+                    at += on;
+                });
+            size_ = static_cast<std::size_t>(at - records_.data());
+            if (reached_end) return;
+            state.live = state.pending_set = state.decoder.next(state.pending);
+        }
+    }
+
+    std::uint32_t record(std::uint64_t tick, std::uint8_t number) const {
+        return static_cast<std::uint32_t>(tick - start_) << 8 | number;
+    }
+    void make_room() {
+        if (records_.size() - size_ < 1024) records_.resize(2 * records_.size() + 4096);
+    }
+
+    // Offsets are sorted by 11-bit digits, the low one first, each pass a
+    // stable counting sort into 2,048 counts (8 KiB, in cache).
+    static constexpr unsigned digit_bits = 11;
+    static constexpr std::uint32_t digit_values = 1u << digit_bits;
+
+    // Sorts the records by offset, stably, and returns them.
+    const std::uint32_t* sort() {
+        const std::uint32_t span = span_;
+        if (other_.size() < records_.size()) other_.resize(records_.size());
+        std::uint32_t* const from = records_.data();
+        std::uint32_t* const to = other_.data();
+        if (size_ == 0) return from;
+        if (span <= 4 * size_ + digit_values) {
+            // One counting pass. Where the offsets outnumber the notes, the
+            // counts are of runs of 2^coarse offsets, two to four a note, and
+            // an insertion sort then puts each run in order: the prefix sum
+            // over the counts costs more than the few notes a run holds.
+            unsigned coarse = 0;
+            while (((span - 1) >> coarse) + 1 > 4 * size_ + 256) ++coarse;
+            pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
+            if (coarse == 0 || settle(to)) return to;
+        }
+        if (size_ < 512) {
+            // Few notes over a wide window: comparing costs less than the
+            // counts' passes.
+            std::stable_sort(from, from + size_,
+                             [](std::uint32_t x, std::uint32_t y) { return x >> 8 < y >> 8; });
+            return from;
+        }
+        // Offsets are below 2^20 (the widest window), so two digits hold them.
+        pass(from, to, 8, digit_values);
+        pass(to, from, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
+        return from;
+    }
+
+    // A stable insertion sort of records that are in order by runs of
+    // offsets: returns false, leaving them unsorted, where that takes many
+    // more moves than there are records (many notes bunched in one run).
+    bool settle(std::uint32_t* records) const {
+        std::size_t moves_left = 8 * size_ + 1024;
+        for (std::size_t i = 1; i < size_; ++i) {
+            const std::uint32_t x = records[i];
+            const std::uint32_t key = x >> 8;
+            if (records[i - 1] >> 8 <= key) continue;
+            std::size_t j = i;
+            do {
+                if (moves_left-- == 0) return false;
+                records[j] = records[j - 1];
+                --j;
+            } while (j > 0 && records[j - 1] >> 8 > key);
+            records[j] = x;
+        }
+        return true;
+    }
+
+    // A stable counting sort of the records on the digit at bit `shift`,
+    // whose values lie below `values`.
+    void pass(const std::uint32_t* from, std::uint32_t* to, unsigned shift, std::uint32_t values) {
+        const std::uint32_t mask = values > digit_values ? ~0u : digit_values - 1;
+        count_.assign(values, 0);
+        std::uint32_t* const count = count_.data();
+        for (std::size_t i = 0; i < size_; ++i) ++count[(from[i] >> shift) & mask];
+        // The running sum in a register: summed in place, each step would
+        // wait for the store before it.
+        std::uint32_t sum = 0;
+        for (std::uint32_t v = 0; v < values; ++v) {
+            const std::uint32_t n = count[v];
+            count[v] = sum;
+            sum += n;
+        }
+        for (std::size_t i = 0; i < size_; ++i) to[count[(from[i] >> shift) & mask]++] = from[i];
+    }
+
+    std::uint64_t start_ = 0;
+    std::size_t size_ = 0;
+    std::uint32_t span_ = 0;  // past the largest offset
+    std::vector<std::uint32_t> records_;
+    std::vector<std::uint32_t> other_;  // the sort's second buffer
+    std::vector<std::uint32_t> count_;
+};
+
+// The tracks, decoded a window at a time.
+class window_walk {
+  public:
+    window_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
+                std::span<const std::size_t> tracks, const note_choice& choice);
+    window_walk(const window_walk&) = delete;
+    window_walk& operator=(const window_walk&) = delete;
+
+    // Takes the notes of the next window into `notes`; false once every
+    // track has ended.
+    bool next(window_notes& notes);
+
+    // The damage met, by the file's track index, in track order.
+    track_damage damage() const;
+
+  private:
+    std::span<const std::size_t> tracks_;
+    number_table chosen_;
+    number_table none_;
+    std::vector<track_state> states_;
+    std::uint64_t window_ = 256;
+};
+
+}  // namespace vemra::midi
