@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "midi/event_line_pass.hpp"
@@ -69,18 +70,26 @@ class window_notes {
         const std::uint32_t* const sorted = sort();
         // Only a window that reaches past vemra's time range needs each
         // tick looked at.
-        const bool past = start_ + span_ > last_tick;
         const std::uint64_t start = start_;
-        writer.write_lines(size_, [&](std::size_t i, std::uint64_t& tick, unsigned& note) {
-            note = sorted[i] & 0xFFu;
-            tick = start + (sorted[i] >> 8);
-            if (note >= left_out) {
-                if (note == moved_out) ++counts.moved_out;
-                return false;
-            }
-            if (past && tick > last_tick) ++counts.past_range;
-            return true;
-        });
+        const auto lines = [&](auto past) {
+            writer.write_lines(size_, [&](std::size_t i, std::uint64_t& tick, unsigned& note) {
+                note = sorted[i] & 0xFFu;
+                tick = start + (sorted[i] >> 8);
+                if (note >= left_out) {
+                    if (note == moved_out) ++counts.moved_out;
+                    return false;
+                }
+                if (past && tick > last_tick) ++counts.past_range;
+                return true;
+            });
+        };
+        // Only a window that reaches past vemra's time range needs each
+        // tick looked at.
+        if (start_ + span_ > last_tick) {
+            lines(std::true_type{});
+        } else {
+            lines(std::false_type{});
+        }
     }
     std::size_t size() const { return size_; }
 
