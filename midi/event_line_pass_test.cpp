@@ -61,5 +61,28 @@ TEST(EventLinePass, WritesWhatThePlainPassWrites) {
     }
 }
 
+TEST(EventLinePass, KeepsTimeOrderWhereNotesBunchInOneRunOfTicks) {
+    // Sparse notes first, so the window widens; then one track's notes all
+    // one tick after another's, and a note far enough on that the window's
+    // notes are counted by runs of two ticks. Each run then holds a
+    // thousand notes out of order, more than the insertion sort takes on.
+    track_writer early, late, far;
+    for (int i = 0; i < 10; ++i) far.on(100000, 1, 60);
+    far.on(8300, 1, 61).end();
+    early.on(1000001, 2, 62);
+    for (int i = 0; i < 999; ++i) early.on(0, 2, 63);
+    early.end();
+    late.on(1000000, 3, 64);
+    for (int i = 0; i < 999; ++i) late.on(0, 3, 65);
+    late.end();
+    const midi_bytes file = smf(1, {early, late, far});
+    midi::note_choice choice;
+    choice.tracks.assign(3, 1);
+    choice.channels.fill(true);
+    const std::vector<std::size_t> tracks = {0, 1, 2};
+    EXPECT_EQ(run_pass(midi::write_event_lines, file, tracks, choice),
+              run_pass(midi::write_event_lines_plain, file, tracks, choice));
+}
+
 }  // namespace
 }  // namespace vemra::test
