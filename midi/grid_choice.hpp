@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "midi/meter_map.hpp"
 #include "midi/row_divider.hpp"
+#include "midi/row_period.hpp"
 
 namespace vemra::midi {
 
@@ -25,9 +27,14 @@ inline std::uint64_t row_ticks(std::uint32_t division, std::uint32_t grid) {
 // quarter note, as a played chord spreads) are one onset, taken at its first
 // time. Two onsets in a row count when they are at least a 64th note apart:
 // closer ones are ornaments that no grid is chosen for.
+// How the rows are compared: through a table of one period of rows where
+// the grids' rows allow it (midi/row_period.hpp), or one grid at a time (for
+// the test that holds one to the other).
+enum class grid_counting { quick, plain };
+
 class onset_spacing {
   public:
-    explicit onset_spacing(std::uint32_t division);
+    explicit onset_spacing(std::uint32_t division, grid_counting how = grid_counting::quick);
 
     // The next note time; times come in order.
     void add(std::uint64_t tick) {
@@ -38,10 +45,13 @@ class onset_spacing {
     // Pairs of consecutive onsets that count.
     std::uint64_t pairs() const { return pairs_; }
     // Of those, the pairs that share a row on grids[index].
-    std::uint64_t shared(std::size_t index) const { return shared_[index]; }
+    std::uint64_t shared(std::size_t index) const {
+        return shared_[index] + ((pending_ >> (8 * index)) & 0xFFu);
+    }
 
   private:
     void add_onset(std::uint64_t tick);
+    void add_pending();
 
     std::uint64_t same_onset_;  // the most ticks by which one onset spreads
     std::uint64_t apart_;       // a 64th note
@@ -52,6 +62,12 @@ class onset_spacing {
     std::uint64_t pairs_ = 0;
     std::uint64_t onset_ = 0;
     bool started_ = false;
+    // With the table: the last onset's place, in place of its rows; and
+    // counts not yet in shared_, a byte for each grid, of up to 255 onsets.
+    std::optional<row_period> period_;
+    row_period::place place_;
+    std::uint64_t pending_ = 0;
+    unsigned pending_onsets_ = 0;
 };
 
 // The grid for a song of `division` ticks per quarter note whose onsets gave
