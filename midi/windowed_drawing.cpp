@@ -50,13 +50,12 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
             below <= 0 ? 0 : std::min(static_cast<std::uint64_t>(below), last_tick + 1);
         for (std::size_t slot = 0; slot < readers.size(); ++slot) {
             const drawn_notes& table = drawn[slot];
-            // Later in time order: a later tick, or the same tick in a later track.
             readers[slot].read_until(
                 limit,
                 [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
                     const std::uint8_t number = table(channel, key);
                     if (number < drawn_notes::left_out)
-                        rows.note(row_of(tick), (tick << 16) | slot, number);
+                        rows.note(row_of(tick), static_cast<std::uint32_t>(tick), number);
                 },
                 no_others);
         }
