@@ -67,10 +67,12 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
             if (next[s] >= to) continue;
             const drawn_notes& table = drawn[s];
             // No onset of the track is before its next event; its last onset
-            // is kept as it goes, its notes counted by number.
+            // is kept as it goes, its notes counted by number (and added up
+            // at the end).
             low = std::min(low, static_cast<std::size_t>((next[s] - from) / 64));
-            std::uint64_t last = from;
-            std::uint64_t notes = 0, moved_out = 0, past_range = 0;
+            constexpr std::uint64_t none = UINT64_MAX;
+            std::uint64_t last = none;
+            std::uint64_t moved_out = 0, past_range = 0;
             auto note = [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
                 const std::uint8_t number = table(channel, key);
                 if (number >= drawn_notes::left_out) {
@@ -84,7 +86,6 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                 const std::uint64_t bit = tick - from;
                 onsets[bit / 64] |= std::uint64_t{1} << (bit % 64);
                 ++numbers[number];
-                ++notes;
                 last = tick;
             };
             auto other = [&](const track_event& e, std::uint64_t tick) {
@@ -112,8 +113,7 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                 }
             };
             next[s] = readers[s].read_until(to, note, other);
-            if (notes > 0) {
-                facts.notes += notes;
+            if (last != none) {
                 high = std::max(high, static_cast<std::size_t>((last - from) / 64 + 1));
                 facts.end = std::max(facts.end, last);
             }
@@ -127,8 +127,10 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
             onsets[w] = 0;
         }
     }
-    for (std::size_t number = 0; number < numbers.size(); ++number)
+    for (std::size_t number = 0; number < numbers.size(); ++number) {
         facts.pitches[number % 12] += numbers[number];
+        facts.notes += numbers[number];
+    }
     sort_into(signatures, facts.signatures);
     sort_into(keys, facts.keys);
     sort_into(words, facts.texts);
