@@ -17,7 +17,9 @@
 // are the decoder's. A test holds the reader to the decoder.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -59,6 +61,10 @@ class note_reader {
     }
 
   private:
+    // The bits `bits` of byte `at` of a word of four bytes read from memory.
+    static constexpr std::uint32_t byte_at(unsigned at, std::uint32_t bits) {
+        return bits << (std::endian::native == std::endian::little ? 8 * at : 24 - 8 * at);
+    }
     // The first unscaled tick whose scaled tick is `to` or more.
     std::uint64_t unscaled_limit(std::uint64_t to) const;
     void hand_over();
@@ -120,19 +126,21 @@ std::uint64_t note_reader::read_until(std::uint64_t to, Notes&& notes, Others&& 
         while (end - p >= 4) {
             // The bulk of most tracks first: channel messages of two data
             // bytes (kinds 0x8, 0x9, 0xA, 0xB and 0xE) under the running
-            // status, after a delta below 128. Their status is the loop's.
+            // status, after a delta below 128: three bytes, read as a word
+            // of four. Their status is the loop's.
             if ((0x4F00u >> (status >> 4)) & 1u) {
-                const bool note_ons = (status & 0xF0u) == 0x90;
+                const std::uint32_t velocity = (status & 0xF0u) == 0x90 ? byte_at(2, 0x7F) : 0;
                 const auto channel = static_cast<std::uint8_t>(status & 0x0Fu);
-                for (; end - p >= 3; p += 3) {
-                    const std::uint8_t delta = p[0], d1 = p[1], d2 = p[2];
-                    if ((delta | d1 | d2) & 0x80u) break;
-                    const std::uint64_t when = tick + delta;
+                for (const std::uint8_t* const stop = end - 3; p < stop; p += 3) {
+                    std::uint32_t word;
+                    std::memcpy(&word, p, sizeof word);
+                    if (word & (byte_at(0, 0x80) | byte_at(1, 0x80) | byte_at(2, 0x80))) break;
+                    const std::uint64_t when = tick + p[0];
                     if (when >= limit) break;
                     tick = when;
-                    if (note_ons && d2 != 0) {
+                    if (word & velocity) {
                         ++handed;
-                        notes(scaled(when), channel, d1);
+                        notes(scaled(when), channel, p[1]);
                     }
                 }
             }
