@@ -2,9 +2,12 @@
 // and note number, for the passes that look at each note of a big file.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "midi/note_choice.hpp"
 
@@ -37,8 +40,32 @@ class drawn_notes {
         return table_[(channel & 0x0Fu) * 128u + (note & 0x7Fu)];
     }
 
+    bool operator==(const drawn_notes&) const = default;
+
   private:
     std::array<std::uint8_t, 16 * 128> table_{};
+};
+
+// The tables of the tracks of a pass, each different table once: most
+// tracks draw the same notes, and one table stays in the cache.
+class drawn_notes_by_track {
+  public:
+    // For `tracks`, the file's indices.
+    drawn_notes_by_track(const note_choice& choice, std::span<const std::size_t> tracks) {
+        for (const std::size_t t : tracks) {
+            const drawn_notes table(choice, t);
+            const auto same = std::find(tables_.begin(), tables_.end(), table);
+            index_.push_back(static_cast<std::size_t>(same - tables_.begin()));
+            if (same == tables_.end()) tables_.push_back(table);
+        }
+    }
+
+    // The table of tracks[slot].
+    const drawn_notes& operator[](std::size_t slot) const { return tables_[index_[slot]]; }
+
+  private:
+    std::vector<drawn_notes> tables_;
+    std::vector<std::size_t> index_;  // by slot
 };
 
 }  // namespace vemra::midi

@@ -33,12 +33,10 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
 
     score_rows rows(out, std::move(plan));
     std::vector<note_reader> readers;
-    std::vector<drawn_notes> drawn;
+    const drawn_notes_by_track drawn(choice, tracks);
     readers.reserve(tracks.size());
-    drawn.reserve(tracks.size());
     for (const std::size_t t : tracks) {
         readers.emplace_back(file, layout.tracks[t], no_extras, scale);
-        drawn.emplace_back(choice, t);
     }
     auto no_others = [](const track_event&, std::uint64_t) {};
     std::size_t next_word = 0;

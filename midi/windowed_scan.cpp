@@ -38,13 +38,11 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                                 bool texts) {
     song_facts facts(spacing_division);
     std::vector<note_reader> readers;
-    std::vector<drawn_notes> drawn;
+    const drawn_notes_by_track drawn(choice, tracks);
     std::vector<std::uint64_t> next;  // by slot: the tick no event left is before
     readers.reserve(tracks.size());
-    drawn.reserve(tracks.size());
     for (const std::size_t t : tracks) {
         readers.emplace_back(file, layout.tracks[t], texts ? midi::texts : no_extras, scale);
-        drawn.emplace_back(choice, t);
         next.push_back(readers.back().read_until(
             0, [](std::uint64_t, std::uint8_t, std::uint8_t) {},
             [](const track_event&, std::uint64_t) {}));
