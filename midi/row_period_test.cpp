@@ -21,19 +21,34 @@ TEST(row_period, counts_what_the_grids_one_at_a_time_count) {
     int tabled = 0;
     for (const std::uint32_t division : divisions) {
         SCOPED_TRACE(division);
-        onset_spacing quick(division), plain(division, grid_counting::plain);
+        // Each time added, or marked in bitmaps of 640 ticks.
+        onset_spacing quick(division), marked(division), plain(division, grid_counting::plain);
+        std::vector<std::uint64_t> bitmap(10);
+        std::uint64_t from = 0;
+        auto mark = [&](std::uint64_t tick) {
+            if (tick >= from + 640) {
+                marked.add_marked(from, bitmap);
+                from = tick - tick % 64;
+            }
+            bitmap[(tick - from) / 64] |= std::uint64_t{1} << (tick - from) % 64;
+        };
         // Near the end of the table's times now and then, which onsets run past.
         std::uint64_t at = random() % 2 == 0 ? random() % 50 : 0xFFFEF000u - random() % 5000;
         for (int n = 0; n < 4000; ++n) {
             quick.add(at);
             plain.add(at);
+            mark(at);
             const std::uint64_t gaps[] = {
                 0, 1, division / 16, division / 4, division, 9u * division};
             at += gaps[random() % 6] + random() % 4;
         }
+        marked.add_marked(from, bitmap);
         EXPECT_EQ(quick.pairs(), plain.pairs());
-        for (std::size_t g = 0; g < grids.size(); ++g)
+        EXPECT_EQ(marked.pairs(), plain.pairs());
+        for (std::size_t g = 0; g < grids.size(); ++g) {
             EXPECT_EQ(quick.shared(g), plain.shared(g)) << g;
+            EXPECT_EQ(marked.shared(g), plain.shared(g)) << g;
+        }
 
         std::array<std::uint64_t, row_period::grid_count> ticks{};
         for (std::size_t g = 0; g < grids.size(); ++g)

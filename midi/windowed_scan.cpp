@@ -118,12 +118,9 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
             facts.moved_out += moved_out;
             facts.past_range += past_range;
         }
-        for (std::size_t w = low; w < high; ++w) {
-            for (std::uint64_t bits = onsets[w]; bits != 0; bits &= bits - 1)
-                facts.spacing.add(from + w * 64 +
-                                  static_cast<std::uint64_t>(__builtin_ctzll(bits)));
-            onsets[w] = 0;
-        }
+        if (low < high)
+            facts.spacing.add_marked(from + 64 * low,
+                                     std::span<std::uint64_t>(onsets).subspan(low, high - low));
     }
     for (std::size_t number = 0; number < numbers.size(); ++number) {
         facts.pitches[number % 12] += numbers[number];
