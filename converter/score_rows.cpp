@@ -80,30 +80,32 @@ void score_rows::write_rows(std::int64_t end) {
         key_line_ = false;
     }
     const auto slots = static_cast<std::size_t>(end - start_);
-    // Rows with no words go out together, up to the next bar row or row with words.
-    std::size_t batch = 0;  // the first row not yet written
-    auto write_batch = [&](std::size_t to) {
-        out_.put(lines_.data() + batch * row_line_size, (to - batch) * row_line_size);
-        batch = to;
-    };
-    for (std::size_t slot = 0; slot < slots; ++slot, bars_.step()) {
-        if (bars_.opens_bar()) {
-            write_batch(slot);
-            print_bar_row(out_);
+    // A run of rows up to the next bar row goes out with one copy, unless
+    // some of its rows have words.
+    for (std::size_t slot = 0; slot < slots;) {
+        if (bars_.opens_bar()) print_bar_row(out_);
+        const auto run = static_cast<std::size_t>(
+            std::min<std::int64_t>(bars_.rows_in_run(), static_cast<std::int64_t>(slots - slot)));
+        bars_.advance(static_cast<std::int64_t>(run));
+        if (!any_words_) {
+            out_.put(lines_.data() + slot * row_line_size, run * row_line_size);
+            slot += run;
+            continue;
         }
-        if (!any_words_) continue;
-        const std::string& text = words_[slot];
-        std::size_t words_end = text.size();
-        while (words_end > 0 && text[words_end - 1] == ' ') --words_end;
-        if (words_end == 0) continue;
-        write_batch(slot);
-        out_.put(lines_.data() + slot * row_line_size, row_width);
-        out_.put(" ", 1);
-        out_.put(text.data(), words_end);
-        out_.put("\r\n", 2);
-        batch = slot + 1;
+        for (const std::size_t after = slot + run; slot < after; ++slot) {
+            const std::string& text = words_[slot];
+            std::size_t words_end = text.size();
+            while (words_end > 0 && text[words_end - 1] == ' ') --words_end;
+            if (words_end == 0) {
+                out_.put(lines_.data() + slot * row_line_size, row_line_size);
+                continue;
+            }
+            out_.put(lines_.data() + slot * row_line_size, row_width);
+            out_.put(" ", 1);
+            out_.put(text.data(), words_end);
+            out_.put("\r\n", 2);
+        }
     }
-    write_batch(slots);
     // The times stay: they are looked at only in cells marked anew.
     for (std::size_t slot = 0; slot < slots; ++slot) {
         if (marked_[slot]) {
