@@ -17,7 +17,6 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
       end_(plan_.first_row),
       key_(plan_.key),
       lines_(static_cast<std::size_t>(window_rows) * row_line_size),
-      marked_(static_cast<std::size_t>(window_rows)),
       times_(static_cast<std::size_t>(window_rows) * row_width),
       words_(static_cast<std::size_t>(window_rows)) {
     while (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row <= start_)
@@ -65,7 +64,6 @@ void score_rows::note(std::int64_t row, std::uint32_t time, std::uint8_t number)
     if (cell != blank_line[c] && time < marked_time) return;
     marked_time = time;
     cell = how.mark;
-    marked_[slot] = 1;
 }
 
 void score_rows::words(std::int64_t row, std::string_view text) {
@@ -106,13 +104,10 @@ void score_rows::write_rows(std::int64_t end) {
             out_.put("\r\n", 2);
         }
     }
-    // The times stay: they are looked at only in cells marked anew.
-    for (std::size_t slot = 0; slot < slots; ++slot) {
-        if (marked_[slot]) {
-            std::memcpy(lines_.data() + slot * row_line_size, blank_line, row_width);
-            marked_[slot] = 0;
-        }
-    }
+    // Most rows have notes: every row written is made blank again, with
+    // no test. The times stay: they are looked at only in cells marked anew.
+    for (std::size_t slot = 0; slot < slots; ++slot)
+        std::memcpy(lines_.data() + slot * row_line_size, blank_line, row_width);
     if (any_words_) {
         for (std::string& text : words_) text.clear();
         any_words_ = false;

@@ -79,11 +79,9 @@ class score_rows {
     std::size_t next_key_ = 0;
     std::int16_t key_;
     bool key_line_ = false;  // a "Key is:" line goes before the window's first row
-    // By the row's place in the window: its output line (cells, CR LF),
-    // whether a note is marked in it, the time of the mark in each of its
-    // marked cells, and its words.
+    // By the row's place in the window: its output line (cells, CR LF), the
+    // time of the mark in each of its marked cells, and its words.
     std::vector<char> lines_;
-    std::vector<char> marked_;
     std::vector<std::uint32_t> times_;
     std::vector<std::string> words_;
     bool any_words_ = false;  // in the window
