@@ -30,7 +30,7 @@ namespace vemra {
 
 class score_rows {
   public:
-    static constexpr std::int64_t window_rows = 128;
+    static constexpr std::int64_t window_rows = 256;
 
     // Writes "Key is:" and the key in force at the first row. `plan.held`
     // is not looked at.
