@@ -127,16 +127,13 @@ std::uint64_t note_reader::read_until(std::uint64_t to, Notes&& notes, Others&& 
             // The bulk of most tracks first: channel messages of two data
             // bytes (kinds 0x8, 0x9, 0xA, 0xB and 0xE) under the running
             // status, after a delta below 128: three bytes, read as a word
-            // of four. Their status is the loop's. A pass reads a little of
-            // each track in turn, too little for the processor to see it
-            // streams: the bytes ahead are asked for early.
+            // of four. Their status is the loop's.
             if ((0x4F00u >> (status >> 4)) & 1u) {
                 const std::uint32_t velocity = (status & 0xF0u) == 0x90 ? byte_at(2, 0x7F) : 0;
                 const auto channel = static_cast<std::uint8_t>(status & 0x0Fu);
                 for (const std::uint8_t* const stop = end - 3; p < stop; p += 3) {
                     std::uint32_t word;
                     std::memcpy(&word, p, sizeof word);
-                    __builtin_prefetch(p + 256);
                     if (word & (byte_at(0, 0x80) | byte_at(1, 0x80) | byte_at(2, 0x80))) break;
                     const std::uint64_t when = tick + p[0];
                     if (when >= limit) break;
