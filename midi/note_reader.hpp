@@ -52,7 +52,11 @@ class note_reader {
     // with the tick scaled. Returns the scaled tick of the next event, which
     // no event left is before, or `done` once the track has ended.
     template <typename Notes, typename Others>
-    std::uint64_t read_until(std::uint64_t to, Notes&& notes, Others&& others);
+    std::uint64_t read_until(std::uint64_t to, Notes&& notes, Others&& others) {
+        // Most files keep their ticks: the loop is made once for them with
+        // no scaling at all.
+        return scale_.scales() ? read<true>(to, notes, others) : read<false>(to, notes, others);
+    }
 
     // The damage that ended the track, once it has ended.
     const std::optional<problem>& damage() const {
@@ -68,6 +72,8 @@ class note_reader {
     // The first unscaled tick whose scaled tick is `to` or more.
     std::uint64_t unscaled_limit(std::uint64_t to) const;
     void hand_over();
+    template <bool scales, typename Notes, typename Others>
+    std::uint64_t read(std::uint64_t to, Notes& notes, Others& others);
 
     std::span<const std::uint8_t> file_;
     track_chunk chunk_;
@@ -108,12 +114,11 @@ inline void note_reader::hand_over() {
     next_live_ = decoder_->next(next_);
 }
 
-template <typename Notes, typename Others>
-std::uint64_t note_reader::read_until(std::uint64_t to, Notes&& notes, Others&& others) {
+template <bool scales, typename Notes, typename Others>
+std::uint64_t note_reader::read(std::uint64_t to, Notes& notes, Others& others) {
     if (!decoder_) {
         if (ended_) return done;
-        const std::uint64_t limit = unscaled_limit(to);
-        const bool scales = scale_.scales();
+        const std::uint64_t limit = scales ? unscaled_limit(to) : to;
         auto scaled = [&](std::uint64_t tick) { return scales ? scale_(tick) : tick; };
         const std::uint8_t* p = at_;
         const std::uint8_t* const end = end_;
