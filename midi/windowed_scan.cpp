@@ -55,7 +55,8 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
     std::array<std::uint64_t, 128> numbers{};
 
     for (;;) {
-        const std::uint64_t first = *std::min_element(next.begin(), next.end());
+        std::uint64_t first = note_reader::done;
+        for (const std::uint64_t n : next) first = std::min(first, n);
         if (first == note_reader::done) break;
         const std::uint64_t from = first - first % window_ticks;
         const std::uint64_t to = from + window_ticks;

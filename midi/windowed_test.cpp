@@ -106,5 +106,16 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
     }
 }
 
+TEST(Windowed, AFileOfNoTracksHasNoNotes) {
+    const midi_bytes file = test::header(0, 0);
+    const smf_layout layout = read_layout(file);
+    note_choice choice;
+    choice.channels.fill(true);
+    const tick_scale scale(layout.division);
+    const song_facts windowed = scan_song_by_windows(file, layout, {}, choice, scale, 96, true);
+    expect_same_facts(scan_song(file, layout, {}, choice, scale, 96, true), windowed);
+    EXPECT_EQ(windowed.notes, 0u);
+}
+
 }  // namespace
 }  // namespace vemra::midi
