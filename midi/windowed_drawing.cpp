@@ -35,9 +35,9 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     std::vector<note_reader> readers;
     const drawn_notes_by_track drawn(choice, tracks);
     readers.reserve(tracks.size());
-    for (const std::size_t t : tracks) {
+    for (const std::size_t t : tracks)
         readers.emplace_back(file, layout.tracks[t], no_extras, scale);
-    }
+    std::vector<std::uint64_t> next(readers.size(), 0);  // by slot: no event left is before it
     auto no_others = [](const track_event&, std::uint64_t) {};
     std::size_t next_word = 0;
     for (;;) {
@@ -47,8 +47,9 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
         const std::uint64_t limit =
             below <= 0 ? 0 : std::min(static_cast<std::uint64_t>(below), last_tick + 1);
         for (std::size_t slot = 0; slot < readers.size(); ++slot) {
+            if (next[slot] >= limit) continue;
             const drawn_notes& table = drawn[slot];
-            readers[slot].read_until(
+            next[slot] = readers[slot].read_until(
                 limit,
                 [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
                     const std::uint8_t number = table(channel, key);
