@@ -3,6 +3,7 @@
 // bar opens, and a cursor that says row by row which rows open a bar.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -40,6 +41,27 @@ class bar_cursor {
         } else {
             phase_ = phase_ + 1 == rows_ ? 0 : phase_ + 1;
         }
+    }
+
+    // The rows from the current one to the next that opens a bar (1 or
+    // more): the current row and those after it that open none.
+    std::int64_t rows_in_run() const {
+        std::int64_t rows = rows_ - phase_;
+        if (next_ < changes_.size() && changes_[next_].row > row_)
+            rows = std::min(rows, changes_[next_].row - row_);
+        return rows;
+    }
+
+    // Moves on `rows` rows, at most rows_in_run(): as many steps.
+    void advance(std::int64_t rows) {
+        if (rows < rows_in_run()) {
+            row_ += rows;
+            phase_ += static_cast<std::uint32_t>(rows);
+            return;
+        }
+        row_ += rows - 1;
+        phase_ += static_cast<std::uint32_t>(rows - 1);
+        step();
     }
 
   private:

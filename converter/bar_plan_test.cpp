@@ -33,5 +33,30 @@ TEST(bar_plan, the_cursor_and_bar_numbers_agree) {
     }
 }
 
+TEST(bar_plan, moving_on_a_run_of_rows_is_as_many_steps) {
+    const std::vector<bar_change> changes{{0, 1}, {1, 8}, {17, 6}, {26, 4}, {27, 3}, {40, 9}};
+    for (std::int64_t start = -9; start < 60; ++start) {
+        bar_cursor walked(changes, start), ran(changes, start);
+        for (std::int64_t row = start; row < 100;) {
+            const std::int64_t run = ran.rows_in_run();
+            ASSERT_GE(run, 1);
+            // Every row of the run but the first opens no bar, nor does the
+            // first unless it is the run's first.
+            for (std::int64_t i = 0; i < run; ++i, walked.step())
+                ASSERT_EQ(walked.opens_bar(), i == 0 && ran.opens_bar()) << start << " " << row + i;
+            ASSERT_TRUE(walked.opens_bar());
+            // Moving on part of a run, then the rest of it.
+            const std::int64_t part = 1 + (row - start) % run;
+            ran.advance(part);
+            if (part < run) {
+                EXPECT_FALSE(ran.opens_bar());
+                ran.advance(run - part);
+            }
+            EXPECT_TRUE(ran.opens_bar()) << start << " " << row;
+            row += run;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vemra

@@ -16,7 +16,9 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
       start_(plan_.first_row),
       end_(plan_.first_row),
       key_(plan_.key),
-      rows_(static_cast<std::size_t>(window_rows)) {
+      lines_(static_cast<std::size_t>(window_rows) * row_line_size),
+      times_(static_cast<std::size_t>(window_rows) * row_width),
+      words_(static_cast<std::size_t>(window_rows)) {
     while (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row <= start_)
         key_ = plan_.keys[next_key_++].key;
     init_row(spelling_, plan_.centre_c_octave);
@@ -25,7 +27,8 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
     spell_numbers();
     const std::string line = "Key is:" + std::to_string(key_) + "\r\n";
     out_.put(line.data(), line.size());
-    for (row_cells& r : rows_) std::memcpy(r.cells, blank_line, row_width);
+    for (std::size_t at = 0; at < lines_.size(); at += row_line_size)
+        std::memcpy(lines_.data() + at, blank_line, row_line_size);
     open_window();
 }
 
@@ -48,21 +51,24 @@ void score_rows::spell_numbers() {
     }
 }
 
-void score_rows::note(std::int64_t row, std::uint64_t order, std::uint8_t number) {
+void score_rows::note(std::int64_t row, std::uint32_t time, std::uint8_t number) {
     const spelt_number how = spelt_[number & 0x7Fu];
     if (how.column < 0) return;
-    row_cells& r = rows_[slot_of(row)];
+    const std::size_t slot = slot_of(row);
     const auto c = static_cast<std::size_t>(how.column);
-    // Only a cell marked in this row has an order to be looked at: most notes
-    // meet a blank cell, and the order is only stored.
-    if (r.cells[c] != blank_line[c] && order < r.order[c]) return;
-    r.order[c] = order;
-    r.cells[c] = how.mark;
-    r.marked = true;
+    char& cell = lines_[slot * row_line_size + c];
+    std::uint32_t& marked_time = times_[slot * row_width + c];
+    // Only a cell marked in this row has a time to be looked at: most notes
+    // meet a blank cell, and the time is only stored. A note of an earlier
+    // time comes from an earlier track.
+    if (cell != blank_line[c] && time < marked_time) return;
+    marked_time = time;
+    cell = how.mark;
 }
 
 void score_rows::words(std::int64_t row, std::string_view text) {
-    rows_[slot_of(row)].words += text;
+    words_[slot_of(row)] += text;
+    any_words_ = true;
 }
 
 void score_rows::write_rows(std::int64_t end) {
@@ -71,29 +77,40 @@ void score_rows::write_rows(std::int64_t end) {
         out_.put(line.data(), line.size());
         key_line_ = false;
     }
-    for (std::int64_t row = start_; row < end; ++row, bars_.step()) {
+    const auto slots = static_cast<std::size_t>(end - start_);
+    // A run of rows up to the next bar row goes out with one copy, unless
+    // some of its rows have words.
+    for (std::size_t slot = 0; slot < slots;) {
         if (bars_.opens_bar()) print_bar_row(out_);
-        row_cells& r = rows_[static_cast<std::size_t>(row - start_)];
-        std::size_t words_end = r.words.size();
-        while (words_end > 0 && r.words[words_end - 1] == ' ') --words_end;
-        if (words_end == 0) {
-            char* at = out_.reserve(row_line_size);
-            std::memcpy(at, r.cells, row_width);
-            at[row_width] = '\r';
-            at[row_width + 1] = '\n';
-            out_.commit(row_line_size);
-        } else {
-            out_.put(r.cells, row_width);
+        const auto run = static_cast<std::size_t>(
+            std::min<std::int64_t>(bars_.rows_in_run(), static_cast<std::int64_t>(slots - slot)));
+        bars_.advance(static_cast<std::int64_t>(run));
+        if (!any_words_) {
+            out_.put(lines_.data() + slot * row_line_size, run * row_line_size);
+            slot += run;
+            continue;
+        }
+        for (const std::size_t after = slot + run; slot < after; ++slot) {
+            const std::string& text = words_[slot];
+            std::size_t words_end = text.size();
+            while (words_end > 0 && text[words_end - 1] == ' ') --words_end;
+            if (words_end == 0) {
+                out_.put(lines_.data() + slot * row_line_size, row_line_size);
+                continue;
+            }
+            out_.put(lines_.data() + slot * row_line_size, row_width);
             out_.put(" ", 1);
-            out_.put(r.words.data(), words_end);
+            out_.put(text.data(), words_end);
             out_.put("\r\n", 2);
         }
-        r.words.clear();
-        // The orders stay: they are looked at only in cells marked anew.
-        if (r.marked) {
-            std::memcpy(r.cells, blank_line, row_width);
-            r.marked = false;
-        }
+    }
+    // Most rows have notes: every row written is made blank again, with
+    // no test. The times stay: they are looked at only in cells marked anew.
+    for (std::size_t slot = 0; slot < slots; ++slot)
+        std::memcpy(lines_.data() + slot * row_line_size, blank_line, row_width);
+    if (any_words_) {
+        for (std::string& text : words_) text.clear();
+        any_words_ = false;
     }
 }
 

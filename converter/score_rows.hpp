@@ -6,10 +6,13 @@
 // way) cost more than decoding and drawing together. Here each track is read
 // in turn over a window of rows. Where two notes of one row meet in one
 // column, the mark of the note later in time order (time, then track, then
-// place in the track) must win, as it does when notes come in that order: so
-// each cell keeps the order of its mark, and a mark goes in only over an
-// earlier one. The bytes are score_writer's for the same notes (a test holds
-// them to it); held notes are not drawn here.
+// place in the track) must win, as it does when notes come in that order:
+// the notes of a window come track by track, so each cell keeps the time of
+// its mark, and a mark goes in unless the cell holds one of a later time.
+// The window's rows are kept as the output lines they become, side by side,
+// so that the rows between two bar rows are written with one copy. The bytes
+// are score_writer's for the same notes (a test holds them to it); held
+// notes are not drawn here.
 #pragma once
 
 #include <array>
@@ -38,10 +41,11 @@ class score_rows {
     // The first row after the window: notes of the rows before it go in now.
     std::int64_t window_end() const { return end_; }
 
-    // Note number `number` (60 is middle C, at most 127) in row `row`, below window_end();
-    // a row before the first written is the first. `order` is the note's
-    // place in time order; of equal orders the later call is the later note.
-    void note(std::int64_t row, std::uint64_t order, std::uint8_t number);
+    // Note number `number` (60 is middle C, at most 127) at tick `time`, in
+    // row `row`, below window_end(); a row before the first written is the
+    // first. The notes of a window come track by track, and each track's in
+    // time order.
+    void note(std::int64_t row, std::uint32_t time, std::uint8_t number);
 
     // Words beside row `row`, below window_end(), after those given before.
     void words(std::int64_t row, std::string_view text);
@@ -54,13 +58,6 @@ class score_rows {
     void finish(std::int64_t last);
 
   private:
-    struct row_cells {
-        char cells[row_width]{};
-        bool marked = false;
-        std::uint64_t order[row_width]{};  // of the mark in each marked cell
-        std::string words;
-    };
-
     std::size_t slot_of(std::int64_t row) const {
         return static_cast<std::size_t>((row < plan_.first_row ? plan_.first_row : row) - start_);
     }
@@ -82,7 +79,12 @@ class score_rows {
     std::size_t next_key_ = 0;
     std::int16_t key_;
     bool key_line_ = false;  // a "Key is:" line goes before the window's first row
-    std::vector<row_cells> rows_;
+    // By the row's place in the window: its output line (cells, CR LF), the
+    // time of the mark in each of its marked cells, and its words.
+    std::vector<char> lines_;
+    std::vector<std::uint32_t> times_;
+    std::vector<std::string> words_;
+    bool any_words_ = false;  // in the window
 };
 
 }  // namespace vemra

@@ -17,20 +17,39 @@ std::array<row_divider, grids.size()> dividers_of(std::uint32_t division) {
 
 }  // namespace
 
-onset_spacing::onset_spacing(std::uint32_t division)
+onset_spacing::onset_spacing(std::uint32_t division, grid_counting how)
     : same_onset_(division / 48), apart_(division / 16), dividers_(dividers_of(division)) {
     // A grid of rows shorter than a tick is never chosen; its rows are taken
     // as a tick long so that the counts need no test.
     for (std::size_t i = 0; i < grids.size(); ++i)
         row_ticks_[i] = std::max<std::uint64_t>(row_ticks(division, grids[i]), 1);
+    static_assert(grids.size() == row_period::grid_count);
+    if (how == grid_counting::quick) period_ = row_period::of(row_ticks_);
+}
+
+void onset_spacing::add_pending(run& r) {
+    for (std::size_t i = 0; i < grids.size(); ++i) shared_[i] += (r.pending >> (8 * i)) & 0xFFu;
+    r.pending = 0;
+    r.pending_onsets = 0;
 }
 
 void onset_spacing::add_onset(std::uint64_t tick) {
     // A row holds the times that snap to it: the nearest, a half rounding up.
     // Times past 2^32 (which vemra does not reach) are snapped by a division.
-    const bool counts = started_ && tick - onset_ >= apart_;
-    pairs_ += static_cast<std::uint64_t>(counts);
     const bool short_time = tick <= UINT32_MAX - UINT16_MAX;
+    if (period_ && short_time) {
+        add_by_table(run_, tick);
+        return;
+    }
+    if (period_) {
+        // Past the table's times, which later onsets are too: the rows of
+        // the last onset from its place, and the plain way from here.
+        for (std::size_t i = 0; i < grids.size(); ++i) onset_row_[i] = period_->row(run_.place, i);
+        add_pending(run_);
+        period_.reset();
+    }
+    const bool counts = run_.started && tick - run_.onset >= apart_;
+    run_.pairs += static_cast<std::uint64_t>(counts);
     for (std::size_t i = 0; i < grids.size(); ++i) {
         const std::uint64_t ticks = row_ticks_[i];
         const std::uint64_t row =
@@ -39,8 +58,32 @@ void onset_spacing::add_onset(std::uint64_t tick) {
         shared_[i] += static_cast<std::uint64_t>(counts && row == onset_row_[i]);
         onset_row_[i] = row;
     }
-    onset_ = tick;
-    started_ = true;
+    run_.onset = tick;
+    run_.started = true;
+}
+
+void onset_spacing::add_marked(std::uint64_t from, std::span<std::uint64_t> words) {
+    auto tick_of = [from](std::size_t w, std::uint64_t bits) {
+        return from + 64 * w + static_cast<std::uint64_t>(__builtin_ctzll(bits));
+    };
+    if (!period_ || from + 64 * words.size() > UINT32_MAX - UINT16_MAX) {
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) add(tick_of(w, bits));
+            words[w] = 0;
+        }
+        return;
+    }
+    // What changes is kept in a local, which the compiler keeps in
+    // registers: the stores that clear the words could otherwise change it.
+    run r = run_;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+            const std::uint64_t tick = tick_of(w, bits);
+            if (!r.started || tick > r.onset + same_onset_) add_by_table(r, tick);
+        }
+        words[w] = 0;
+    }
+    run_ = r;
 }
 
 std::uint32_t choose_grid(std::uint32_t division, const onset_spacing& spacing,

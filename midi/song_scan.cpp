@@ -33,16 +33,9 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                 // A numerator of 0 or a denominator beyond 1/128 is no time signature.
                 if (e.a > 0 && e.b <= 7) facts.signatures.push_back({tick, e.a, 1u << e.b});
                 break;
-            case track_event::key_signature: {
-                int sharps = static_cast<std::int8_t>(e.a);
-                // Seven sharps (C sharp major) sound as five flats (D flat), and
-                // the other way round: vemra's keys go up to six.
-                if (sharps == 7) sharps = -5;
-                if (sharps == -7) sharps = 5;
-                if (sharps >= -6 && sharps <= 6)
-                    facts.keys.push_back({tick, static_cast<std::int16_t>(sharps)});
+            case track_event::key_signature:
+                if (const auto key = read_key(e.a)) facts.keys.push_back({tick, *key});
                 break;
-            }
             case track_event::lyric:
             case track_event::text:
                 facts.texts.push_back(

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,6 +29,17 @@ struct key_signature {
     std::uint64_t tick = 0;
     std::int16_t key = 0;  // -6 to 6
 };
+
+// The key of a key signature's count of sharps (flats below 0, as two's
+// complement), if vemra has it: seven sharps (C sharp major) sound as five
+// flats (D flat), and the other way round, since vemra's keys go up to six.
+inline std::optional<std::int16_t> read_key(std::uint8_t sharps_byte) {
+    int sharps = static_cast<std::int8_t>(sharps_byte);
+    if (sharps == 7) sharps = -5;
+    if (sharps == -7) sharps = 5;
+    if (sharps < -6 || sharps > 6) return std::nullopt;
+    return static_cast<std::int16_t>(sharps);
+}
 
 struct song_facts {
     explicit song_facts(std::uint32_t division) : spacing(division) {}

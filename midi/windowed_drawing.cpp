@@ -1,113 +1,76 @@
 #include "midi/windowed_drawing.hpp"
 
+#include <algorithm>
+
 #include "converter/score_rows.hpp"
+#include "midi/drawn_notes.hpp"
+#include "midi/note_reader.hpp"
 #include "midi/row_divider.hpp"
 #include "midi/song_scan.hpp"
-#include "midi/track_decoder.hpp"
 
 namespace vemra::midi {
-
-namespace {
-
-// A track's next note to draw, and its row, snapped by a multiplication
-// (midi/row_divider.hpp).
-class track_notes {
-  public:
-    track_notes(std::span<const std::uint8_t> file, track_chunk chunk, std::size_t track,
-                const note_choice& choice, const tick_scale& scale, std::int64_t row_ticks)
-        : decoder_(file, chunk),
-          track_(track),
-          choice_(choice),
-          scale_(scale),
-          ticks_(row_ticks),
-          rows_(static_cast<std::uint32_t>(row_ticks)) {
-        advance();
-    }
-
-    bool live() const { return live_; }
-    std::int64_t row() const { return row_; }
-    std::uint64_t tick() const { return tick_; }
-    std::uint8_t number() const { return number_; }
-    const track_decoder& decoder() const { return decoder_; }
-
-    void advance() {
-        track_event e;
-        while (decoder_.next(e)) {
-            if (e.kind != track_event::note_on) continue;
-            if (choose_note(choice_, e, track_, number_) != note_verdict::drawn) continue;
-            tick_ = scale_(e.tick);
-            if (tick_ > last_tick) break;  // and so are all after it
-            // The nearest row, a half rounding up; tick_ + ticks_ / 2 is
-            // below 2^32.
-            row_ = static_cast<std::int64_t>(rows_.divide(
-                static_cast<std::uint32_t>(tick_ + static_cast<std::uint64_t>(ticks_ / 2))));
-            live_ = true;
-            return;
-        }
-        // What is left is read for its damage only.
-        while (decoder_.next(e)) {
-        }
-        live_ = false;
-    }
-
-  private:
-    track_decoder decoder_;
-    std::size_t track_;
-    const note_choice& choice_;
-    const tick_scale& scale_;
-    std::int64_t ticks_;
-    row_divider rows_;
-    std::int64_t row_ = 0;
-    std::uint64_t tick_ = 0;
-    std::uint8_t number_ = 0;
-    bool live_ = false;
-};
-
-}  // namespace
 
 std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
     std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
-    score_plan plan, std::span<const syllable> words) {
+    score_plan plan, std::span<const syllable> words, std::optional<std::uint64_t> last_note) {
     const std::int64_t ticks = plan.row_ticks;
-    const std::int64_t first_row = plan.first_row;
+    const std::int64_t half = ticks / 2;
+    // The nearest row of a tick, a half rounding up, by a multiplication
+    // (midi/row_divider.hpp): ticks drawn are at most last_tick, so the sum
+    // is below 2^32.
+    const row_divider rows_of(static_cast<std::uint32_t>(ticks));
+    auto row_of = [&](std::uint64_t tick) {
+        return static_cast<std::int64_t>(
+            rows_of.divide(static_cast<std::uint32_t>(tick + static_cast<std::uint64_t>(half))));
+    };
+    // The last row of the score: that of the last note or the last words.
+    std::int64_t last = plan.first_row;
+    if (last_note) last = std::max(last, row_of(*last_note));
+    std::size_t words_drawn = 0;
+    while (words_drawn < words.size() && words[words_drawn].tick <= last_tick) ++words_drawn;
+    if (words_drawn > 0) last = std::max(last, row_of(words[words_drawn - 1].tick));
+
     score_rows rows(out, std::move(plan));
-    std::vector<track_notes> notes;
-    notes.reserve(tracks.size());
+    std::vector<note_reader> readers;
+    const drawn_notes_by_track drawn(choice, tracks);
+    readers.reserve(tracks.size());
     for (const std::size_t t : tracks)
-        notes.emplace_back(file, layout.tracks[t], t, choice, scale, ticks);
+        readers.emplace_back(file, layout.tracks[t], no_extras, scale);
+    std::vector<std::uint64_t> next(readers.size(), 0);  // by slot: no event left is before it
+    auto no_others = [](const track_event&, std::uint64_t) {};
     std::size_t next_word = 0;
-    auto word_row = [&](std::size_t w) {
-        return (static_cast<std::int64_t>(words[w].tick) + ticks / 2) / ticks;
-    };
-    auto words_left = [&] {
-        return next_word < words.size() && words[next_word].tick <= last_tick;
-    };
-    std::int64_t last = first_row;
     for (;;) {
         const std::int64_t end = rows.window_end();
-        bool more = false;
-        for (std::size_t slot = 0; slot < notes.size(); ++slot) {
-            track_notes& n = notes[slot];
-            // Later in time order: a later tick, or the same tick in a later track.
-            for (; n.live() && n.row() < end; n.advance()) {
-                rows.note(n.row(), (n.tick() << 16) | slot, n.number());
-                last = std::max(last, n.row());
-            }
-            more = more || n.live();
+        // The ticks whose rows are before `end`, and that are drawn.
+        const std::int64_t below = end * ticks - half;
+        const std::uint64_t limit =
+            below <= 0 ? 0 : std::min(static_cast<std::uint64_t>(below), last_tick + 1);
+        for (std::size_t slot = 0; slot < readers.size(); ++slot) {
+            if (next[slot] >= limit) continue;
+            const drawn_notes& table = drawn[slot];
+            next[slot] = readers[slot].read_until(
+                limit,
+                [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
+                    const std::uint8_t number = table(channel, key);
+                    if (number < drawn_notes::left_out)
+                        rows.note(row_of(tick), static_cast<std::uint32_t>(tick), number);
+                },
+                no_others);
         }
-        for (; words_left() && word_row(next_word) < end; ++next_word) {
-            rows.words(word_row(next_word), words[next_word].text);
-            last = std::max(last, word_row(next_word));
-        }
-        if (!more && !words_left()) break;
+        for (; next_word < words_drawn && row_of(words[next_word].tick) < end; ++next_word)
+            rows.words(row_of(words[next_word].tick), words[next_word].text);
+        if (last < end) break;
         rows.next_window();
     }
     rows.finish(last);
+    // What is left is read for its damage only.
+    auto no_notes = [](std::uint64_t, std::uint8_t, std::uint8_t) {};
     std::vector<std::pair<std::size_t, problem>> damage;
-    for (std::size_t slot = 0; slot < notes.size(); ++slot)
-        if (notes[slot].decoder().damage())
-            damage.emplace_back(tracks[slot], *notes[slot].decoder().damage());
+    for (std::size_t slot = 0; slot < readers.size(); ++slot) {
+        readers[slot].read_until(note_reader::done, no_notes, no_others);
+        if (readers[slot].damage()) damage.emplace_back(tracks[slot], *readers[slot].damage());
+    }
     return damage;
 }
 

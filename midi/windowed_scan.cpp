@@ -4,20 +4,14 @@
 #include <array>
 #include <vector>
 
-#include "midi/track_decoder.hpp"
+#include "midi/drawn_notes.hpp"
+#include "midi/note_reader.hpp"
 
 namespace vemra::midi {
 
 namespace {
 
 constexpr std::uint64_t window_ticks = 1 << 16;
-
-struct pending_track {
-    track_decoder decoder;
-    track_event event;
-    std::uint64_t tick = 0;  // the event's, scaled
-    bool live = false;
-};
 
 // A signature, key or text with the place that orders it as the merge does.
 template <typename T>
@@ -43,68 +37,66 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                                 const tick_scale& scale, std::uint32_t spacing_division,
                                 bool texts) {
     song_facts facts(spacing_division);
-    std::vector<pending_track> slots;
-    slots.reserve(tracks.size());
+    std::vector<note_reader> readers;
+    const drawn_notes_by_track drawn(choice, tracks);
+    std::vector<std::uint64_t> next;  // by slot: the tick no event left is before
+    readers.reserve(tracks.size());
     for (const std::size_t t : tracks) {
-        slots.push_back(
-            {track_decoder(file, layout.tracks[t], texts ? midi::texts : no_extras), {}, 0, false});
-        pending_track& p = slots.back();
-        p.live = p.decoder.next(p.event);
-        p.tick = scale(p.event.tick);
+        readers.emplace_back(file, layout.tracks[t], texts ? midi::texts : no_extras, scale);
+        next.push_back(readers.back().read_until(
+            0, [](std::uint64_t, std::uint8_t, std::uint8_t) {},
+            [](const track_event&, std::uint64_t) {}));
     }
     std::vector<placed<time_signature>> signatures;
     std::vector<placed<key_signature>> keys;
     std::vector<placed<text_event>> words;
     std::array<std::uint64_t, window_ticks / 64> onsets{};
-    // The words of `onsets` that may hold a bit: [low, high).
-    std::size_t low = onsets.size(), high = 0;
+    // Notes by number, folded into pitch classes at the end.
+    std::array<std::uint64_t, 128> numbers{};
 
     for (;;) {
-        std::uint64_t first = UINT64_MAX;
-        for (const pending_track& p : slots)
-            if (p.live) first = std::min(first, p.tick);
-        if (first == UINT64_MAX) break;
+        std::uint64_t first = note_reader::done;
+        for (const std::uint64_t n : next) first = std::min(first, n);
+        if (first == note_reader::done) break;
         const std::uint64_t from = first - first % window_ticks;
         const std::uint64_t to = from + window_ticks;
-        for (std::size_t s = 0; s < slots.size(); ++s) {
-            pending_track& p = slots[s];
-            // Counts in locals, which the compiler keeps in registers.
-            std::uint64_t notes = 0, end = facts.end;
-            for (; p.live && p.tick < to;
-                 p.live = p.decoder.next(p.event), p.tick = scale(p.event.tick)) {
-                const track_event& e = p.event;
-                const std::uint64_t tick = p.tick;
+        // The words of `onsets` that may hold a bit: [low, high).
+        std::size_t low = onsets.size(), high = 0;
+        for (std::size_t s = 0; s < readers.size(); ++s) {
+            if (next[s] >= to) continue;
+            const drawn_notes& table = drawn[s];
+            // No onset of the track is before its next event; its last onset
+            // is kept as it goes, its notes counted by number (and added up
+            // at the end).
+            low = std::min(low, static_cast<std::size_t>((next[s] - from) / 64));
+            constexpr std::uint64_t none = UINT64_MAX;
+            std::uint64_t last = none;
+            std::uint64_t moved_out = 0, past_range = 0;
+            auto note = [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
+                const std::uint8_t number = table(channel, key);
+                if (number >= drawn_notes::left_out) {
+                    moved_out += number == drawn_notes::moved_out;
+                    return;
+                }
+                if (tick > last_tick) {
+                    ++past_range;
+                    return;
+                }
+                const std::uint64_t bit = tick - from;
+                onsets[bit / 64] |= std::uint64_t{1} << (bit % 64);
+                ++numbers[number];
+                last = tick;
+            };
+            auto other = [&](const track_event& e, std::uint64_t tick) {
                 switch (e.kind) {
-                    case track_event::note_on: {
-                        std::uint8_t number = 0;
-                        const note_verdict verdict = choose_note(choice, e, tracks[s], number);
-                        if (verdict == note_verdict::moved_out) ++facts.moved_out;
-                        if (verdict != note_verdict::drawn) break;
-                        if (tick > last_tick) {
-                            ++facts.past_range;
-                            break;
-                        }
-                        const std::uint64_t bit = tick - from;
-                        onsets[bit / 64] |= std::uint64_t{1} << (bit % 64);
-                        low = std::min(low, static_cast<std::size_t>(bit / 64));
-                        high = std::max(high, static_cast<std::size_t>(bit / 64 + 1));
-                        ++facts.pitches[number % 12];
-                        ++notes;
-                        end = std::max(end, tick);
-                        break;
-                    }
                     case track_event::time_signature:
+                        // A numerator of 0 or a denominator beyond 1/128 is no time signature.
                         if (e.a > 0 && e.b <= 7)
                             signatures.push_back({tick, s, {tick, e.a, 1u << e.b}});
                         break;
-                    case track_event::key_signature: {
-                        int sharps = static_cast<std::int8_t>(e.a);
-                        if (sharps == 7) sharps = -5;
-                        if (sharps == -7) sharps = 5;
-                        if (sharps >= -6 && sharps <= 6)
-                            keys.push_back({tick, s, {tick, static_cast<std::int16_t>(sharps)}});
+                    case track_event::key_signature:
+                        if (const auto key = read_key(e.a)) keys.push_back({tick, s, {tick, *key}});
                         break;
-                    }
                     case track_event::lyric:
                     case track_event::text:
                         words.push_back({tick,
@@ -114,28 +106,32 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                                                                file.data() + e.text_at),
                                                            e.text_size)}});
                         break;
+                    case track_event::note_on:
                     case track_event::note_off:
                         break;
                 }
+            };
+            next[s] = readers[s].read_until(to, note, other);
+            if (last != none) {
+                high = std::max(high, static_cast<std::size_t>((last - from) / 64 + 1));
+                facts.end = std::max(facts.end, last);
             }
-            facts.notes += notes;
-            facts.end = end;
+            facts.moved_out += moved_out;
+            facts.past_range += past_range;
         }
-        for (std::size_t w = low; w < high; ++w) {
-            for (std::uint64_t bits = onsets[w]; bits != 0; bits &= bits - 1)
-                facts.spacing.add(from + w * 64 +
-                                  static_cast<std::uint64_t>(__builtin_ctzll(bits)));
-            onsets[w] = 0;
-        }
-        low = onsets.size();
-        high = 0;
+        if (low < high)
+            facts.spacing.add_marked(from + 64 * low,
+                                     std::span<std::uint64_t>(onsets).subspan(low, high - low));
+    }
+    for (std::size_t number = 0; number < numbers.size(); ++number) {
+        facts.pitches[number % 12] += numbers[number];
+        facts.notes += numbers[number];
     }
     sort_into(signatures, facts.signatures);
     sort_into(keys, facts.keys);
     sort_into(words, facts.texts);
-    for (std::size_t s = 0; s < slots.size(); ++s)
-        if (slots[s].decoder.damage())
-            facts.damage.emplace_back(tracks[s], *slots[s].decoder.damage());
+    for (std::size_t s = 0; s < readers.size(); ++s)
+        if (readers[s].damage()) facts.damage.emplace_back(tracks[s], *readers[s].damage());
     return facts;
 }
 

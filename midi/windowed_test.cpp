@@ -55,12 +55,12 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
 std::string drawn(bool windowed, std::span<const std::uint8_t> file, const smf_layout& layout,
                   std::span<const std::size_t> tracks, const note_choice& choice,
                   const tick_scale& scale, const score_plan& plan, std::span<const syllable> words,
-                  std::size_t& damage) {
+                  std::optional<std::uint64_t> last_note, std::size_t& damage) {
     string_sink sink;
     out_buffer out(sink);
-    const auto found =
-        windowed ? draw_score_by_windows(out, file, layout, tracks, choice, scale, plan, words)
-                 : draw_score(out, file, layout, tracks, choice, scale, plan, words);
+    const auto found = windowed ? draw_score_by_windows(out, file, layout, tracks, choice, scale,
+                                                        plan, words, last_note)
+                                : draw_score(out, file, layout, tracks, choice, scale, plan, words);
     out.flush();
     damage = found.size();
     return sink.text;
@@ -95,12 +95,26 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         const score_plan plan = plan_score(plain, chosen, given, false);
         const std::vector<syllable> words = pick_lyrics(plain.texts, false);
         std::size_t plain_damage = 0, windowed_damage = 0;
+        const auto last_note =
+            plain.notes > 0 ? std::optional<std::uint64_t>(plain.end) : std::nullopt;
         const std::string expected =
-            drawn(false, file, layout, tracks, choice, scale, plan, words, plain_damage);
-        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, windowed_damage),
+            drawn(false, file, layout, tracks, choice, scale, plan, words, last_note, plain_damage);
+        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, last_note,
+                        windowed_damage),
                   expected);
         EXPECT_EQ(plain_damage, windowed_damage);
     }
+}
+
+TEST(Windowed, AFileOfNoTracksHasNoNotes) {
+    const midi_bytes file = test::header(0, 0);
+    const smf_layout layout = read_layout(file);
+    note_choice choice;
+    choice.channels.fill(true);
+    const tick_scale scale(layout.division);
+    const song_facts windowed = scan_song_by_windows(file, layout, {}, choice, scale, 96, true);
+    expect_same_facts(scan_song(file, layout, {}, choice, scale, 96, true), windowed);
+    EXPECT_EQ(windowed.notes, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// What choose_note says of every note of one track, as a table by channel
+// and note number, for the passes that look at each note of a big file.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "midi/note_choice.hpp"
+
+namespace vemra::midi {
+
+class drawn_notes {
+  public:
+    // Entries at or above left_out are not drawn.
+    static constexpr std::uint8_t left_out = 0x80;
+    static constexpr std::uint8_t moved_out = 0x81;
+
+    drawn_notes(const note_choice& choice, std::size_t track) {
+        track_event e;
+        for (unsigned channel = 0; channel < 16; ++channel) {
+            for (unsigned note = 0; note < 128; ++note) {
+                e.channel = static_cast<std::uint8_t>(channel);
+                e.a = static_cast<std::uint8_t>(note);
+                std::uint8_t number = 0;
+                const note_verdict verdict = choose_note(choice, e, track, number);
+                table_[channel * 128 + note] = verdict == note_verdict::drawn       ? number
+                                               : verdict == note_verdict::moved_out ? moved_out
+                                                                                    : left_out;
+            }
+        }
+    }
+
+    // The number a note is drawn as, or left_out or moved_out; `note` is
+    // below 128.
+    std::uint8_t operator()(std::uint8_t channel, std::uint8_t note) const {
+        return table_[(channel & 0x0Fu) * 128u + (note & 0x7Fu)];
+    }
+
+    bool operator==(const drawn_notes&) const = default;
+
+  private:
+    std::array<std::uint8_t, 16 * 128> table_{};
+};
+
+// The tables of the tracks of a pass, each different table once: most
+// tracks draw the same notes, and one table stays in the cache.
+class drawn_notes_by_track {
+  public:
+    // For `tracks`, the file's indices.
+    drawn_notes_by_track(const note_choice& choice, std::span<const std::size_t> tracks) {
+        for (const std::size_t t : tracks) {
+            const drawn_notes table(choice, t);
+            const auto same = std::find(tables_.begin(), tables_.end(), table);
+            index_.push_back(static_cast<std::size_t>(same - tables_.begin()));
+            if (same == tables_.end()) tables_.push_back(table);
+        }
+    }
+
+    // The table of tracks[slot].
+    const drawn_notes& operator[](std::size_t slot) const { return tables_[index_[slot]]; }
+
+  private:
+    std::vector<drawn_notes> tables_;
+    std::vector<std::size_t> index_;  // by slot
+};
+
+}  // namespace vemra::midi
