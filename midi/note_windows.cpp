@@ -4,48 +4,14 @@
 
 namespace vemra::midi {
 
-namespace {
-
-number_table numbers_of(const note_choice& choice) {
-    number_table table;
-    // Every track of this table is chosen; the others use one of left_out.
-    const note_choice chosen = {std::vector<char>{1}, choice.channels, choice.drums,
-                                choice.transpose};
-    track_event e;
-    for (unsigned channel = 0; channel < 16; ++channel) {
-        for (unsigned note = 0; note < 128; ++note) {
-            e.channel = static_cast<std::uint8_t>(channel);
-            e.a = static_cast<std::uint8_t>(note);
-            std::uint8_t number = 0;
-            switch (choose_note(chosen, e, 0, number)) {
-                case note_verdict::drawn:
-                    table[channel][note] = number;
-                    break;
-                case note_verdict::left_out:
-                    table[channel][note] = left_out;
-                    break;
-                case note_verdict::moved_out:
-                    table[channel][note] = moved_out;
-                    break;
-            }
-        }
-    }
-    return table;
-}
-
-}  // namespace
-
 window_walk::window_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
                          std::span<const std::size_t> tracks, const note_choice& choice)
-    : tracks_(tracks), chosen_(numbers_of(choice)) {
-    for (auto& channel : none_) channel.fill(left_out);
+    : tracks_(tracks), drawn_(choice, tracks) {
     states_.reserve(tracks.size());
     window_notes first;
     first.start(0);
     for (const std::size_t track : tracks) {
-        states_.push_back({track_decoder(file, layout.tracks[track]),
-                           choice.tracks[track] ? &chosen_ : &none_,
-                           {}});
+        states_.push_back({track_decoder(file, layout.tracks[track]), &drawn_[states_.size()], {}});
         first.gather(states_.back(), 0);  // finds the first event
     }
 }

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "midi/drawn_notes.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/event_line_writer.hpp"
 #include "midi/note_choice.hpp"
@@ -32,15 +33,13 @@ constexpr std::size_t fewest_notes = 1024;
 // notes.
 constexpr std::uint64_t widest_window = std::uint64_t{1} << 20;
 
-// What a note-on of a channel and note number becomes: its number (0 to
-// 127), or one of these.
-constexpr std::uint8_t left_out = 0x80;
-constexpr std::uint8_t moved_out = 0x81;
-using number_table = std::array<std::array<std::uint8_t, 128>, 16>;
+// What a note-on becomes: its number (0 to 127), or one of these.
+constexpr std::uint8_t left_out = drawn_notes::left_out;
+constexpr std::uint8_t moved_out = drawn_notes::moved_out;
 
 struct track_state {
     track_decoder decoder;
-    const number_table* numbers;
+    const drawn_notes* numbers;
     track_event pending;  // an event the plain decoder read ahead
     bool pending_set = false;
     bool live = true;
@@ -96,7 +95,7 @@ class window_notes {
   private:
     // The notes of `state` before `end`, and its next event.
     void take_notes(track_state& state, std::uint64_t end) {
-        const number_table& numbers = *state.numbers;
+        const drawn_notes& numbers = *state.numbers;
         while (state.live) {
             if (state.pending_set) {
                 const track_event& e = state.pending;
@@ -106,7 +105,7 @@ class window_notes {
                 }
                 if (e.kind == track_event::note_on) {
                     make_room();
-                    records_[size_++] = record(e.tick, numbers[e.channel & 0x0Fu][e.a & 0x7Fu]);
+                    records_[size_++] = record(e.tick, numbers(e.channel, e.a));
                 }
                 state.pending_set = false;
             }
@@ -120,7 +119,8 @@ class window_notes {
             const bool reached_end = state.decoder.quick_notes(
                 end, 3 * room, state.next_tick,
                 [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
-                    *at = record(tick, numbers[status & 0x0Fu][note & 0x7Fu]);
+                    *at = record(tick, numbers(static_cast<std::uint8_t>(status),
+                                               static_cast<std::uint8_t>(note)));
                     at += on;
                 });
             size_ = static_cast<std::size_t>(at - records_.data());
@@ -234,8 +234,7 @@ class window_walk {
 
   private:
     std::span<const std::size_t> tracks_;
-    number_table chosen_;
-    number_table none_;
+    drawn_notes_by_track drawn_;
     std::vector<track_state> states_;
     std::uint64_t window_ = 256;
 };
