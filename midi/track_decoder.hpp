@@ -59,13 +59,13 @@ class track_decoder {
 
     const std::optional<problem>& damage() const { return damage_; }
 
-    // For a decoder with no extras: reads the run of common events that lie
-    // before tick `end`, handing each channel message of two data bytes to
-    // `take(tick, status, note, on)`, where `on` tells a note-on (the one
-    // event of these that `next` would yield), and stops at the first event
-    // at or past `end` (returning true, with its tick in `next_tick`, the
-    // event left unread), at one of another form, or before reading more than
-    // `most_bytes` bytes (returning false: `next` reads on).
+    // For a decoder that hands out no note-offs: reads the run of common
+    // events that lie before tick `end` (channel messages of two data bytes,
+    // of which only note-ons are handed out), handing each to `take(tick,
+    // status, note, on)`, where `on` tells a note-on, and stops at the first
+    // event at or past `end` (returning true, with its tick in `next_tick`,
+    // the event left unread), at one of another form, or before reading more
+    // than `most_bytes` bytes (returning false: `next` reads on).
     template <typename Take>
     bool quick_notes(std::uint64_t end, std::size_t most_bytes, std::uint64_t& next_tick,
                      Take&& take);
@@ -143,7 +143,7 @@ inline bool track_decoder::quick_run(track_event& event) {
 template <typename Take>
 inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes,
                                        std::uint64_t& next_tick, Take&& take) {
-    if (!quick_ || done_ || extras_ != no_extras) return false;
+    if (!quick_ || done_ || (extras_ & note_offs) != 0) return false;
     const std::uint8_t* p = reader_.here();
     const std::size_t left = reader_.remaining();
     const std::uint8_t* const stop = p + std::min(left >= 4 ? left - 3 : 0, most_bytes);
