@@ -286,6 +286,28 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
                 continue;
             }
             stop = base - 64 + static_cast<std::size_t>(std::countr_zero(ends));
+            // Two lines of the block at once, where the set reads two as
+            // cheaply as one.
+            if (const std::uint64_t rest = ends & (ends - 1); rest != 0) {
+                const std::size_t second_stop =
+                    base - 64 + static_cast<std::size_t>(std::countr_zero(rest));
+                two_numbers a;
+                two_numbers b;
+                if (kept.common_lines(text + pos, text + stop + 1, a, b) &&
+                    a.second < note_places::table_size && b.second < note_places::table_size)
+                    [[likely]] {
+                    const auto time_a = static_cast<std::int32_t>(a.first);
+                    const auto time_b = static_cast<std::int32_t>(b.first);
+                    std::memcpy(&out[0].time, &time_a, sizeof time_a);
+                    std::memcpy(&out[0].note, &small_numbers[a.second], sizeof out->note);
+                    std::memcpy(&out[1].time, &time_b, sizeof time_b);
+                    std::memcpy(&out[1].note, &small_numbers[b.second], sizeof out->note);
+                    out += 2;
+                    pos = second_stop + 1;
+                    ends = rest & (rest - 1);
+                    continue;
+                }
+            }
             two_numbers both;
             if (!kept.common_line(text + pos, both) || both.second >= note_places::table_size)
                 [[unlikely]] {
@@ -358,9 +380,14 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
                     pos = end + 1;
                     base = pos;
                     stops = stops_from(pos);
+                    continue;
                 }
             }
-            continue;
+            // Else the stop that ends the rest.
+            while (stops == 0 && base + 64 < size) {
+                base += 64;
+                stops = stops_from(base);
+            }
         }
         const std::size_t stop =
             stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
