@@ -8,12 +8,16 @@
 //   (scan_blocks), so that the set's constants stay in registers.
 // - Most lines are a time, a blank and a note number: the set's common_line
 //   tells so from the digits and blanks of the first 16 bytes, and reads
-//   both numbers at once. Note numbers are placed from a table.
+//   both numbers at once. Where a block holds two more line ends, the set's
+//   common_lines reads two lines at once (with AVX2, one in each half of a
+//   register, so that the two share each instruction). Note numbers are
+//   placed from a table.
 // - A long line is cut into pieces of 98 where it lies, from bytes already
 //   scanned. The shapes such pieces mostly have (the common line, blanks
 //   and a number, only blanks) are read without a call, and the rest of a
-//   long line that holds only blanks and tabs is passed over: it says
-//   nothing.
+//   long line that holds only blanks and tabs says nothing: after the first
+//   piece, a run of blanks that ends at the line feed is passed over 32
+//   bytes at a time, with no scan for stops.
 // - A line with a letter name is read by a short loop over bytes
 //   (letter_line), before any other piece is left to the full reading.
 // - Any other piece (parse_piece, a function of its own) has its first 32
