@@ -8,7 +8,7 @@
 //   (scan_blocks), so that the set's constants stay in registers.
 // - Most lines are a time, a blank and a note number: the set's common_line
 //   tells so from the digits and blanks of the first 16 bytes, and reads
-//   both numbers at once. Where a block holds two more line ends, the set's
+//   both numbers at once. Where two lines end in the same block, the set's
 //   common_lines reads two lines at once (with AVX2, one in each half of a
 //   register, so that the two share each instruction). Note numbers are
 //   placed from a table.
