@@ -8,12 +8,16 @@
 //   (scan_blocks), so that the set's constants stay in registers.
 // - Most lines are a time, a blank and a note number: the set's common_line
 //   tells so from the digits and blanks of the first 16 bytes, and reads
-//   both numbers at once. Note numbers are placed from a table.
+//   both numbers at once. Where two lines end in the same block, the set's
+//   common_lines reads two lines at once (with AVX2, one in each half of a
+//   register, so that the two share each instruction). Note numbers are
+//   placed from a table.
 // - A long line is cut into pieces of 98 where it lies, from bytes already
 //   scanned. The shapes such pieces mostly have (the common line, blanks
 //   and a number, only blanks) are read without a call, and the rest of a
-//   long line that holds only blanks and tabs is passed over: it says
-//   nothing.
+//   long line that holds only blanks and tabs says nothing: after the first
+//   piece, a run of blanks that ends at the line feed is passed over 32
+//   bytes at a time, with no scan for stops.
 // - A line with a letter name is read by a short loop over bytes
 //   (letter_line), before any other piece is left to the full reading.
 // - Any other piece (parse_piece, a function of its own) has its first 32
@@ -286,6 +290,28 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
                 continue;
             }
             stop = base - 64 + static_cast<std::size_t>(std::countr_zero(ends));
+            // Two lines of the block at once, where the set reads two as
+            // cheaply as one.
+            if (const std::uint64_t rest = ends & (ends - 1); rest != 0) {
+                const std::size_t second_stop =
+                    base - 64 + static_cast<std::size_t>(std::countr_zero(rest));
+                two_numbers a;
+                two_numbers b;
+                if (kept.common_lines(text + pos, text + stop + 1, a, b) &&
+                    a.second < note_places::table_size && b.second < note_places::table_size)
+                    [[likely]] {
+                    const auto time_a = static_cast<std::int32_t>(a.first);
+                    const auto time_b = static_cast<std::int32_t>(b.first);
+                    std::memcpy(&out[0].time, &time_a, sizeof time_a);
+                    std::memcpy(&out[0].note, &small_numbers[a.second], sizeof out->note);
+                    std::memcpy(&out[1].time, &time_b, sizeof time_b);
+                    std::memcpy(&out[1].note, &small_numbers[b.second], sizeof out->note);
+                    out += 2;
+                    pos = second_stop + 1;
+                    ends = rest & (rest - 1);
+                    continue;
+                }
+            }
             two_numbers both;
             if (!kept.common_line(text + pos, both) || both.second >= note_places::table_size)
                 [[unlikely]] {
@@ -309,6 +335,19 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
     }
 }
 
+// Where the run of blanks and tabs from text[at] ends, 32 bytes at a time:
+// at the first other byte, which lies before `size` if the run ends within
+// the data, else at `size` or past it.
+template <typename Bytes>
+std::size_t blank_run_end(const Bytes& bytes, const char* text, std::size_t at, std::size_t size) {
+    constexpr std::uint32_t all = ~std::uint32_t{0};
+    for (; at < size; at += 32) {
+        const std::uint32_t bits = bytes.blank_bits(text + at);
+        if (bits != all) return at + static_cast<std::size_t>(std::countr_one(bits));
+    }
+    return at;
+}
+
 // The loop over the pieces of `text`; see scan_events.
 template <typename Bytes, piece_parser<Bytes> parse>
 scan_result scan(const char* text, std::size_t size, const note_places& notes, event* events,
@@ -318,39 +357,52 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
     std::size_t pos = scan_blocks<Bytes, parse>(bytes, text, size, notes, events, capacity, count);
     // The rest, line by line: long lines, and up to the first piece that is
     // not plain or runs past the data. The stops of text[base, base + 64) at
-    // pos or later, one bit each.
+    // pos or later, one bit each; none lies in text[pos, base).
     std::size_t base = pos;
-    std::uint64_t stops = pos >= size ? 0 : first_bits64(bytes.stops(text + pos), size - pos);
+    const auto stops_from = [&](std::size_t at) {
+        return at >= size ? 0 : first_bits64(bytes.stops(text + at), size - at);
+    };
+    std::uint64_t stops = stops_from(pos);
     while (count < capacity) {
-        // The next stop, or the end of the data.
-        while (stops == 0 && base + 64 < size) {
+        // The next stop, as far as a piece reaches, or the end of the data.
+        while (stops == 0 && base + 64 < size && base + 64 < pos + max_piece) {
             base += 64;
-            stops = first_bits64(bytes.stops(text + base), size - base);
+            stops = stops_from(base);
         }
-        const std::size_t stop =
-            stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
-        // Pieces of 98 where the stop is 98 or more ahead, read where they lie.
-        const bool line_feed = stops != 0 && text[stop] == '\n';
-        if (stop - pos >= max_piece) {
+        if (stops == 0 && base + 64 < size) {
+            // No stop in the next 98 characters: a piece of 98, read where
+            // it lies.
             events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
             pos += max_piece;
             // The rest of a line that is nothing but blanks and tabs says
-            // nothing (time 0 and no note), however it is cut: passed over.
-            // (Its last character tells most lines that are not.)
-            if (line_feed && (text[stop - 1] == ' ' || text[stop - 1] == '\t') &&
-                only_blanks(bytes, text + pos, stop - pos)) {
-                pos = stop + 1;
-                stops &= stops - 1;
-                continue;
+            // nothing (time 0 and no note), however it is cut: passed over
+            // up to its line feed, with no scan for stops. (Its first
+            // character tells most lines that are not.)
+            if (text[pos] == ' ' || text[pos] == '\t') {
+                const std::size_t end = blank_run_end(bytes, text, pos, size);
+                if (end < size && text[end] == '\n') {
+                    pos = end + 1;
+                    base = pos;
+                    stops = stops_from(pos);
+                    continue;
+                }
             }
-            while (stop - pos >= max_piece && count < capacity) {
-                events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
-                pos += max_piece;
+            // Else the stop that ends the rest.
+            while (stops == 0 && base + 64 < size) {
+                base += 64;
+                stops = stops_from(base);
             }
+        }
+        const std::size_t stop =
+            stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
+        // Pieces of 98 before a stop that lies 98 or more ahead.
+        while (stop - pos >= max_piece && count < capacity) {
+            events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
+            pos += max_piece;
         }
         // A piece that runs past the data, or that a carriage return or a
         // Ctrl-Z breaks: the plain reader's.
-        if (!line_feed || count == capacity) break;
+        if (stops == 0 || text[stop] != '\n' || count == capacity) break;
         events[count++] = read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes);
         pos = stop + 1;
         stops &= stops - 1;

@@ -166,6 +166,10 @@ TEST(EventScan, ReadsEveryShapeOfLineAsThePlainReaderDoes) {
         "96 66" + std::string(200, ' ') + "\r777 60",
         "96 64" + std::string(93, ' '),
         "96 65" + std::string(94, ' '),
+        "96 67" + std::string(120, ' ') + "60" + std::string(150, ' '),
+        std::string(98, '7') + "\t" + std::string(200, ' '),
+        "96 68" + std::string(250, ' ') + "\v",
+        "96 69" + std::string(93, ' ') + "\t" + std::string(31, ' ') + "70",
     };
     std::string input;
     for (int copy = 0; copy < 150; ++copy) {

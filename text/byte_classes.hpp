@@ -89,6 +89,12 @@ struct portable_bytes {
         return true;
     }
 
+    // Whether both `first` and `second` open with the common line, and
+    // their numbers if so.
+    bool common_lines(const char* first, const char* second, two_numbers& a, two_numbers& b) const {
+        return common_line(first, a) && common_line(second, b);
+    }
+
     // Whether text opens with blanks or tabs and then digits, all within
     // its first 16 bytes, then no digit; and the digits' value if so.
     bool blanks_then_number(const char* text, std::uint32_t& value) const {

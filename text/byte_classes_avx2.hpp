@@ -71,10 +71,10 @@ class avx2_bytes {
           blank_(_mm256_set1_epi8(' ')),
           tab_(_mm256_set1_epi8('\t')),
           four_(_mm256_set1_epi8('\r' - '\t')),
-          by_10_(_mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1)),
-          by_100_(_mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1)),
+          by_10_(_mm256_set1_epi16(0x010a)),
+          by_100_(_mm256_set1_epi32(0x00010064)),
           by_10000_(_mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1)),
-          joins_(_mm_setr_epi16(10000, 1, 1, 0, 0, 0, 0, 0)) {
+          joins_(_mm256_setr_epi16(10000, 1, 1, 0, 0, 0, 0, 0, 10000, 1, 1, 0, 0, 0, 0, 0)) {
         asm("" : "+x"(lf_), "+x"(cr_), "+x"(sub_), "+x"(zero_), "+x"(nine_), "+x"(blank_));
         asm(""
             : "+x"(tab_), "+x"(four_), "+x"(by_10_), "+x"(by_100_), "+x"(by_10000_), "+x"(joins_));
@@ -102,8 +102,8 @@ class avx2_bytes {
             _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)), low(zero_));
         const __m128i aligned = _mm_shuffle_epi8(
             digits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(align_right.rows[count])));
-        const __m128i pairs = _mm_maddubs_epi16(aligned, by_10_);
-        const __m128i fours = _mm_madd_epi16(pairs, by_100_);
+        const __m128i pairs = _mm_maddubs_epi16(aligned, low(by_10_));
+        const __m128i fours = _mm_madd_epi16(pairs, low(by_100_));
         const __m128i packed = _mm_packus_epi32(fours, fours);
         const __m128i eights = _mm_madd_epi16(packed, by_10000_);
         const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
@@ -135,20 +135,53 @@ class avx2_bytes {
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, low(nine_)), digits)));
         const auto blank_bits =
             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, low(blank_))));
-        const auto first = static_cast<std::size_t>(std::countr_one(digit_bits));
-        const auto second = static_cast<std::size_t>(std::countr_one(digit_bits >> (first + 1)));
-        const signed char* const row = common_line_table.rows[first * 17 + second];
-        if (((blank_bits >> first) & 1) == 0 || row[0] == 0) return false;
+        const signed char* const row = common_line_row(digit_bits, blank_bits);
+        if (row == nullptr) return false;
         const __m128i placed =
             _mm_shuffle_epi8(digits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
-        const __m128i pairs = _mm_maddubs_epi16(placed, by_10_);
-        const __m128i fours = _mm_madd_epi16(pairs, by_100_);
+        const __m128i pairs = _mm_maddubs_epi16(placed, low(by_10_));
+        const __m128i fours = _mm_madd_epi16(pairs, low(by_100_));
         const __m128i packed = _mm_packus_epi32(fours, fours);  // 16 bits each: a, b, c, d
         // a * 10^4 + b, and c.
-        const __m128i joined = _mm_madd_epi16(packed, joins_);
+        const __m128i joined = _mm_madd_epi16(packed, low(joins_));
         const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(joined));
         numbers = {static_cast<std::uint32_t>((both & 0xffffffffu) * 10000u + (both >> 32)),
                    static_cast<std::uint32_t>(_mm_extract_epi16(packed, 3))};
+        return true;
+    }
+
+    // Two common lines at once, at `first` and at `second`, one in each
+    // half of the register: the work of common_line for both, with one
+    // instruction where it takes one per line. False, with nothing read,
+    // unless both are common lines.
+    VEMRA_AVX2 bool common_lines(const char* first, const char* second, two_numbers& a,
+                                 two_numbers& b) const {
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
+        const __m256i digits = _mm256_sub_epi8(bytes, zero_);
+        const std::uint32_t digit_bits =
+            mask32(_mm256_cmpeq_epi8(_mm256_min_epu8(digits, nine_), digits));
+        const std::uint32_t blank_bits = mask32(_mm256_cmpeq_epi8(bytes, blank_));
+        const signed char* const row_a =
+            common_line_row(digit_bits & 0xffffu, blank_bits & 0xffffu);
+        const signed char* const row_b = common_line_row(digit_bits >> 16, blank_bits >> 16);
+        if (row_a == nullptr || row_b == nullptr) return false;
+        const __m256i rows = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row_a))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row_b)), 1);
+        const __m256i placed = _mm256_shuffle_epi8(digits, rows);
+        const __m256i pairs = _mm256_maddubs_epi16(placed, by_10_);
+        const __m256i fours = _mm256_madd_epi16(pairs, by_100_);
+        const __m256i packed = _mm256_packus_epi32(fours, fours);
+        const __m256i joined = _mm256_madd_epi16(packed, joins_);
+        const auto both_a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(low(joined)));
+        const auto both_b =
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(joined, 1)));
+        a = {static_cast<std::uint32_t>((both_a & 0xffffffffu) * 10000u + (both_a >> 32)),
+             static_cast<std::uint32_t>(_mm256_extract_epi16(packed, 3))};
+        b = {static_cast<std::uint32_t>((both_b & 0xffffffffu) * 10000u + (both_b >> 32)),
+             static_cast<std::uint32_t>(_mm256_extract_epi16(packed, 11))};
         return true;
     }
 
@@ -173,6 +206,16 @@ class avx2_bytes {
     }
 
   private:
+    // The shuffle row of a common line from the digit and blank bits of its
+    // first 16 bytes, or nullptr if it is not one.
+    static const signed char* common_line_row(std::uint32_t digit_bits, std::uint32_t blank_bits) {
+        const auto first = static_cast<std::size_t>(std::countr_one(digit_bits));
+        const auto second = static_cast<std::size_t>(std::countr_one(digit_bits >> (first + 1)));
+        const signed char* const row = common_line_table.rows[first * 17 + second];
+        if (((blank_bits >> first) & 1) == 0 || row[0] == 0) return nullptr;
+        return row;
+    }
+
     VEMRA_AVX2 std::uint32_t mask32(__m256i hits) const {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
     }
@@ -192,11 +235,12 @@ class avx2_bytes {
 
     VEMRA_AVX2 static __m128i low(__m256i repeated) { return _mm256_castsi256_si128(repeated); }
 
-    __m256i lf_, cr_, sub_;              // the stops
-    __m256i zero_, nine_;                // digits: '0' + 0 to 9
-    __m256i blank_, tab_, four_;         // white space: blank, tab + 0 to 4
-    __m128i by_10_, by_100_, by_10000_;  // weights that join digits
-    __m128i joins_;                      // see common_line
+    __m256i lf_, cr_, sub_;       // the stops
+    __m256i zero_, nine_;         // digits: '0' + 0 to 9
+    __m256i blank_, tab_, four_;  // white space: blank, tab + 0 to 4
+    __m256i by_10_, by_100_;      // weights that join digits
+    __m128i by_10000_;
+    __m256i joins_;  // see common_line
 };
 
 }  // namespace vemra

@@ -55,6 +55,12 @@ struct sse2_bytes {
         return true;
     }
 
+    // Whether both `first` and `second` open with the common line, and
+    // their numbers if so.
+    bool common_lines(const char* first, const char* second, two_numbers& a, two_numbers& b) const {
+        return common_line(first, a) && common_line(second, b);
+    }
+
     bool blanks_then_number(const char* text, std::uint32_t& value) const {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
         const std::uint32_t digits = mask16(in_range(bytes, '0', 9));

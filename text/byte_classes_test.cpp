@@ -61,6 +61,12 @@ void holds_to_the_classes(unsigned seed) {
                          std::to_string(random() % 100000000000ull) + ' ' +
                              std::to_string(random() % 2000) + "\n                ");
         }
+        if (round % 3 != 2) {
+            // A second line, for the sets' reading of two at once.
+            text.replace(64, 16,
+                         std::to_string(random() % 100000000000ull) + ' ' +
+                             std::to_string(random() % 20000) + "\n                ");
+        }
         const char* t = text.data();
         std::uint64_t stops = 0, line_feeds = 0, others = 0;
         for (unsigned i = 0; i < 64; ++i) {
@@ -92,6 +98,21 @@ void holds_to_the_classes(unsigned seed) {
         if (common) {
             ASSERT_EQ(got.first, want.first) << text.substr(0, 16);
             ASSERT_EQ(got.second, want.second) << text.substr(0, 16);
+        }
+
+        // Two lines at once: this one, and the one 64 bytes on.
+        const char* const other = t + 64;
+        two_numbers want_other{0, 0};
+        const bool both_common = common && common_line(other, want_other);
+        two_numbers a{0, 0};
+        two_numbers b{0, 0};
+        ASSERT_EQ(bytes.common_lines(t, other, a, b), both_common)
+            << round << ' ' << text.substr(0, 16) << " and " << text.substr(64, 16);
+        if (both_common) {
+            ASSERT_EQ(a.first, want.first) << text.substr(0, 16);
+            ASSERT_EQ(a.second, want.second) << text.substr(0, 16);
+            ASSERT_EQ(b.first, want_other.first) << text.substr(64, 16);
+            ASSERT_EQ(b.second, want_other.second) << text.substr(64, 16);
         }
 
         std::uint32_t number = 0;
