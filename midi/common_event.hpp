@@ -19,13 +19,24 @@ namespace vemra::midi {
 // its delta time, status (`status` holds the running status and gets the
 // event's) and two data bytes. Returns the bytes it takes, or 0 where the
 // event has another form.
+// The four bytes at `p` as one word (a single load), the first in the low
+// byte, so that an event's form is told by masks.
+inline std::uint32_t event_word(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+// Whether the word of an event under the running status is of the common
+// form: a one-byte delta time and two data bytes.
+inline bool running_common(std::uint32_t word) {
+    return (word & 0x808080u) == 0;
+}
+
 inline std::size_t read_common_event(const std::uint8_t* p, std::uint8_t& status,
                                      std::uint32_t& delta, std::uint8_t& d1, std::uint8_t& d2) {
-    // The four bytes as one word (a single load), the first in the low byte,
-    // so that the event's form is told by masks and the one branch that
-    // tells whether a status byte is there becomes a select.
-    const std::uint32_t w = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                            std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    // The one branch that tells whether a status byte is there becomes a
+    // select.
+    const std::uint32_t w = event_word(p);
     if (w & 0x80u) return 0;  // a delta time of more than one byte
     const bool has_status = (w & 0x8000u) != 0;
     const std::uint32_t s = has_status ? (w >> 8) & 0xFFu : status;

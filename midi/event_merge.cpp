@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "midi/counting_pass.hpp"
+
 namespace vemra::midi {
 
 namespace {
@@ -65,28 +67,25 @@ void event_merge::sort_gathered(std::uint64_t start) {
     // more than the sort.
     if (batch_.size() < gathered_.size()) batch_.resize(gathered_.size());
     batch_size_ = gathered_.size();
-    if (span <= 2 * gathered_.size() + 1024) {
-        counts_.assign(static_cast<std::size_t>(span) + 1, 0);
-        for (const batched& b : gathered_)
-            ++counts_[static_cast<std::size_t>(b.event.tick - start) + 1];
-        for (std::size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
-        for (const batched& b : gathered_)
-            batch_[counts_[static_cast<std::size_t>(b.event.tick - start)]++] = b;
+    const std::size_t n = gathered_.size();
+    if (span <= 2 * n + 1024) {
+        counting_pass(
+            gathered_.data(), batch_.data(), n, static_cast<std::size_t>(span),
+            [start](const batched& b) { return static_cast<std::size_t>(b.event.tick - start); },
+            counts_);
         return;
     }
     constexpr unsigned bits = 11;
     constexpr std::size_t buckets = std::size_t{1} << bits;
-    const std::size_t n = gathered_.size();
     batched* from = gathered_.data();
     batched* to = batch_.data();
     for (unsigned shift = 0; shift < 64 && (span - 1) >> shift != 0; shift += bits) {
-        counts_.assign(buckets + 1, 0);
-        auto digit = [&](const batched& b) {
-            return static_cast<std::size_t>(((b.event.tick - start) >> shift) & (buckets - 1));
-        };
-        for (std::size_t i = 0; i < n; ++i) ++counts_[digit(from[i]) + 1];
-        for (std::size_t i = 1; i < counts_.size(); ++i) counts_[i] += counts_[i - 1];
-        for (std::size_t i = 0; i < n; ++i) to[counts_[digit(from[i])]++] = from[i];
+        counting_pass(
+            from, to, n, buckets,
+            [start, shift](const batched& b) {
+                return static_cast<std::size_t>(((b.event.tick - start) >> shift) & (buckets - 1));
+            },
+            counts_);
         std::swap(from, to);
     }
     if (from != batch_.data()) std::copy(from, from + n, batch_.data());

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "midi/counting_pass.hpp"
 #include "midi/drawn_notes.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/event_line_writer.hpp"
@@ -195,18 +196,8 @@ class window_notes {
     // whose values lie below `values`.
     void pass(const std::uint32_t* from, std::uint32_t* to, unsigned shift, std::uint32_t values) {
         const std::uint32_t mask = values > digit_values ? ~0u : digit_values - 1;
-        count_.assign(values, 0);
-        std::uint32_t* const count = count_.data();
-        for (std::size_t i = 0; i < size_; ++i) ++count[(from[i] >> shift) & mask];
-        // The running sum in a register: summed in place, each step would
-        // wait for the store before it.
-        std::uint32_t sum = 0;
-        for (std::uint32_t v = 0; v < values; ++v) {
-            const std::uint32_t n = count[v];
-            count[v] = sum;
-            sum += n;
-        }
-        for (std::size_t i = 0; i < size_; ++i) to[count[(from[i] >> shift) & mask]++] = from[i];
+        counting_pass(
+            from, to, size_, values, [=](std::uint32_t r) { return (r >> shift) & mask; }, count_);
     }
 
     std::uint64_t start_ = 0;

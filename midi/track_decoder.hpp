@@ -133,13 +133,13 @@ inline bool track_decoder::quick_run(track_event& event) {
 }
 
 // A loop of its own for the event lines, which otherwise spend more time
-// returning from `next` for every note than reading it. The common form
-// (midi/common_event.hpp) is told here from the four bytes as one word by
-// masks. An event with a status byte is read in the outer loop, and the run
-// of events under its running status, most of a track, in the inner one,
-// where the status, and so what a caller makes of it, stays put. Every
-// message is handed out with a flag in place of a branch, so that a caller
-// can store each and keep the note-ons by moving its end on by the flag.
+// returning from `next` for every note than reading it. An event with a
+// status byte is read in the outer loop (midi/common_event.hpp), and the
+// run of events under its running status, most of a track, in the inner
+// ones, where the status, and so what a caller makes of it, stays put, and
+// each event's form is told from its four bytes as one word. Every message
+// is handed out with a flag in place of a branch, so that a caller can store
+// each and keep the note-ons by moving its end on by the flag.
 template <typename Take>
 inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes,
                                        std::uint64_t& next_tick, Take&& take) {
@@ -148,42 +148,32 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
     const std::size_t left = reader_.remaining();
     const std::uint8_t* const stop = p + std::min(left >= 4 ? left - 3 : 0, most_bytes);
     const std::uint8_t* last = event_start_;
-    std::uint32_t status = status_;
+    std::uint8_t status = status_;
     std::uint64_t tick = tick_;
     bool at_end = false;
-    const auto word = [](const std::uint8_t* at) {
-        return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
-               std::uint32_t{at[3]} << 24;
-    };
     while (p < stop && !at_end) {
-        // A one-byte delta time, then a status byte or not, then two data
-        // bytes: the top bits of those bytes are all clear but the status
-        // byte's.
-        const std::uint32_t w = word(p);
-        const std::uint32_t has_status = w & 0x8000u;
-        if ((w & (0x808080u | has_status << 16)) != has_status) break;
-        const std::uint32_t s = has_status != 0 ? (w >> 8) & 0xFFu : status;
-        if (((0x4F00u >> (s >> 4)) & 1u) == 0) break;  // as in read_common_event
-        const std::uint64_t first = tick + (w & 0x7Fu);
-        if (first >= end) {
-            next_tick = first;
+        std::uint8_t s = status;
+        std::uint32_t delta;
+        std::uint8_t d1, d2;
+        const std::size_t n = read_common_event(p, s, delta, d1, d2);
+        if (n == 0) break;
+        if (tick + delta >= end) {
+            next_tick = tick + delta;
             at_end = true;
             break;
         }
-        const std::uint32_t data =
-            has_status != 0 ? w >> 16 : w >> 8;  // the note, then the velocity
         const bool note_on = (s >> 4) == 0x9;
         last = p;
-        p += has_status != 0 ? 4 : 3;
-        tick = first;
+        p += n;
+        tick += delta;
         status = s;
-        take(tick, s, data & 0x7Fu, note_on && (data & 0x7F00u) != 0);
+        take(tick, s, d1, note_on && d2 != 0);
         // Two events a step while both lie before `end` (a note-on and its
         // note-off, as often as not), then one.
         while (p + 3 < stop) {
-            const std::uint32_t v = word(p);
-            const std::uint32_t u = word(p + 3);
-            if (((v | u) & 0x808080u) != 0) break;
+            const std::uint32_t v = event_word(p);
+            const std::uint32_t u = event_word(p + 3);
+            if (!running_common(v | u)) break;
             const std::uint64_t at = tick + (v & 0x7Fu);
             const std::uint64_t after = at + (u & 0x7Fu);
             if (after >= end) break;
@@ -194,8 +184,8 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
             tick = after;
         }
         while (p < stop) {
-            const std::uint32_t v = word(p);
-            if ((v & 0x808080u) != 0) break;
+            const std::uint32_t v = event_word(p);
+            if (!running_common(v)) break;
             const std::uint64_t at = tick + (v & 0x7Fu);
             if (at >= end) {
                 next_tick = at;
@@ -210,7 +200,7 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
     }
     reader_.skip(static_cast<std::size_t>(p - reader_.here()));
     event_start_ = last;
-    status_ = static_cast<std::uint8_t>(status);
+    status_ = status;
     tick_ = tick;
     return at_end;
 }
