@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "midi/running_sums.hpp"
+
 namespace vemra::midi {
 
 // `digit(item)` is below `values`; `counts` is room for the counts.
@@ -17,14 +19,7 @@ void counting_pass(const Item* from, Item* to, std::size_t size, std::size_t val
     counts.assign(values, 0);
     std::uint32_t* const count = counts.data();
     for (std::size_t i = 0; i < size; ++i) ++count[digit(from[i])];
-    // The running sum in a register: summed in place, each step would wait
-    // for the store before it.
-    std::uint32_t sum = 0;
-    for (std::size_t v = 0; v < values; ++v) {
-        const std::uint32_t n = count[v];
-        count[v] = sum;
-        sum += n;
-    }
+    running_sums(count, values);
     for (std::size_t i = 0; i < size; ++i) to[count[digit(from[i])]++] = from[i];
 }
 

@@ -151,11 +151,11 @@ class window_notes {
         if (size_ == 0) return from;
         if (span <= 4 * size_ + digit_values) {
             // One counting pass. Where the offsets outnumber the notes, the
-            // counts are of runs of 2^coarse offsets, two to four a note, and
+            // counts are of runs of 2^coarse offsets, one to two a note, and
             // an insertion sort then puts each run in order: the prefix sum
             // over the counts costs more than the few notes a run holds.
             unsigned coarse = 0;
-            while (((span - 1) >> coarse) + 1 > 4 * size_ + 256) ++coarse;
+            while (((span - 1) >> coarse) + 1 > 2 * size_ + 256) ++coarse;
             pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
             if (coarse == 0 || settle(to)) return to;
         }
