@@ -2,9 +2,10 @@
 // - A tick below 10^8 (nearly every tick of every file) is written as two
 //   halves of four digits, each read from a table of the texts of 0 to
 //   9999. The high half changes seldom in time order, and its text, without
-//   its leading zeros, is kept; the low half walks through the table in
-//   order, so the table stays in cache. Larger ticks take the plain
-//   conversion.
+//   its leading zeros, is kept, with the first tick it stands for: a tick
+//   within ten thousand of that takes its low half by a subtraction, with
+//   no division. The low half walks through the table in order, so the
+//   table stays in cache. Larger ticks take the plain conversion.
 // - The tick's text is kept for the next line, which in time order often
 //   has the same tick.
 // - Each note number's text, the blank before it and the line feed after it
@@ -73,6 +74,7 @@ class event_line_writer {
         std::uint32_t high = high_;
         std::uint32_t high_text = high_text_;
         std::size_t high_size = high_size_;
+        std::uint64_t base = base_;
         for (std::size_t i = 0; i < count;) {
             const std::size_t lines = std::min(count - i, most_lines);
             char* const begin = out_.reserve(lines * most_bytes);
@@ -83,7 +85,12 @@ class event_line_writer {
                 if (!line(i, line_tick, note)) continue;
                 if (line_tick != tick) {
                     tick = line_tick;
-                    if (tick < 100000000) {
+                    if (tick - base < 10000 && high_size != 0) {
+                        // Within the run of ten thousand ticks of the last
+                        // high half.
+                        text = high_text | std::uint64_t{four_[tick - base]} << (8 * high_size);
+                        size = high_size + 4;
+                    } else if (tick < 100000000) {
                         const auto t = static_cast<std::uint32_t>(tick);
                         const std::uint32_t h = t / 10000;
                         const std::uint32_t low = four_[t - h * 10000];
@@ -92,6 +99,7 @@ class event_line_writer {
                         } else {
                             if (h != high) {
                                 high = h;
+                                base = std::uint64_t{h} * 10000;
                                 high_text = trimmed(four_[h], high_size);
                             }
                             text = high_text | std::uint64_t{low} << (8 * high_size);
@@ -119,6 +127,7 @@ class event_line_writer {
         high_ = high;
         high_text_ = high_text;
         high_size_ = high_size;
+        base_ = base;
     }
 
   private:
@@ -135,7 +144,8 @@ class event_line_writer {
     // The high half of the last such tick of five digits or more, and its text.
     std::uint32_t high_ = 0;
     std::uint32_t high_text_ = 0;
-    std::size_t high_size_ = 0;
+    std::size_t high_size_ = 0;  // 0 until a tick of five digits or more
+    std::uint64_t base_ = 0;     // high_ * 10000
     std::uint32_t four_[10000];  // the texts of 0 to 9999, of four digits each
     std::uint64_t notes_[256];
     std::uint8_t note_size_[256];
