@@ -177,10 +177,15 @@ class window_notes {
     // more moves than there are records (many notes bunched in one run).
     bool settle(std::uint32_t* records) const {
         std::size_t moves_left = 8 * size_ + 1024;
+        // The largest key so far, which an insertion leaves where it was.
+        std::uint32_t last = records[0] >> 8;
         for (std::size_t i = 1; i < size_; ++i) {
             const std::uint32_t x = records[i];
             const std::uint32_t key = x >> 8;
-            if (records[i - 1] >> 8 <= key) continue;
+            if (last <= key) {
+                last = key;
+                continue;
+            }
             std::size_t j = i;
             do {
                 if (moves_left-- == 0) return false;
