@@ -83,14 +83,17 @@ class event_line_writer {
                 std::uint64_t line_tick;
                 unsigned note;
                 if (!line(i, line_tick, note)) continue;
-                if (line_tick != tick) {
+                if (line_tick - base < 10000 && high_size != 0) {
+                    // Within the run of ten thousand ticks of the last high
+                    // half. Whether the tick is the last line's is not asked
+                    // here: where ticks are shared now and then, that branch
+                    // would be mispredicted more than the text costs.
                     tick = line_tick;
-                    if (tick - base < 10000 && high_size != 0) {
-                        // Within the run of ten thousand ticks of the last
-                        // high half.
-                        text = high_text | std::uint64_t{four_[tick - base]} << (8 * high_size);
-                        size = high_size + 4;
-                    } else if (tick < 100000000) {
+                    text = high_text | std::uint64_t{four_[tick - base]} << (8 * high_size);
+                    size = high_size + 4;
+                } else if (line_tick != tick) {
+                    tick = line_tick;
+                    if (tick < 100000000) {
                         const auto t = static_cast<std::uint32_t>(tick);
                         const std::uint32_t h = t / 10000;
                         const std::uint32_t low = four_[t - h * 10000];
