@@ -15,7 +15,7 @@ track_damage write_event_lines(out_buffer& out, std::span<const std::uint8_t> fi
     window_walk walk(file, layout, tracks, choice);
     event_line_writer writer(out);
     window_notes notes;
-    while (walk.next(notes)) notes.write(writer, counts);
+    while (walk.next(notes)) write_window(writer, counts, notes.arrange());
     return walk.damage();
 }
 

@@ -1,8 +1,104 @@
 #include "midi/note_windows.hpp"
 
+#include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace vemra::midi {
+
+namespace {
+
+bool earlier(std::uint32_t x, std::uint32_t y) {
+    return x >> 8 < y >> 8;
+}
+
+}  // namespace
+
+arranged_window window_notes::arrange() {
+    const std::uint32_t span = span_;
+    if (other_.size() < records_.size()) other_.resize(records_.size());
+    std::uint32_t* const from = records_.data();
+    std::uint32_t* const to = other_.data();
+    arranged_window window{from, size_, start_, start_ + span > last_tick, false};
+    if (size_ == 0) return window;
+    if (span <= 4 * size_ + digit_values) {
+        // One counting pass. Where the offsets outnumber the notes, the
+        // counts are of runs of 2^coarse offsets, one to two a note, and an
+        // insertion sort then puts each run in order: the prefix sum over
+        // the counts costs more than the few notes a run holds.
+        unsigned coarse = 0;
+        while (((span - 1) >> coarse) + 1 > 2 * size_ + 256) ++coarse;
+        pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
+        window.records = to;
+        window.runs = coarse != 0;
+        return window;
+    }
+    if (size_ < 512) {
+        // Few notes over a wide window: comparing costs less than the
+        // counts' passes.
+        std::stable_sort(from, from + size_, earlier);
+        return window;
+    }
+    // Offsets are below 2^20 (the widest window), so two digits hold them.
+    pass(from, to, 8, digit_values);
+    pass(to, from, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
+    return window;
+}
+
+void settle_runs(std::uint32_t* records, std::size_t size) {
+    if (size == 0) return;
+    // An insertion sort, while it takes not many more moves than there are
+    // records; where many notes bunch in one run, a merge sort finishes.
+    // Both are stable, so what the first leaves is still in file order
+    // among equal offsets, and the second may take it from there.
+    std::size_t moves_left = 8 * size + 1024;
+    // The largest offset so far, which an insertion leaves where it was.
+    std::uint32_t last = records[0] >> 8;
+    for (std::size_t i = 1; i < size; ++i) {
+        const std::uint32_t x = records[i];
+        const std::uint32_t key = x >> 8;
+        if (last <= key) {
+            last = key;
+            continue;
+        }
+        std::size_t j = i;
+        do {
+            if (moves_left-- == 0) {
+                records[j] = x;  // moved only past larger offsets, as a stable sort may
+                std::stable_sort(records, records + size, earlier);
+                return;
+            }
+            records[j] = records[j - 1];
+            --j;
+        } while (j > 0 && records[j - 1] >> 8 > key);
+        records[j] = x;
+    }
+}
+
+void write_window(event_line_writer& writer, line_counts& counts, const arranged_window& window) {
+    if (window.runs) settle_runs(window.records, window.size);
+    const std::uint32_t* const sorted = window.records;
+    const std::uint64_t start = window.start;
+    const auto lines = [&](auto past) {
+        writer.write_lines(window.size, [&](std::size_t i, std::uint64_t& tick, unsigned& note) {
+            note = sorted[i] & 0xFFu;
+            tick = start + (sorted[i] >> 8);
+            if (note >= left_out) {
+                if (note == moved_out) ++counts.moved_out;
+                return false;
+            }
+            if (past && tick > last_tick) ++counts.past_range;
+            return true;
+        });
+    };
+    // Only a window that reaches past vemra's time range needs each tick
+    // looked at.
+    if (window.past) {
+        lines(std::true_type{});
+    } else {
+        lines(std::false_type{});
+    }
+}
 
 window_walk::window_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
                          std::span<const std::size_t> tracks, const note_choice& choice)

@@ -47,6 +47,23 @@ struct track_state {
     std::uint64_t next_tick = 0;  // of the next event, where live
 };
 
+// A window's records, as arranged for writing: in time order, or, where
+// `runs` is set, in order by runs of offsets, each run in file order, which
+// settle_runs then puts in time order.
+struct arranged_window {
+    std::uint32_t* records;
+    std::size_t size;
+    std::uint64_t start;
+    bool past;  // whether the window reaches past vemra's time range
+    bool runs;
+};
+
+// Puts records in order by runs of offsets in time order, stably.
+void settle_runs(std::uint32_t* records, std::size_t size);
+
+// Writes the lines of a window in time order.
+void write_window(event_line_writer& writer, line_counts& counts, const arranged_window& window);
+
 // The notes of one window, as records of the offset from the window's start
 // (high 24 bits) and the number (low 8: left_out and moved_out are kept, and
 // passed over when the lines are written), in track order and then in file
@@ -65,32 +82,9 @@ class window_notes {
         // A track's notes come in time order, so its last is its latest.
         if (size_ > before) span_ = std::max(span_, (records_[size_ - 1] >> 8) + 1);
     }
-    // Writes the lines of the window in time order.
-    void write(event_line_writer& writer, line_counts& counts) {
-        const std::uint32_t* const sorted = sort();
-        // Only a window that reaches past vemra's time range needs each
-        // tick looked at.
-        const std::uint64_t start = start_;
-        const auto lines = [&](auto past) {
-            writer.write_lines(size_, [&](std::size_t i, std::uint64_t& tick, unsigned& note) {
-                note = sorted[i] & 0xFFu;
-                tick = start + (sorted[i] >> 8);
-                if (note >= left_out) {
-                    if (note == moved_out) ++counts.moved_out;
-                    return false;
-                }
-                if (past && tick > last_tick) ++counts.past_range;
-                return true;
-            });
-        };
-        // Only a window that reaches past vemra's time range needs each
-        // tick looked at.
-        if (start_ + span_ > last_tick) {
-            lines(std::true_type{});
-        } else {
-            lines(std::false_type{});
-        }
-    }
+    // The window's records arranged for writing (see arranged_window). They
+    // stay until the next start.
+    arranged_window arrange();
     std::size_t size() const { return size_; }
 
   private:
@@ -141,61 +135,6 @@ class window_notes {
     // stable counting sort into 2,048 counts (8 KiB, in cache).
     static constexpr unsigned digit_bits = 11;
     static constexpr std::uint32_t digit_values = 1u << digit_bits;
-
-    // Sorts the records by offset, stably, and returns them.
-    const std::uint32_t* sort() {
-        const std::uint32_t span = span_;
-        if (other_.size() < records_.size()) other_.resize(records_.size());
-        std::uint32_t* const from = records_.data();
-        std::uint32_t* const to = other_.data();
-        if (size_ == 0) return from;
-        if (span <= 4 * size_ + digit_values) {
-            // One counting pass. Where the offsets outnumber the notes, the
-            // counts are of runs of 2^coarse offsets, one to two a note, and
-            // an insertion sort then puts each run in order: the prefix sum
-            // over the counts costs more than the few notes a run holds.
-            unsigned coarse = 0;
-            while (((span - 1) >> coarse) + 1 > 2 * size_ + 256) ++coarse;
-            pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
-            if (coarse == 0 || settle(to)) return to;
-        }
-        if (size_ < 512) {
-            // Few notes over a wide window: comparing costs less than the
-            // counts' passes.
-            std::stable_sort(from, from + size_,
-                             [](std::uint32_t x, std::uint32_t y) { return x >> 8 < y >> 8; });
-            return from;
-        }
-        // Offsets are below 2^20 (the widest window), so two digits hold them.
-        pass(from, to, 8, digit_values);
-        pass(to, from, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
-        return from;
-    }
-
-    // A stable insertion sort of records that are in order by runs of
-    // offsets: returns false, leaving them unsorted, where that takes many
-    // more moves than there are records (many notes bunched in one run).
-    bool settle(std::uint32_t* records) const {
-        std::size_t moves_left = 8 * size_ + 1024;
-        // The largest key so far, which an insertion leaves where it was.
-        std::uint32_t last = records[0] >> 8;
-        for (std::size_t i = 1; i < size_; ++i) {
-            const std::uint32_t x = records[i];
-            const std::uint32_t key = x >> 8;
-            if (last <= key) {
-                last = key;
-                continue;
-            }
-            std::size_t j = i;
-            do {
-                if (moves_left-- == 0) return false;
-                records[j] = records[j - 1];
-                --j;
-            } while (j > 0 && records[j - 1] >> 8 > key);
-            records[j] = x;
-        }
-        return true;
-    }
 
     // A stable counting sort of the records on the digit at bit `shift`,
     // whose values lie below `values`.
