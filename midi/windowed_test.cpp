@@ -106,6 +106,38 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
     }
 }
 
+// Windows are laid out in the output buffer: a long score, over many
+// fillings of the buffer, with words in some windows and a key change.
+TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
+    std::mt19937 random(5);
+    std::vector<test::timed_note> notes;
+    for (std::uint32_t tick = 0; tick < 200000;
+         tick += 1 + static_cast<std::uint32_t>(random() % 40))
+        notes.push_back(
+            {tick, 1 + static_cast<int>(random() % 2), 24 + static_cast<int>(random() % 80), 30});
+    std::vector<std::pair<std::uint32_t, midi_bytes>> metas{{0, test::time_sig(3, 2)},
+                                                            {90000, test::key_sig(3)}};
+    for (const std::uint32_t at : {5u, 700u, 64000u, 64010u, 150000u})
+        metas.push_back({at, test::text(0x05, "la")});
+    const midi_bytes file = test::smf(1, {test::track_of({}, metas), test::track_of(notes)}, 96);
+    const smf_layout layout = read_layout(file);
+    const std::vector<std::size_t> tracks{0, 1};
+    note_choice choice;
+    choice.tracks.assign(layout.tracks.size(), 1);
+    choice.channels.fill(true);
+    const tick_scale scale(layout.division);
+    const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
+    const score_plan plan =
+        plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
+    const std::vector<syllable> words = pick_lyrics(facts.texts, false);
+    std::size_t damage = 0;
+    const std::string expected =
+        drawn(false, file, layout, tracks, choice, scale, plan, words, facts.end, damage);
+    EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
+    EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, facts.end, damage),
+              expected);
+}
+
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {
     const midi_bytes file = test::header(0, 0);
     const smf_layout layout = read_layout(file);
