@@ -42,7 +42,9 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
 
 // A window ends after window_rows rows, or where the key changes. Its lines
 // are laid out blank in the output buffer: at most a "Key is:" line and two
-// lines a row, well within the buffer.
+// lines a row, within the buffer.
+static_assert(2 * score_rows::window_rows * row_line_size + 32 <= out_buffer::capacity);
+
 void score_rows::open_window() {
     end_ = start_ + window_rows;
     if (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row < end_)

@@ -33,7 +33,7 @@ namespace vemra {
 
 class score_rows {
   public:
-    static constexpr std::int64_t window_rows = 256;
+    static constexpr std::int64_t window_rows = 512;
 
     // Writes "Key is:" and the key in force at the first row. `plan.held`
     // is not looked at.
