@@ -45,6 +45,7 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     EXPECT_EQ(plain.end, windowed.end);
     EXPECT_EQ(plain.moved_out, windowed.moved_out);
     EXPECT_EQ(plain.past_range, windowed.past_range);
+    EXPECT_EQ(plain.drawing, windowed.drawing);
     ASSERT_EQ(plain.damage.size(), windowed.damage.size());
     for (std::size_t i = 0; i < plain.damage.size(); ++i) {
         EXPECT_EQ(plain.damage[i].first, windowed.damage[i].first);
@@ -52,17 +53,20 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     }
 }
 
+// The score and the damage, as the warnings name them.
 std::string drawn(bool windowed, std::span<const std::uint8_t> file, const smf_layout& layout,
                   std::span<const std::size_t> tracks, const note_choice& choice,
                   const tick_scale& scale, const score_plan& plan, std::span<const syllable> words,
-                  std::optional<std::uint64_t> last_note, std::size_t& damage) {
+                  const song_facts& facts, std::vector<std::string>& damage) {
     string_sink sink;
     out_buffer out(sink);
     const auto found = windowed ? draw_score_by_windows(out, file, layout, tracks, choice, scale,
-                                                        plan, words, last_note)
+                                                        plan, words, facts)
                                 : draw_score(out, file, layout, tracks, choice, scale, plan, words);
     out.flush();
-    damage = found.size();
+    damage.clear();
+    for (const auto& [track, problem] : found)
+        damage.push_back(std::to_string(track) + ": " + describe(problem));
     return sink.text;
 }
 
@@ -77,6 +81,8 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         std::iota(tracks.begin(), tracks.end(), std::size_t{0});
         note_choice choice;
         choice.tracks.assign(layout.tracks.size(), 1);
+        // Now and then a track left out, which draws nothing, damaged or not.
+        if (i % 4 == 2) choice.tracks.back() = 0;
         choice.channels.fill(true);
         choice.drums = i % 3 == 0;
         choice.transpose = i % 5 == 0 ? 30 : 0;
@@ -94,12 +100,10 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         const settings chosen = choose_settings(plain, layout.division, given);
         const score_plan plan = plan_score(plain, chosen, given, false);
         const std::vector<syllable> words = pick_lyrics(plain.texts, false);
-        std::size_t plain_damage = 0, windowed_damage = 0;
-        const auto last_note =
-            plain.notes > 0 ? std::optional<std::uint64_t>(plain.end) : std::nullopt;
+        std::vector<std::string> plain_damage, windowed_damage;
         const std::string expected =
-            drawn(false, file, layout, tracks, choice, scale, plan, words, last_note, plain_damage);
-        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, last_note,
+            drawn(false, file, layout, tracks, choice, scale, plan, words, plain, plain_damage);
+        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, windowed,
                         windowed_damage),
                   expected);
         EXPECT_EQ(plain_damage, windowed_damage);
@@ -130,11 +134,11 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     const score_plan plan =
         plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
     const std::vector<syllable> words = pick_lyrics(facts.texts, false);
-    std::size_t damage = 0;
+    std::vector<std::string> damage;
     const std::string expected =
-        drawn(false, file, layout, tracks, choice, scale, plan, words, facts.end, damage);
+        drawn(false, file, layout, tracks, choice, scale, plan, words, facts, damage);
     EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
-    EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, facts.end, damage),
+    EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, facts, damage),
               expected);
 }
 
