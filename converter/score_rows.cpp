@@ -88,6 +88,7 @@ void score_rows::move_rows_to_lines() {
     }
     laid_out_ = nullptr;
 }
+
 // Every note number's column and mark in the key in force, worked out once a
 // key, as place_note works them out for each note.
 void score_rows::spell_numbers() {
