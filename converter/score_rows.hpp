@@ -9,10 +9,13 @@
 // place in the track) must win, as it does when notes come in that order:
 // the notes of a window come track by track, so each cell keeps the time of
 // its mark, and a mark goes in unless the cell holds one of a later time.
-// The window's rows are kept as the output lines they become, side by side,
-// so that the rows between two bar rows are written with one copy. The bytes
-// are score_writer's for the same notes (a test holds them to it); held
-// notes are not drawn here.
+// The window's lines (the "Key is:" line, bar rows and rows) are laid out
+// blank in the output buffer when the window opens, and the notes are drawn
+// there, so that a window is written by taking its bytes, with no copy. A
+// window whose rows get words, which lengthen their lines, has its rows
+// moved to a buffer of its own and written line by line. The bytes are
+// score_writer's for the same notes (a test holds them to it); held notes
+// are not drawn here.
 #pragma once
 
 #include <array>
@@ -30,7 +33,7 @@ namespace vemra {
 
 class score_rows {
   public:
-    static constexpr std::int64_t window_rows = 256;
+    static constexpr std::int64_t window_rows = 512;
 
     // Writes "Key is:" and the key in force at the first row. `plan.held`
     // is not looked at.
@@ -62,6 +65,7 @@ class score_rows {
         return static_cast<std::size_t>((row < plan_.first_row ? plan_.first_row : row) - start_);
     }
     void open_window();
+    void move_rows_to_lines();
     void spell_numbers();
     void write_rows(std::int64_t end);
 
@@ -79,12 +83,18 @@ class score_rows {
     std::size_t next_key_ = 0;
     std::int16_t key_;
     bool key_line_ = false;  // a "Key is:" line goes before the window's first row
-    // By the row's place in the window: its output line (cells, CR LF), the
-    // time of the mark in each of its marked cells, and its words.
-    std::vector<char> lines_;
+    // Where the window's lines begin in the output buffer, which holds them
+    // until they are written; null once its rows are in lines_.
+    char* laid_out_ = nullptr;
+    // By the row's place in the window: where its cells are, whether a bar
+    // row goes before it, the time of the mark in each of its marked cells,
+    // and its words.
+    std::array<char*, window_rows> row_at_{};
+    std::array<bool, window_rows> bar_before_{};
     std::vector<std::uint32_t> times_;
     std::vector<std::string> words_;
-    bool any_words_ = false;  // in the window
+    // The rows of a window with words, as output lines (cells, CR LF).
+    std::vector<char> lines_;
 };
 
 }  // namespace vemra

@@ -76,12 +76,24 @@ void onset_spacing::add_marked(std::uint64_t from, std::span<std::uint64_t> word
     // What changes is kept in a local, which the compiler keeps in
     // registers: the stores that clear the words could otherwise change it.
     run r = run_;
+    // The ticks of a word after the last onset's spread, as a mask: the
+    // times of an onset's spread are taken out of the bits at once, and
+    // every bit left starts an onset. On a dense song, which times fall in
+    // a spread follows no pattern, and a branch on each would often miss.
+    auto after_spread = [this, &r](std::uint64_t word_tick) {
+        const std::uint64_t first = r.onset + same_onset_ + 1;
+        if (first <= word_tick) return ~std::uint64_t{0};
+        return first - word_tick >= 64 ? 0 : ~std::uint64_t{0} << (first - word_tick);
+    };
     for (std::size_t w = 0; w < words.size(); ++w) {
-        for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
-            const std::uint64_t tick = tick_of(w, bits);
-            if (!r.started || tick > r.onset + same_onset_) add_by_table(r, tick);
-        }
+        const std::uint64_t word_tick = from + 64 * w;
+        std::uint64_t bits = words[w];
         words[w] = 0;
+        if (r.started) bits &= after_spread(word_tick);
+        while (bits != 0) {
+            add_by_table(r, tick_of(w, bits));
+            bits &= after_spread(word_tick);
+        }
     }
     run_ = r;
 }

@@ -8,6 +8,7 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                      std::span<const std::size_t> tracks, const note_choice& choice,
                      const tick_scale& scale, std::uint32_t spacing_division, bool texts) {
     song_facts facts(spacing_division);
+    facts.drawing.assign(tracks.size(), 0);
     event_merge merge(file, layout, tracks, texts ? midi::texts : no_extras);
     track_event e;
     std::size_t slot = 0;
@@ -27,6 +28,7 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                 ++facts.pitches[number % 12];
                 ++facts.notes;
                 facts.end = tick;
+                facts.drawing[slot] = 1;
                 break;
             }
             case track_event::time_signature:

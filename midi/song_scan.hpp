@@ -54,6 +54,7 @@ struct song_facts {
     std::uint64_t end = 0;         // the last drawn note's tick
     std::uint64_t moved_out = 0;   // notes moved outside 0 to 127 by the transposition
     std::uint64_t past_range = 0;  // notes past last_tick, which are not drawn
+    std::vector<char> drawing;     // by the track's place in `tracks`: draws a note
     std::vector<std::pair<std::size_t, problem>> damage;  // by the file's track index
 };
 

@@ -119,12 +119,6 @@ int session::events(std::span<const std::uint8_t> file, const smf_layout& layout
     return report_damage(layout, damage);
 }
 
-// The tick of the last note that the first pass found drawn, if any.
-std::optional<std::uint64_t> last_note_of(const song_facts& facts) {
-    if (facts.notes == 0) return std::nullopt;
-    return facts.end;
-}
-
 // --score and --options: a first pass over the file says what the options
 // are; --options prints them, and --score draws with them in a second pass.
 int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
@@ -159,7 +153,7 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     const auto damage =
         o.held ? draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words)
                : draw_score_by_windows(out_, file, layout, tracks, choice, scale, std::move(plan),
-                                       words, last_note_of(facts));
+                                       words, facts);
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);
 }

@@ -13,7 +13,7 @@ namespace vemra::midi {
 std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
     std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
-    score_plan plan, std::span<const syllable> words, std::optional<std::uint64_t> last_note) {
+    score_plan plan, std::span<const syllable> words, const song_facts& facts) {
     const std::int64_t ticks = plan.row_ticks;
     const std::int64_t half = ticks / 2;
     // The nearest row of a tick, a half rounding up, by a multiplication
@@ -26,7 +26,7 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     };
     // The last row of the score: that of the last note or the last words.
     std::int64_t last = plan.first_row;
-    if (last_note) last = std::max(last, row_of(*last_note));
+    if (facts.notes > 0) last = std::max(last, row_of(facts.end));
     std::size_t words_drawn = 0;
     while (words_drawn < words.size() && words[words_drawn].tick <= last_tick) ++words_drawn;
     if (words_drawn > 0) last = std::max(last, row_of(words[words_drawn - 1].tick));
@@ -47,7 +47,7 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
         const std::uint64_t limit =
             below <= 0 ? 0 : std::min(static_cast<std::uint64_t>(below), last_tick + 1);
         for (std::size_t slot = 0; slot < readers.size(); ++slot) {
-            if (next[slot] >= limit) continue;
+            if (!facts.drawing[slot] || next[slot] >= limit) continue;
             const drawn_notes& table = drawn[slot];
             next[slot] = readers[slot].read_until(
                 limit,
@@ -68,6 +68,11 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     auto no_notes = [](std::uint64_t, std::uint8_t, std::uint8_t) {};
     std::vector<std::pair<std::size_t, problem>> damage;
     for (std::size_t slot = 0; slot < readers.size(); ++slot) {
+        if (!facts.drawing[slot]) {
+            for (const auto& found : facts.damage)
+                if (found.first == tracks[slot]) damage.push_back(found);
+            continue;
+        }
         readers[slot].read_until(note_reader::done, no_notes, no_others);
         if (readers[slot].damage()) damage.emplace_back(tracks[slot], *readers[slot].damage());
     }

@@ -5,22 +5,24 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "midi/score_drawing.hpp"
+#include "midi/song_scan.hpp"
 
 namespace vemra::midi {
 
 // What draw_score gives for the same arguments; `plan.held` must be false.
-// `last_note` is the tick of the last note drawn, if any, as the first pass
-// finds it (song_facts::end): the score ends at its row or at the last
-// words, whichever is later.
+// `facts` are what the first pass found over the same tracks with the same
+// choice: the score ends at the row of the last note drawn (song_facts::end)
+// or of the last words, whichever is later. A track that draws no note is
+// not read again, and its damage is the first pass's: the damage found in a
+// track depends on its bytes alone.
 std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
     std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
-    score_plan plan, std::span<const syllable> words, std::optional<std::uint64_t> last_note);
+    score_plan plan, std::span<const syllable> words, const song_facts& facts);
 
 }  // namespace vemra::midi

@@ -37,6 +37,7 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                                 const tick_scale& scale, std::uint32_t spacing_division,
                                 bool texts) {
     song_facts facts(spacing_division);
+    facts.drawing.assign(tracks.size(), 0);
     std::vector<note_reader> readers;
     const drawn_notes_by_track drawn(choice, tracks);
     std::vector<std::uint64_t> next;  // by slot: the tick no event left is before
@@ -115,6 +116,7 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
             if (last != none) {
                 high = std::max(high, static_cast<std::size_t>((last - from) / 64 + 1));
                 facts.end = std::max(facts.end, last);
+                facts.drawing[s] = 1;
             }
             facts.moved_out += moved_out;
             facts.past_range += past_range;

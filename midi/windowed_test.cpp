@@ -45,6 +45,7 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     EXPECT_EQ(plain.end, windowed.end);
     EXPECT_EQ(plain.moved_out, windowed.moved_out);
     EXPECT_EQ(plain.past_range, windowed.past_range);
+    EXPECT_EQ(plain.drawing, windowed.drawing);
     ASSERT_EQ(plain.damage.size(), windowed.damage.size());
     for (std::size_t i = 0; i < plain.damage.size(); ++i) {
         EXPECT_EQ(plain.damage[i].first, windowed.damage[i].first);
@@ -52,17 +53,20 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     }
 }
 
+// The score and the damage, as the warnings name them.
 std::string drawn(bool windowed, std::span<const std::uint8_t> file, const smf_layout& layout,
                   std::span<const std::size_t> tracks, const note_choice& choice,
                   const tick_scale& scale, const score_plan& plan, std::span<const syllable> words,
-                  std::optional<std::uint64_t> last_note, std::size_t& damage) {
+                  const song_facts& facts, std::vector<std::string>& damage) {
     string_sink sink;
     out_buffer out(sink);
     const auto found = windowed ? draw_score_by_windows(out, file, layout, tracks, choice, scale,
-                                                        plan, words, last_note)
+                                                        plan, words, facts)
                                 : draw_score(out, file, layout, tracks, choice, scale, plan, words);
     out.flush();
-    damage = found.size();
+    damage.clear();
+    for (const auto& [track, problem] : found)
+        damage.push_back(std::to_string(track) + ": " + describe(problem));
     return sink.text;
 }
 
@@ -77,6 +81,8 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         std::iota(tracks.begin(), tracks.end(), std::size_t{0});
         note_choice choice;
         choice.tracks.assign(layout.tracks.size(), 1);
+        // Now and then a track left out, which draws nothing, damaged or not.
+        if (i % 4 == 2) choice.tracks.back() = 0;
         choice.channels.fill(true);
         choice.drums = i % 3 == 0;
         choice.transpose = i % 5 == 0 ? 30 : 0;
@@ -94,16 +100,46 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         const settings chosen = choose_settings(plain, layout.division, given);
         const score_plan plan = plan_score(plain, chosen, given, false);
         const std::vector<syllable> words = pick_lyrics(plain.texts, false);
-        std::size_t plain_damage = 0, windowed_damage = 0;
-        const auto last_note =
-            plain.notes > 0 ? std::optional<std::uint64_t>(plain.end) : std::nullopt;
+        std::vector<std::string> plain_damage, windowed_damage;
         const std::string expected =
-            drawn(false, file, layout, tracks, choice, scale, plan, words, last_note, plain_damage);
-        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, last_note,
+            drawn(false, file, layout, tracks, choice, scale, plan, words, plain, plain_damage);
+        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, windowed,
                         windowed_damage),
                   expected);
         EXPECT_EQ(plain_damage, windowed_damage);
     }
+}
+
+// Windows are laid out in the output buffer: a long score, over many
+// fillings of the buffer, with words in some windows and a key change.
+TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
+    std::mt19937 random(5);
+    std::vector<test::timed_note> notes;
+    for (std::uint32_t tick = 0; tick < 200000;
+         tick += 1 + static_cast<std::uint32_t>(random() % 40))
+        notes.push_back(
+            {tick, 1 + static_cast<int>(random() % 2), 24 + static_cast<int>(random() % 80), 30});
+    std::vector<std::pair<std::uint32_t, midi_bytes>> metas{{0, test::time_sig(3, 2)},
+                                                            {90000, test::key_sig(3)}};
+    for (const std::uint32_t at : {5u, 700u, 64000u, 64010u, 150000u})
+        metas.push_back({at, test::text(0x05, "la")});
+    const midi_bytes file = test::smf(1, {test::track_of({}, metas), test::track_of(notes)}, 96);
+    const smf_layout layout = read_layout(file);
+    const std::vector<std::size_t> tracks{0, 1};
+    note_choice choice;
+    choice.tracks.assign(layout.tracks.size(), 1);
+    choice.channels.fill(true);
+    const tick_scale scale(layout.division);
+    const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
+    const score_plan plan =
+        plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
+    const std::vector<syllable> words = pick_lyrics(facts.texts, false);
+    std::vector<std::string> damage;
+    const std::string expected =
+        drawn(false, file, layout, tracks, choice, scale, plan, words, facts, damage);
+    EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
+    EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, facts, damage),
+              expected);
 }
 
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {
