@@ -68,7 +68,7 @@ TEST(EventLinePass, KeepsTimeOrderWhereNotesBunchInOneRunOfTicks) {
     // thousand notes out of order, more than the insertion sort takes on.
     track_writer early, late, far;
     for (int i = 0; i < 10; ++i) far.on(100000, 1, 60);
-    far.on(8300, 1, 61).end();
+    far.on(17000, 1, 61).end();
     early.on(1000001, 2, 62);
     for (int i = 0; i < 999; ++i) early.on(0, 2, 63);
     early.end();

@@ -21,13 +21,18 @@ arranged_window window_notes::arrange() {
     std::uint32_t* const to = other_.data();
     arranged_window window{from, size_, start_, start_ + span > last_tick, false};
     if (size_ == 0) return window;
-    if (span <= 4 * size_ + digit_values) {
-        // One counting pass. Where the offsets outnumber the notes, the
-        // counts are of runs of 2^coarse offsets, one to two a note, and an
-        // insertion sort then puts each run in order: the prefix sum over
-        // the counts costs more than the few notes a run holds.
+    if (span <= 8 * size_ + digit_values) {
+        // One counting pass, of every offset where there are at most eight
+        // a note. Where there are more, the counts are of runs of 2^coarse
+        // offsets, four to eight a note, and an insertion sort then puts
+        // each run in order: the running sum over more counts would cost
+        // more than the few notes a run holds. The counts are kept that
+        // fine because a run of several notes from several tracks is out of
+        // order about as often as not, and the insertion sort's test of
+        // each note is then mispredicted: fewer, larger runs cost more in
+        // those than they save in the sum.
         unsigned coarse = 0;
-        while (((span - 1) >> coarse) + 1 > 2 * size_ + 256) ++coarse;
+        while (((span - 1) >> coarse) + 1 > 8 * size_ + 256) ++coarse;
         pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
         window.records = to;
         window.runs = coarse != 0;
