@@ -54,6 +54,16 @@ struct portable_bytes {
         return bits;
     }
 
+    // Whether text[0, 64) may hold a stop: false only if it holds none. A
+    // quicker test than stops(), for the long runs between line ends: every
+    // stop is a byte from 0 to 26, and printable text has none of those.
+    bool may_stop(const char* text) const {
+        for (unsigned i = 0; i < 64; ++i) {
+            if (static_cast<unsigned char>(text[i]) <= 26) return true;
+        }
+        return false;
+    }
+
     stop_masks split_stops(const char* text) const {
         stop_masks masks{0, 0};
         for (unsigned i = 0; i < 64; ++i) {

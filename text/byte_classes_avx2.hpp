@@ -84,6 +84,15 @@ class avx2_bytes {
         return stops32(text) | std::uint64_t{stops32(text + 32)} << 32;
     }
 
+    // The lowest of each lane of the two halves, then one compare: whether
+    // any byte is from 0 to 26.
+    VEMRA_AVX2 bool may_stop(const char* text) const {
+        const __m256i lowest =
+            _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)));
+        return mask32(_mm256_cmpeq_epi8(_mm256_min_epu8(lowest, sub_), lowest)) != 0;
+    }
+
     VEMRA_AVX2 byte_classes classify(const char* text) const {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i blank = _mm256_cmpeq_epi8(bytes, blank_);
