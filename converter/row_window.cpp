@@ -47,8 +47,9 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
     std::uint32_t phase = phase_;
     char* row = row_;
     char* room_end = room_end_;
-    for (std::size_t i = 0; i < count; ++i) {
-        const event e = events[i];
+    // A pointer to the end rather than a count: one register fewer.
+    for (const event* const end = events + count; events != end; ++events) {
+        const event e = *events;
         // The event's time snapped to the grid is at most the row being
         // built while the sum is below `next`; it is the next row while the
         // sum is below `next` + ticks.
