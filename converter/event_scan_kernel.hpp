@@ -355,6 +355,10 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
     const Bytes bytes;
     std::size_t count = 0;
     std::size_t pos = scan_blocks<Bytes, parse>(bytes, text, size, notes, events, capacity, count);
+    // Stopped for want of room for a block's events: the caller takes these
+    // and calls again, which goes on in the block loop, rather than reading
+    // the last few dozen lines of the run line by line.
+    if (count != 0 && count + 64 > capacity) return {pos, count, true};
     // The rest, line by line: long lines, and up to the first piece that is
     // not plain or runs past the data. The stops of text[base, base + 64) at
     // pos or later, one bit each; none lies in text[pos, base).
@@ -407,7 +411,7 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
         pos = stop + 1;
         stops &= stops - 1;
     }
-    return {pos, count};
+    return {pos, count, count == capacity};
 }
 
 }  // namespace vemra::scan_kernel

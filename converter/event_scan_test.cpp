@@ -70,7 +70,7 @@ std::vector<std::string> scanned_events(const std::string& input, const note_pla
             if (says_something(found[i])) events.push_back(text_of(found[i]));
         }
         reader.skip(scan.consumed);
-        if (scan.events == run) continue;
+        if (scan.full) continue;
         const char* piece = reader.next();
         if (piece == nullptr) break;
         const event e = read_event(piece, notes);
