@@ -363,8 +363,12 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
     // not plain or runs past the data. The stops of text[base, base + 64) at
     // pos or later, one bit each; none lies in text[pos, base).
     std::size_t base = pos;
+    // A quicker test comes first: the blocks within a long line mostly hold
+    // none.
     const auto stops_from = [&](std::size_t at) {
-        return at >= size ? 0 : first_bits64(bytes.stops(text + at), size - at);
+        return at >= size || !bytes.may_stop(text + at)
+                   ? 0
+                   : first_bits64(bytes.stops(text + at), size - at);
     };
     std::uint64_t stops = stops_from(pos);
     while (count < capacity) {
