@@ -348,6 +348,17 @@ std::size_t blank_run_end(const Bytes& bytes, const char* text, std::size_t at, 
     return at;
 }
 
+// Whether event `e` can change nothing after `before`, the event given
+// just before it: it draws nothing, and its time lies from 0 up to the time
+// of `before`, which the rows have reached already, since they only move
+// forward. Most later pieces of long lines are such. Times near the 32-bit
+// limit are left out: snapped, they could wrap round.
+inline bool quiet_after(const event& before, const event& e) {
+    constexpr std::int32_t latest_limit = 2147483647 - 32768;
+    return static_cast<std::uint16_t>(e.note.column) >= row_width && e.time >= 0 &&
+           e.time <= before.time && before.time <= latest_limit;
+}
+
 // The loop over the pieces of `text`; see scan_events.
 template <typename Bytes, piece_parser<Bytes> parse>
 scan_result scan(const char* text, std::size_t size, const note_places& notes, event* events,
@@ -355,6 +366,11 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
     const Bytes bytes;
     std::size_t count = 0;
     std::size_t pos = scan_blocks<Bytes, parse>(bytes, text, size, notes, events, capacity, count);
+    // An event, unless it is quiet: given where the later pieces of long
+    // lines are read.
+    const auto give = [&](const event& e) {
+        if (count == 0 || !quiet_after(events[count - 1], e)) events[count++] = e;
+    };
     // Stopped for want of room for a block's events: the caller takes these
     // and calls again, which goes on in the block loop, rather than reading
     // the last few dozen lines of the run line by line.
@@ -405,13 +421,13 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
             stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
         // Pieces of 98 before a stop that lies 98 or more ahead.
         while (stop - pos >= max_piece && count < capacity) {
-            events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
+            give(read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes));
             pos += max_piece;
         }
         // A piece that runs past the data, or that a carriage return or a
         // Ctrl-Z breaks: the plain reader's.
         if (stops == 0 || text[stop] != '\n' || count == capacity) break;
-        events[count++] = read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes);
+        give(read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes));
         pos = stop + 1;
         stops &= stops - 1;
     }
