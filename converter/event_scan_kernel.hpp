@@ -335,15 +335,18 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
     }
 }
 
-// Where the run of blanks and tabs from text[at] ends, 32 bytes at a time:
+// Where the run of blanks and tabs from text[at] ends, 64 bytes at a time:
 // at the first other byte, which lies before `size` if the run ends within
 // the data, else at `size` or past it.
 template <typename Bytes>
 std::size_t blank_run_end(const Bytes& bytes, const char* text, std::size_t at, std::size_t size) {
     constexpr std::uint32_t all = ~std::uint32_t{0};
-    for (; at < size; at += 32) {
-        const std::uint32_t bits = bytes.blank_bits(text + at);
-        if (bits != all) return at + static_cast<std::size_t>(std::countr_one(bits));
+    for (; at < size; at += 64) {
+        if (bytes.all_blanks(text + at)) continue;
+        const std::uint32_t low = bytes.blank_bits(text + at);
+        if (low != all) return at + static_cast<std::size_t>(std::countr_one(low));
+        return at + 32 +
+               static_cast<std::size_t>(std::countr_one(bytes.blank_bits(text + at + 32)));
     }
     return at;
 }

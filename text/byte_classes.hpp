@@ -120,6 +120,14 @@ struct portable_bytes {
     // Bit i for each blank or tab among text[0, 32).
     std::uint32_t blank_bits(const char* text) const { return classify(text).blanks; }
 
+    // Whether text[0, 64) is all blanks and tabs.
+    bool all_blanks(const char* text) const {
+        for (unsigned i = 0; i < 64; ++i) {
+            if (text[i] != ' ' && text[i] != '\t') return false;
+        }
+        return true;
+    }
+
     // The value of the `count` digits at `text` (1 to 16 here; any count
     // for this set), modulo 2^32.
     std::uint32_t digits_value(const char* text, std::size_t count) const {

@@ -89,6 +89,18 @@ struct sse2_bytes {
         return blanks16(text) | blanks16(text + 16) << 16;
     }
 
+    // The compares of the four words joined before one move of their bits.
+    bool all_blanks(const char* text) const {
+        const auto blanks = [text](int at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+        };
+        const __m128i all = _mm_and_si128(_mm_and_si128(blanks(0), blanks(16)),
+                                          _mm_and_si128(blanks(32), blanks(48)));
+        return mask16(all) == 0xffffu;
+    }
+
     // Eight digits or fewer in one word: the usual way takes a multiply
     // and a shift per digit, one after the other; this takes three
     // multiplies in all, whatever the count.

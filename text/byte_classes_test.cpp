@@ -135,6 +135,16 @@ void holds_to_the_classes(unsigned seed) {
         if (low) text[random() % 64] = static_cast<char>(random() % 27);
         ASSERT_EQ(bytes.may_stop(text.data()), low) << round;
     }
+    // Whether a block is all blanks and tabs: one other byte anywhere in it
+    // says not, and the bytes after it do not count.
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(128, ' ');
+        for (char& c : text) c = random() % 3 == 0 ? '\t' : ' ';
+        text[64 + random() % 64] = 'x';
+        const bool other = round % 2 == 0;
+        if (other) text[random() % 64] = "x\n\0\v\x80!"[random() % 6];
+        ASSERT_EQ(bytes.all_blanks(text.data()), !other) << round;
+    }
     // Every count of digits, with values that wrap past 32 bits.
     for (int round = 0; round < 2000; ++round) {
         std::string digits;
