@@ -51,6 +51,10 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
     const auto bar_after = [this](char* at, std::uint32_t phase) {
         return at + std::size_t{bar_rows_ - phase} * line_size;
     };
+    const auto phase_at = [this](const char* at, const char* bar_at) {
+        return bar_rows_ -
+               static_cast<std::uint32_t>(static_cast<std::size_t>(bar_at - at) / line_size);
+    };
     char* bar = bar_after(row, phase_);
     // A pointer to the end rather than a count: one register fewer.
     for (const event* const end = events + count; events != end; ++events) {
@@ -69,8 +73,7 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
                 next += ticks;
             } else {
                 row_time_ = next - ticks;
-                phase_ = bar_rows_ - static_cast<std::uint32_t>(
-                                         static_cast<std::size_t>(bar - row) / line_size);
+                phase_ = phase_at(row, bar);
                 row_ = row;
                 start_rows(static_cast<std::uint64_t>((sum - row_time_) / ticks));
                 touched_ = true;
@@ -84,8 +87,7 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
         *(column < row_width ? row + column : &spare_) = e.note.mark;
     }
     row_time_ = next - ticks;
-    phase_ =
-        bar_rows_ - static_cast<std::uint32_t>(static_cast<std::size_t>(bar - row) / line_size);
+    phase_ = phase_at(row, bar);
     row_ = row;
 }
 
