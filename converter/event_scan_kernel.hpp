@@ -335,17 +335,31 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
     }
 }
 
-// Where the run of blanks and tabs from text[at] ends, 32 bytes at a time:
+// Where the run of blanks and tabs from text[at] ends, 64 bytes at a time:
 // at the first other byte, which lies before `size` if the run ends within
 // the data, else at `size` or past it.
 template <typename Bytes>
 std::size_t blank_run_end(const Bytes& bytes, const char* text, std::size_t at, std::size_t size) {
     constexpr std::uint32_t all = ~std::uint32_t{0};
-    for (; at < size; at += 32) {
-        const std::uint32_t bits = bytes.blank_bits(text + at);
-        if (bits != all) return at + static_cast<std::size_t>(std::countr_one(bits));
+    for (; at < size; at += 64) {
+        if (bytes.all_blanks(text + at)) continue;
+        const std::uint32_t low = bytes.blank_bits(text + at);
+        if (low != all) return at + static_cast<std::size_t>(std::countr_one(low));
+        return at + 32 +
+               static_cast<std::size_t>(std::countr_one(bytes.blank_bits(text + at + 32)));
     }
     return at;
+}
+
+// Whether event `e` can change nothing after `before`, the event given
+// just before it: it draws nothing, and its time lies from 0 up to the time
+// of `before`, which the rows have reached already, since they only move
+// forward. Most later pieces of long lines are such. Times near the 32-bit
+// limit are left out: snapped, they could wrap round.
+inline bool quiet_after(const event& before, const event& e) {
+    constexpr std::int32_t latest_limit = 2147483647 - 32768;
+    return static_cast<std::uint16_t>(e.note.column) >= row_width && e.time >= 0 &&
+           e.time <= before.time && before.time <= latest_limit;
 }
 
 // The loop over the pieces of `text`; see scan_events.
@@ -355,12 +369,25 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
     const Bytes bytes;
     std::size_t count = 0;
     std::size_t pos = scan_blocks<Bytes, parse>(bytes, text, size, notes, events, capacity, count);
+    // An event, unless it is quiet: given where the later pieces of long
+    // lines are read.
+    const auto give = [&](const event& e) {
+        if (count == 0 || !quiet_after(events[count - 1], e)) events[count++] = e;
+    };
+    // Stopped for want of room for a block's events: the caller takes these
+    // and calls again, which goes on in the block loop, rather than reading
+    // the last few dozen lines of the run line by line.
+    if (count != 0 && count + 64 > capacity) return {pos, count, true};
     // The rest, line by line: long lines, and up to the first piece that is
     // not plain or runs past the data. The stops of text[base, base + 64) at
     // pos or later, one bit each; none lies in text[pos, base).
     std::size_t base = pos;
+    // A quicker test comes first: the blocks within a long line mostly hold
+    // none.
     const auto stops_from = [&](std::size_t at) {
-        return at >= size ? 0 : first_bits64(bytes.stops(text + at), size - at);
+        return at >= size || !bytes.may_stop(text + at)
+                   ? 0
+                   : first_bits64(bytes.stops(text + at), size - at);
     };
     std::uint64_t stops = stops_from(pos);
     while (count < capacity) {
@@ -397,17 +424,17 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
             stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
         // Pieces of 98 before a stop that lies 98 or more ahead.
         while (stop - pos >= max_piece && count < capacity) {
-            events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
+            give(read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes));
             pos += max_piece;
         }
         // A piece that runs past the data, or that a carriage return or a
         // Ctrl-Z breaks: the plain reader's.
         if (stops == 0 || text[stop] != '\n' || count == capacity) break;
-        events[count++] = read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes);
+        give(read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes));
         pos = stop + 1;
         stops &= stops - 1;
     }
-    return {pos, count};
+    return {pos, count, count == capacity};
 }
 
 }  // namespace vemra::scan_kernel

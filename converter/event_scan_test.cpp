@@ -28,11 +28,25 @@ std::string text_of(const event& e) {
     return std::to_string(e.time) + ": " + drawn(e.note);
 }
 
-// Events that say nothing (time 0, no note) are left out of both lists:
-// the scanner need not give them.
-bool says_something(const event& e) {
-    return e.time != 0 || drawn(e.note) != "nothing";
-}
+// The events that can change something, as text: the scanner may leave out
+// the others, so both lists are without them. An event that draws nothing
+// changes nothing at a time from 0 up to the latest before it (0 before
+// any), as the rows have moved past it; times from 2^31 - 2^15 on, which
+// could wrap round, are not counted as the latest.
+class telling_events {
+  public:
+    void add(const event& e) {
+        if (drawn(e.note) != "nothing" || e.time < 0 || e.time > latest_) {
+            list.push_back(text_of(e));
+        }
+        if (e.time > latest_ && e.time <= 2147483647 - 32768) latest_ = e.time;
+    }
+
+    std::vector<std::string> list;
+
+  private:
+    std::int32_t latest_ = 0;
+};
 
 staff_row spelling_for(std::int16_t key, std::int16_t centre) {
     staff_row row;
@@ -46,12 +60,9 @@ std::vector<std::string> plain_events(const std::string& input, const note_place
                                       std::size_t chunk) {
     string_source source(input, chunk);
     piece_reader reader(source);
-    std::vector<std::string> events;
-    while (const char* piece = reader.next()) {
-        const event e = read_event(piece, notes);
-        if (says_something(e)) events.push_back(text_of(e));
-    }
-    return events;
+    telling_events events;
+    while (const char* piece = reader.next()) events.add(read_event(piece, notes));
+    return events.list;
 }
 
 // As the fast loop reads: the scanner on what is buffered, the plain reader
@@ -60,23 +71,20 @@ std::vector<std::string> scanned_events(const std::string& input, const note_pla
                                         std::size_t chunk, vector_level level, std::size_t run) {
     string_source source(input, chunk);
     piece_reader reader(source);
-    std::vector<std::string> events;
+    telling_events events;
     std::vector<event> found(run);
     for (;;) {
         const std::string_view text = reader.buffered();
         const scan_result scan =
             scan_events(level, text.data(), text.size(), notes, found.data(), run);
-        for (std::size_t i = 0; i < scan.events; ++i) {
-            if (says_something(found[i])) events.push_back(text_of(found[i]));
-        }
+        for (std::size_t i = 0; i < scan.events; ++i) events.add(found[i]);
         reader.skip(scan.consumed);
-        if (scan.events == run) continue;
+        if (scan.full) continue;
         const char* piece = reader.next();
         if (piece == nullptr) break;
-        const event e = read_event(piece, notes);
-        if (says_something(e)) events.push_back(text_of(e));
+        events.add(read_event(piece, notes));
     }
-    return events;
+    return events.list;
 }
 
 void expect_same_events(const std::string& input, const note_places& notes,
@@ -99,6 +107,8 @@ void expect_same_events(const std::string& input, const note_places& notes,
 TEST(EventScan, ReadsEveryShapeOfLineAsThePlainReaderDoes) {
     const note_places notes(spelling_for(0, 4));
     const std::string fifteen = "123456789012345";
+    std::string numbers = "96 60";
+    for (int column = 0; column < 60; ++column) numbers += " " + std::to_string(column * 37);
     const std::string lines[] = {
         "96 60",
         "96 60 62",
@@ -170,6 +180,12 @@ TEST(EventScan, ReadsEveryShapeOfLineAsThePlainReaderDoes) {
         std::string(98, '7') + "\t" + std::string(200, ' '),
         "96 68" + std::string(250, ' ') + "\v",
         "96 69" + std::string(93, ' ') + "\t" + std::string(31, ' ') + "70",
+        // Long lines of numbers, whose later pieces come before the first
+        // piece's time or after it, and draw notes or none.
+        numbers,
+        "500 60" + std::string(92, ' ') + "400 1234" + std::string(90, ' ') + "400 62",
+        "500 60" + std::string(92, ' ') + "600 1234" + std::string(90, ' ') + "-7 1234",
+        "2147480000 60" + std::string(85, ' ') + "7 1234" + std::string(92, ' ') + "8 2000",
     };
     std::string input;
     for (int copy = 0; copy < 150; ++copy) {

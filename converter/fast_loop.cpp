@@ -26,7 +26,7 @@ void fast_event_loop(const staff_row& spelling, std::int16_t row_ticks, std::uin
                 scan_events(level, text.data(), text.size(), notes, events, run);
             rows.take(events, scan.events);
             reader.skip(scan.consumed);
-            if (scan.events == run) continue;
+            if (scan.full) continue;
             // A piece the scanner leaves: the plain reader reads it, and more
             // input when the buffer is used up.
             const char* piece = reader.next();

@@ -85,6 +85,30 @@ TEST(FastLoop, RowsAcrossTheOutputBuffersEnds) {
     }
 }
 
+TEST(FastLoop, LongLinesOfNumbers) {
+    // Lines of 300 characters, columns of numbers after the time and the
+    // note: the later pieces of a line fall before its time or after it,
+    // and draw notes or none. Then times near the 32-bit limit.
+    std::string input;
+    for (int line = 0; line < 4000; ++line) {
+        std::string text = std::to_string(line * 96) + ' ' + std::to_string(40 + line % 50);
+        const int most = line % 3 == 0 ? 100 : 40000;
+        for (int column = 0; text.size() < 299; ++column) {
+            text += ' ' + std::to_string((line * 7 + column * 13) % most);
+        }
+        text.resize(299);
+        input += text + '\n';
+    }
+    const std::string pad(85, ' ');
+    input += "2147483000 62" + pad + "2147482000 1234" + pad + "100 1234\n";
+    input += "2147483647 64" + pad + "5 1234" + pad + "6 60\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"-D8"}, {"-T1", "-D4", "-B5"}}) {
+        expect_same_output(args, input, 1 << 20);
+        expect_same_output(args, input, 4093);
+    }
+}
+
 TEST(FastLoop, FailuresFindTheSameOutput) {
     test::event_text make(7);
     const std::string input = make.lines(100000);

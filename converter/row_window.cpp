@@ -42,33 +42,44 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
     touched_ = true;
     const std::int64_t ticks = row_ticks_;
     const std::int64_t half = half_row_;
-    const std::uint32_t bar_rows = bar_rows_;
+    const std::size_t bar_size = (std::size_t{bar_rows_} + 1) * line_size;  // a bar's lines
     std::int64_t next = row_time_ + ticks;  // the time of the row after the one being built
-    std::uint32_t phase = phase_;
     char* row = row_;
     char* room_end = room_end_;
-    for (std::size_t i = 0; i < count; ++i) {
-        const event e = events[i];
+    // Where the next bar row lies, rather than the phase: the row after the
+    // one being built lies past it there, one line further.
+    const auto bar_after = [this](char* at, std::uint32_t phase) {
+        return at + std::size_t{bar_rows_ - phase} * line_size;
+    };
+    const auto phase_at = [this](const char* at, const char* bar_at) {
+        return bar_rows_ -
+               static_cast<std::uint32_t>(static_cast<std::size_t>(bar_at - at) / line_size);
+    };
+    char* bar = bar_after(row, phase_);
+    // A pointer to the end rather than a count: one register fewer.
+    for (const event* const end = events + count; events != end; ++events) {
+        const event e = *events;
         // The event's time snapped to the grid is at most the row being
         // built while the sum is below `next`; it is the next row while the
         // sum is below `next` + ticks.
         const std::int64_t sum = wrap32(std::int64_t{e.time} + half);
         if (sum >= next) {
-            const std::uint32_t after = phase + 1 == bar_rows ? 0 : phase + 1;
-            char* const next_row = row + (after == 0 ? 2 * line_size : line_size);
+            char* next_row = row + line_size;
+            const bool opens_bar = next_row == bar;
+            if (opens_bar) next_row += line_size;
             if (sum < next + ticks && next_row < room_end) {
                 row = next_row;
-                phase = after;
+                if (opens_bar) bar += bar_size;
                 next += ticks;
             } else {
                 row_time_ = next - ticks;
-                phase_ = phase;
+                phase_ = phase_at(row, bar);
                 row_ = row;
                 start_rows(static_cast<std::uint64_t>((sum - row_time_) / ticks));
                 touched_ = true;
                 next = row_time_ + ticks;
-                phase = phase_;
                 row = row_;
+                bar = bar_after(row, phase_);
                 room_end = room_end_;
             }
         }
@@ -76,7 +87,7 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
         *(column < row_width ? row + column : &spare_) = e.note.mark;
     }
     row_time_ = next - ticks;
-    phase_ = phase;
+    phase_ = phase_at(row, bar);
     row_ = row;
 }
 

@@ -11,7 +11,7 @@
 //   drawn in it or its rows now fall differently against the bars: when a
 //   bar is at most 2,047 rows long, the room holds a whole number of bars,
 //   so rows with no notes (long rests) need no layout at all.
-// - take() keeps the row time, the bar phase and the write position in
+// - take() keeps the row time, the next bar row and the write position in
 //   locals, which stay in registers though notes are stored through a char
 //   pointer (which could otherwise alias them); a note outside the row goes
 //   to a spare byte rather than round a branch.

@@ -54,6 +54,16 @@ struct portable_bytes {
         return bits;
     }
 
+    // Whether text[0, 64) may hold a stop: false only if it holds none. A
+    // quicker test than stops(), for the long runs between line ends: every
+    // stop is a byte from 0 to 26, and printable text has none of those.
+    bool may_stop(const char* text) const {
+        for (unsigned i = 0; i < 64; ++i) {
+            if (static_cast<unsigned char>(text[i]) <= 26) return true;
+        }
+        return false;
+    }
+
     stop_masks split_stops(const char* text) const {
         stop_masks masks{0, 0};
         for (unsigned i = 0; i < 64; ++i) {
@@ -109,6 +119,14 @@ struct portable_bytes {
 
     // Bit i for each blank or tab among text[0, 32).
     std::uint32_t blank_bits(const char* text) const { return classify(text).blanks; }
+
+    // Whether text[0, 64) is all blanks and tabs.
+    bool all_blanks(const char* text) const {
+        for (unsigned i = 0; i < 64; ++i) {
+            if (text[i] != ' ' && text[i] != '\t') return false;
+        }
+        return true;
+    }
 
     // The value of the `count` digits at `text` (1 to 16 here; any count
     // for this set), modulo 2^32.

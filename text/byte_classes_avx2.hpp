@@ -84,6 +84,15 @@ class avx2_bytes {
         return stops32(text) | std::uint64_t{stops32(text + 32)} << 32;
     }
 
+    // The lowest of each lane of the two halves, then one compare: whether
+    // any byte is from 0 to 26.
+    VEMRA_AVX2 bool may_stop(const char* text) const {
+        const __m256i lowest =
+            _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)));
+        return mask32(_mm256_cmpeq_epi8(_mm256_min_epu8(lowest, sub_), lowest)) != 0;
+    }
+
     VEMRA_AVX2 byte_classes classify(const char* text) const {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i blank = _mm256_cmpeq_epi8(bytes, blank_);
@@ -200,9 +209,15 @@ class avx2_bytes {
     }
 
     VEMRA_AVX2 std::uint32_t blank_bits(const char* text) const {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
-        return mask32(
-            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, blank_), _mm256_cmpeq_epi8(bytes, tab_)));
+        return mask32(blanks(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text))));
+    }
+
+    // The compares of the two halves joined before one move of their bits.
+    VEMRA_AVX2 bool all_blanks(const char* text) const {
+        const __m256i low = blanks(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)));
+        const __m256i high =
+            blanks(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)));
+        return mask32(_mm256_and_si256(low, high)) == ~std::uint32_t{0};
     }
 
   private:
@@ -231,6 +246,10 @@ class avx2_bytes {
     VEMRA_AVX2 static __m256i in_range(__m256i bytes, __m256i low, __m256i span) {
         const __m256i shifted = _mm256_sub_epi8(bytes, low);
         return _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, span), shifted);
+    }
+
+    VEMRA_AVX2 __m256i blanks(__m256i bytes) const {
+        return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, blank_), _mm256_cmpeq_epi8(bytes, tab_));
     }
 
     VEMRA_AVX2 static __m128i low(__m256i repeated) { return _mm256_castsi256_si128(repeated); }

@@ -21,6 +21,18 @@ struct sse2_bytes {
         return bits;
     }
 
+    // The lowest of each lane of the four words, then one compare: whether
+    // any byte is from 0 to 26.
+    bool may_stop(const char* text) const {
+        const auto load = [text](int at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        };
+        const __m128i lowest =
+            _mm_min_epu8(_mm_min_epu8(load(0), load(16)), _mm_min_epu8(load(32), load(48)));
+        const __m128i limit = _mm_set1_epi8('\x1a');
+        return mask16(_mm_cmpeq_epi8(_mm_min_epu8(lowest, limit), lowest)) != 0;
+    }
+
     byte_classes classify(const char* text) const {
         const byte_classes low = classify16(text);
         const byte_classes high = classify16(text + 16);
@@ -75,6 +87,18 @@ struct sse2_bytes {
 
     std::uint32_t blank_bits(const char* text) const {
         return blanks16(text) | blanks16(text + 16) << 16;
+    }
+
+    // The compares of the four words joined before one move of their bits.
+    bool all_blanks(const char* text) const {
+        const auto blanks = [text](int at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+        };
+        const __m128i all = _mm_and_si128(_mm_and_si128(blanks(0), blanks(16)),
+                                          _mm_and_si128(blanks(32), blanks(48)));
+        return mask16(all) == 0xffffu;
     }
 
     // Eight digits or fewer in one word: the usual way takes a multiply

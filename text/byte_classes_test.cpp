@@ -78,6 +78,7 @@ void holds_to_the_classes(unsigned seed) {
         ASSERT_EQ(bytes.stops(t), stops) << round;
         ASSERT_EQ(bytes.split_stops(t).line_feeds, line_feeds) << round;
         ASSERT_EQ(bytes.split_stops(t).others, others) << round;
+        ASSERT_TRUE(stops == 0 || bytes.may_stop(t)) << round;
 
         byte_classes expected{0, 0, 0};
         for (unsigned i = 0; i < 32; ++i) {
@@ -123,6 +124,26 @@ void holds_to_the_classes(unsigned seed) {
             ASSERT_EQ(number, expected_number) << text.substr(0, 16);
         }
         ASSERT_EQ(bytes.blank_bits(t), expected.blanks) << round;
+    }
+    // Whether a block may hold a stop: only bytes 0 to 26 say so, and only
+    // within its 64 bytes.
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(128, ' ');
+        for (char& c : text) c = static_cast<char>(27 + random() % 229);
+        text[64 + random() % 64] = '\n';
+        const bool low = round % 2 == 0;
+        if (low) text[random() % 64] = static_cast<char>(random() % 27);
+        ASSERT_EQ(bytes.may_stop(text.data()), low) << round;
+    }
+    // Whether a block is all blanks and tabs: one other byte anywhere in it
+    // says not, and the bytes after it do not count.
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(128, ' ');
+        for (char& c : text) c = random() % 3 == 0 ? '\t' : ' ';
+        text[64 + random() % 64] = 'x';
+        const bool other = round % 2 == 0;
+        if (other) text[random() % 64] = "x\n\0\v\x80!"[random() % 6];
+        ASSERT_EQ(bytes.all_blanks(text.data()), !other) << round;
     }
     // Every count of digits, with values that wrap past 32 bits.
     for (int round = 0; round < 2000; ++round) {
