@@ -13,11 +13,11 @@
 namespace vemra::midi {
 
 // `digit(item)` is below `values`; `counts` is room for the counts.
-template <typename Item, typename Digit>
+template <typename Item, typename Count, typename Digit>
 void counting_pass(const Item* from, Item* to, std::size_t size, std::size_t values, Digit digit,
-                   std::vector<std::uint32_t>& counts) {
+                   std::vector<Count>& counts) {
     counts.assign(values, 0);
-    std::uint32_t* const count = counts.data();
+    Count* const count = counts.data();
     for (std::size_t i = 0; i < size; ++i) ++count[digit(from[i])];
     running_sums(count, values);
     for (std::size_t i = 0; i < size; ++i) to[count[digit(from[i])]++] = from[i];

@@ -84,5 +84,24 @@ TEST(EventLinePass, KeepsTimeOrderWhereNotesBunchInOneRunOfTicks) {
               run_pass(midi::write_event_lines_plain, file, tracks, choice));
 }
 
+// A window of one tick cannot narrow, so seventy thousand notes at one tick
+// make a window of more notes than 16-bit counts can place.
+TEST(EventLinePass, KeepsTimeOrderInAWindowOfMoreNotesThan16BitCountsHold) {
+    track_writer first, second;
+    first.on(5, 1, 60);
+    for (int i = 0; i < 35000; ++i) first.on(0, 1, 61);
+    first.on(3, 1, 62).end();
+    second.on(4, 2, 63).on(1, 2, 64);
+    for (int i = 0; i < 35000; ++i) second.on(0, 2, 65);
+    second.on(1, 2, 66).end();
+    const midi_bytes file = smf(1, {first, second});
+    midi::note_choice choice;
+    choice.tracks.assign(2, 1);
+    choice.channels.fill(true);
+    const std::vector<std::size_t> tracks = {0, 1};
+    EXPECT_EQ(run_pass(midi::write_event_lines, file, tracks, choice),
+              run_pass(midi::write_event_lines_plain, file, tracks, choice));
+}
+
 }  // namespace
 }  // namespace vemra::test

@@ -140,8 +140,15 @@ class window_notes {
     // whose values lie below `values`.
     void pass(const std::uint32_t* from, std::uint32_t* to, unsigned shift, std::uint32_t values) {
         const std::uint32_t mask = values > digit_values ? ~0u : digit_values - 1;
-        counting_pass(
-            from, to, size_, values, [=](std::uint32_t r) { return (r >> shift) & mask; }, count_);
+        const auto digit = [=](std::uint32_t r) { return (r >> shift) & mask; };
+        // Counts of 16 bits where every position fits them: the counts of a
+        // window of a few thousand notes, up to eight a note, then stay in
+        // the first-level cache with its records.
+        if (size_ < 65536) {
+            counting_pass(from, to, size_, values, digit, count16_);
+        } else {
+            counting_pass(from, to, size_, values, digit, count_);
+        }
     }
 
     std::uint64_t start_ = 0;
@@ -150,6 +157,7 @@ class window_notes {
     std::vector<std::uint32_t> records_;
     std::vector<std::uint32_t> other_;  // the sort's second buffer
     std::vector<std::uint32_t> count_;
+    std::vector<std::uint16_t> count16_;  // where the window holds fewer than 65,536 notes
 };
 
 // The tracks, decoded a window at a time.
