@@ -12,44 +12,8 @@ bool earlier(std::uint32_t x, std::uint32_t y) {
     return x >> 8 < y >> 8;
 }
 
-}  // namespace
-
-arranged_window window_notes::arrange() {
-    const std::uint32_t span = span_;
-    if (other_.size() < records_.size()) other_.resize(records_.size());
-    std::uint32_t* const from = records_.data();
-    std::uint32_t* const to = other_.data();
-    arranged_window window{from, size_, start_, start_ + span > last_tick, false};
-    if (size_ == 0) return window;
-    if (span <= 8 * size_ + digit_values) {
-        // One counting pass, of every offset where there are at most eight
-        // a note. Where there are more, the counts are of runs of 2^coarse
-        // offsets, four to eight a note, and an insertion sort then puts
-        // each run in order: the running sum over more counts would cost
-        // more than the few notes a run holds. The counts are kept that
-        // fine because a run of several notes from several tracks is out of
-        // order about as often as not, and the insertion sort's test of
-        // each note is then mispredicted: fewer, larger runs cost more in
-        // those than they save in the sum.
-        unsigned coarse = 0;
-        while (((span - 1) >> coarse) + 1 > 8 * size_ + 256) ++coarse;
-        pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
-        window.records = to;
-        window.runs = coarse != 0;
-        return window;
-    }
-    if (size_ < 512) {
-        // Few notes over a wide window: comparing costs less than the
-        // counts' passes.
-        std::stable_sort(from, from + size_, earlier);
-        return window;
-    }
-    // Offsets are below 2^20 (the widest window), so two digits hold them.
-    pass(from, to, 8, digit_values);
-    pass(to, from, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
-    return window;
-}
-
+// Puts records that are in order by runs of offsets, each run in file
+// order, in time order, stably.
 void settle_runs(std::uint32_t* records, std::size_t size) {
     if (size == 0) return;
     // An insertion sort, while it takes not many more moves than there are
@@ -80,8 +44,45 @@ void settle_runs(std::uint32_t* records, std::size_t size) {
     }
 }
 
+}  // namespace
+
+arranged_window window_notes::arrange() {
+    const std::uint32_t span = span_;
+    if (other_.size() < records_.size()) other_.resize(records_.size());
+    std::uint32_t* const from = records_.data();
+    std::uint32_t* const to = other_.data();
+    arranged_window window{from, size_, start_, start_ + span > last_tick};
+    if (size_ == 0) return window;
+    if (span <= 8 * size_ + digit_values) {
+        // One counting pass, of every offset where there are at most eight
+        // a note. Where there are more, the counts are of runs of 2^coarse
+        // offsets, four to eight a note, and an insertion sort then puts
+        // each run in order: the running sum over more counts would cost
+        // more than the few notes a run holds. The counts are kept that
+        // fine because a run of several notes from several tracks is out of
+        // order about as often as not, and the insertion sort's test of
+        // each note is then mispredicted: fewer, larger runs cost more in
+        // those than they save in the sum.
+        unsigned coarse = 0;
+        while (((span - 1) >> coarse) + 1 > 8 * size_ + 256) ++coarse;
+        pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
+        if (coarse != 0) settle_runs(to, size_);
+        window.records = to;
+        return window;
+    }
+    if (size_ < 512) {
+        // Few notes over a wide window: comparing costs less than the
+        // counts' passes.
+        std::stable_sort(from, from + size_, earlier);
+        return window;
+    }
+    // Offsets are below 2^20 (the widest window), so two digits hold them.
+    pass(from, to, 8, digit_values);
+    pass(to, from, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
+    return window;
+}
+
 void write_window(event_line_writer& writer, line_counts& counts, const arranged_window& window) {
-    if (window.runs) settle_runs(window.records, window.size);
     const std::uint32_t* const sorted = window.records;
     const std::uint64_t start = window.start;
     const auto lines = [&](auto past) {

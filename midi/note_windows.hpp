@@ -47,21 +47,15 @@ struct track_state {
     std::uint64_t next_tick = 0;  // of the next event, where live
 };
 
-// A window's records, as arranged for writing: in time order, or, where
-// `runs` is set, in order by runs of offsets, each run in file order, which
-// settle_runs then puts in time order.
+// A window's records in time order, as arranged for writing.
 struct arranged_window {
-    std::uint32_t* records;
+    const std::uint32_t* records;
     std::size_t size;
     std::uint64_t start;
     bool past;  // whether the window reaches past vemra's time range
-    bool runs;
 };
 
-// Puts records in order by runs of offsets in time order, stably.
-void settle_runs(std::uint32_t* records, std::size_t size);
-
-// Writes the lines of a window in time order.
+// Writes the lines of a window.
 void write_window(event_line_writer& writer, line_counts& counts, const arranged_window& window);
 
 // The notes of one window, as records of the offset from the window's start
@@ -82,8 +76,8 @@ class window_notes {
         // A track's notes come in time order, so its last is its latest.
         if (size_ > before) span_ = std::max(span_, (records_[size_ - 1] >> 8) + 1);
     }
-    // The window's records arranged for writing (see arranged_window). They
-    // stay until the next start.
+    // The window's records sorted stably by time. They stay until the next
+    // start.
     arranged_window arrange();
     std::size_t size() const { return size_; }
 
