@@ -297,9 +297,8 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
                     base - 64 + static_cast<std::size_t>(std::countr_zero(rest));
                 two_numbers a;
                 two_numbers b;
-                if (kept.common_lines(text + pos, text + stop + 1, a, b) &&
-                    a.second < note_places::table_size && b.second < note_places::table_size)
-                    [[likely]] {
+                static_assert(note_places::table_size >= 1000);
+                if (kept.common_lines(text + pos, text + stop + 1, a, b)) [[likely]] {
                     const auto time_a = static_cast<std::int32_t>(a.first);
                     const auto time_b = static_cast<std::int32_t>(b.first);
                     std::memcpy(&out[0].time, &time_a, sizeof time_a);

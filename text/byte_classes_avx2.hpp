@@ -13,15 +13,17 @@
 #include "text/byte_classes.hpp"
 
 // The target of the AVX2 code: functions that call the ones below carry it too.
-#define VEMRA_AVX2 __attribute__((target("avx2,bmi")))
+#define VEMRA_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 
 namespace vemra {
 
 // Row [first * 17 + second], for the counts of digits that open a line and
 // that follow the blank after them (each 0 to 16): the shuffle of
-// common_line. Byte 0 of a row is never used by the shuffle (the first
-// number has 10 digits at most), and says whether the counts are those of
-// the common line: -1 if so, else 0.
+// common_line. Bytes 0 and 1 of a row are never used by the shuffle (the
+// first number has 10 digits at most): byte 0 says whether the counts are
+// those of the common line, -1 if so, else 0; byte 1 has its low bit set if
+// the second number has at most three digits too (common_lines), and its
+// top bit set where the row is used, so that the shuffle gives 0 there.
 struct common_line_shuffles {
     signed char rows[17 * 17][16];
 };
@@ -36,6 +38,7 @@ inline constexpr common_line_shuffles common_line_table = [] {
                 const bool used = at < 12 ? at >= 12 - first : at >= 16 - second;
                 row[at] = static_cast<signed char>(used ? from : -1);
             }
+            row[1] = static_cast<signed char>(second <= 3 ? -1 : -2);
         }
     }
     return table;
@@ -74,10 +77,12 @@ class avx2_bytes {
           by_10_(_mm256_set1_epi16(0x010a)),
           by_100_(_mm256_set1_epi32(0x00010064)),
           by_10000_(_mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1)),
-          joins_(_mm256_setr_epi16(10000, 1, 1, 0, 0, 0, 0, 0, 10000, 1, 1, 0, 0, 0, 0, 0)) {
+          joins_(_mm256_setr_epi16(10000, 1, 1, 0, 0, 0, 0, 0, 10000, 1, 1, 0, 0, 0, 0, 0)),
+          by_10000_32_(_mm256_set1_epi32(10000)) {
         asm("" : "+x"(lf_), "+x"(cr_), "+x"(sub_), "+x"(zero_), "+x"(nine_), "+x"(blank_));
         asm(""
-            : "+x"(tab_), "+x"(four_), "+x"(by_10_), "+x"(by_100_), "+x"(by_10000_), "+x"(joins_));
+            : "+x"(tab_), "+x"(four_), "+x"(by_10_), "+x"(by_100_), "+x"(by_10000_), "+x"(joins_),
+              "+x"(by_10000_32_));
     }
 
     VEMRA_AVX2 std::uint64_t stops(const char* text) const {
@@ -161,21 +166,34 @@ class avx2_bytes {
 
     // Two common lines at once, at `first` and at `second`, one in each
     // half of the register: the work of common_line for both, with one
-    // instruction where it takes one per line. False, with nothing read,
-    // unless both are common lines.
+    // instruction where it takes one per line. The run of digits that opens
+    // each half ends at its lowest non-digit, the run after the blank at the
+    // next one; the shuffle row of the two counts comes straight from those
+    // two places, and three bits tell whether both lines fit. The first
+    // numbers are joined in the register too.
     VEMRA_AVX2 bool common_lines(const char* first, const char* second, two_numbers& a,
                                  two_numbers& b) const {
         const __m256i bytes = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
         const __m256i digits = _mm256_sub_epi8(bytes, zero_);
-        const std::uint32_t digit_bits =
-            mask32(_mm256_cmpeq_epi8(_mm256_min_epu8(digits, nine_), digits));
-        const std::uint32_t blank_bits = mask32(_mm256_cmpeq_epi8(bytes, blank_));
+        const std::uint32_t others =
+            ~mask32(_mm256_cmpeq_epi8(_mm256_min_epu8(digits, nine_), digits));
+        const std::uint64_t blank_bits = mask32(_mm256_cmpeq_epi8(bytes, blank_));
+        // Each half's non-digits, with two more past its 16 bytes, so that
+        // both places lie within 18 bits.
+        const std::uint32_t others_a = others | 0x30000u;
+        const std::uint32_t others_b = (others >> 16) | 0x30000u;
+        const auto first_a = static_cast<unsigned>(std::countr_zero(others_a));
+        const auto first_b = static_cast<unsigned>(std::countr_zero(others_b));
         const signed char* const row_a =
-            common_line_row(digit_bits & 0xffffu, blank_bits & 0xffffu);
-        const signed char* const row_b = common_line_row(digit_bits >> 16, blank_bits >> 16);
-        if (row_a == nullptr || row_b == nullptr) return false;
+            row_at(first_a, static_cast<unsigned>(std::countr_zero(others_a & (others_a - 1))));
+        const signed char* const row_b =
+            row_at(first_b, static_cast<unsigned>(std::countr_zero(others_b & (others_b - 1))));
+        if (((blank_bits >> first_a) & 1) == 0 || ((blank_bits >> (first_b + 16)) & 1) == 0 ||
+            (row_a[1] & row_b[1] & 1) == 0) {
+            return false;
+        }
         const __m256i rows = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row_a))),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(row_b)), 1);
@@ -183,13 +201,14 @@ class avx2_bytes {
         const __m256i pairs = _mm256_maddubs_epi16(placed, by_10_);
         const __m256i fours = _mm256_madd_epi16(pairs, by_100_);
         const __m256i packed = _mm256_packus_epi32(fours, fours);
+        // In each half, 32-bit lanes of a * 10^4 + b and c, then the first
+        // lane times 10^4 plus the second in a 64-bit lane.
         const __m256i joined = _mm256_madd_epi16(packed, joins_);
-        const auto both_a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(low(joined)));
-        const auto both_b =
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(joined, 1)));
-        a = {static_cast<std::uint32_t>((both_a & 0xffffffffu) * 10000u + (both_a >> 32)),
+        const __m256i times =
+            _mm256_add_epi64(_mm256_mul_epu32(joined, by_10000_32_), _mm256_srli_epi64(joined, 32));
+        a = {static_cast<std::uint32_t>(_mm_cvtsi128_si32(low(times))),
              static_cast<std::uint32_t>(_mm256_extract_epi16(packed, 3))};
-        b = {static_cast<std::uint32_t>((both_b & 0xffffffffu) * 10000u + (both_b >> 32)),
+        b = {static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(times, 1))),
              static_cast<std::uint32_t>(_mm256_extract_epi16(packed, 11))};
         return true;
     }
@@ -231,6 +250,12 @@ class avx2_bytes {
         return row;
     }
 
+    // The shuffle row for the runs of digits that end at `first` and, after
+    // the blank there, at `end` (first + 1 + the second count).
+    static const signed char* row_at(unsigned first, unsigned end) {
+        return common_line_table.rows[first * 16 + end - 1];
+    }
+
     VEMRA_AVX2 std::uint32_t mask32(__m256i hits) const {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
     }
@@ -259,7 +284,8 @@ class avx2_bytes {
     __m256i blank_, tab_, four_;  // white space: blank, tab + 0 to 4
     __m256i by_10_, by_100_;      // weights that join digits
     __m128i by_10000_;
-    __m256i joins_;  // see common_line
+    __m256i joins_;        // see common_line
+    __m256i by_10000_32_;  // see common_lines
 };
 
 }  // namespace vemra

@@ -67,10 +67,12 @@ struct sse2_bytes {
         return true;
     }
 
-    // Whether both `first` and `second` open with the common line, and
-    // their numbers if so.
+    // Whether both `first` and `second` open with the common line, with a
+    // second number below 1000, and their numbers if so. A set may say no
+    // to a second number of four digits (0999) too: common_line reads it.
     bool common_lines(const char* first, const char* second, two_numbers& a, two_numbers& b) const {
-        return common_line(first, a) && common_line(second, b);
+        return common_line(first, a) && common_line(second, b) && a.second < 1000 &&
+               b.second < 1000;
     }
 
     bool blanks_then_number(const char* text, std::uint32_t& value) const {

@@ -101,15 +101,27 @@ void holds_to_the_classes(unsigned seed) {
             ASSERT_EQ(got.second, want.second) << text.substr(0, 16);
         }
 
-        // Two lines at once: this one, and the one 64 bytes on.
+        // Two lines at once: this one, and the one 64 bytes on. Yes only for
+        // two common lines with second numbers below 1000; no to a second
+        // number of four digits is allowed too.
         const char* const other = t + 64;
         two_numbers want_other{0, 0};
         const bool both_common = common && common_line(other, want_other);
+        const auto second_digits = [](const char* line) {
+            const char* at = line;
+            while (is_digit(*at)) ++at;
+            const char* const second = ++at;
+            while (is_digit(*at)) ++at;
+            return at - second;
+        };
+        const bool both_short = both_common && second_digits(t) <= 3 && second_digits(other) <= 3;
         two_numbers a{0, 0};
         two_numbers b{0, 0};
-        ASSERT_EQ(bytes.common_lines(t, other, a, b), both_common)
+        const bool both = bytes.common_lines(t, other, a, b);
+        ASSERT_TRUE(both ? both_common && want.second < 1000 && want_other.second < 1000
+                         : !both_short)
             << round << ' ' << text.substr(0, 16) << " and " << text.substr(64, 16);
-        if (both_common) {
+        if (both) {
             ASSERT_EQ(a.first, want.first) << text.substr(0, 16);
             ASSERT_EQ(a.second, want.second) << text.substr(0, 16);
             ASSERT_EQ(b.first, want_other.first) << text.substr(64, 16);

@@ -6,9 +6,10 @@ namespace {
 
 bool runs_avx2() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    // BMI1 comes with AVX2 on every such processor, but ask: the AVX2 code
-    // is built to count trailing zeros with it.
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+    // BMI1 and BMI2 come with AVX2 on every such processor, but ask: the
+    // AVX2 code is built to count trailing zeros and shift with them.
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2");
 #else
     return false;
 #endif
