@@ -39,56 +39,20 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
 // lose their registers to the loop's.
 [[gnu::noinline]] void row_window::take(const event* events, std::size_t count) {
     if (count == 0) return;
-    touched_ = true;
-    const std::int64_t ticks = row_ticks_;
-    const std::int64_t half = half_row_;
-    const std::size_t bar_size = (std::size_t{bar_rows_} + 1) * line_size;  // a bar's lines
-    std::int64_t next = row_time_ + ticks;  // the time of the row after the one being built
-    char* row = row_;
-    char* room_end = room_end_;
-    // Where the next bar row lies, rather than the phase: the row after the
-    // one being built lies past it there, one line further.
-    const auto bar_after = [this](char* at, std::uint32_t phase) {
-        return at + std::size_t{bar_rows_ - phase} * line_size;
-    };
-    const auto phase_at = [this](const char* at, const char* bar_at) {
-        return bar_rows_ -
-               static_cast<std::uint32_t>(static_cast<std::size_t>(bar_at - at) / line_size);
-    };
-    char* bar = bar_after(row, phase_);
+    pen p = open_pen();
     // A pointer to the end rather than a count: one register fewer.
     for (const event* const end = events + count; events != end; ++events) {
         const event e = *events;
-        // The event's time snapped to the grid is at most the row being
-        // built while the sum is below `next`; it is the next row while the
-        // sum is below `next` + ticks.
-        const std::int64_t sum = wrap32(std::int64_t{e.time} + half);
-        if (sum >= next) {
-            char* next_row = row + line_size;
-            const bool opens_bar = next_row == bar;
-            if (opens_bar) next_row += line_size;
-            if (sum < next + ticks && next_row < room_end) {
-                row = next_row;
-                if (opens_bar) bar += bar_size;
-                next += ticks;
-            } else {
-                row_time_ = next - ticks;
-                phase_ = phase_at(row, bar);
-                row_ = row;
-                start_rows(static_cast<std::uint64_t>((sum - row_time_) / ticks));
-                touched_ = true;
-                next = row_time_ + ticks;
-                row = row_;
-                bar = bar_after(row, phase_);
-                room_end = room_end_;
-            }
-        }
-        const auto column = static_cast<std::uint16_t>(e.note.column);
-        *(column < row_width ? row + column : &spare_) = e.note.mark;
+        draw(p, e.time, e.note);
     }
-    row_time_ = next - ticks;
-    phase_ = phase_at(row, bar);
-    row_ = row;
+    close_pen(p);
+}
+
+row_window::pen row_window::jump(pen p, std::int64_t sum) {
+    close_pen(p);
+    start_rows(static_cast<std::uint64_t>((sum - row_time_) / row_ticks_));
+    touched_ = true;
+    return pen_here();
 }
 
 // Moves on `count` rows (1 or more) from the row being built, room by room.
