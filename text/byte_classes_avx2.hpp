@@ -78,11 +78,13 @@ class avx2_bytes {
           by_100_(_mm256_set1_epi32(0x00010064)),
           by_10000_(_mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1)),
           joins_(_mm256_setr_epi16(10000, 1, 1, 0, 0, 0, 0, 0, 10000, 1, 1, 0, 0, 0, 0, 0)),
-          by_10000_32_(_mm256_set1_epi32(10000)) {
+          by_10000_32_(_mm256_set1_epi32(10000)),
+          other_stops_(_mm256_broadcastsi128_si256(_mm_setr_epi8(
+              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\x1a', -1, -1, '\r', -1, -1))) {
         asm("" : "+x"(lf_), "+x"(cr_), "+x"(sub_), "+x"(zero_), "+x"(nine_), "+x"(blank_));
         asm(""
             : "+x"(tab_), "+x"(four_), "+x"(by_10_), "+x"(by_100_), "+x"(by_10000_), "+x"(joins_),
-              "+x"(by_10000_32_));
+              "+x"(by_10000_32_), "+x"(other_stops_));
     }
 
     VEMRA_AVX2 std::uint64_t stops(const char* text) const {
@@ -124,14 +126,17 @@ class avx2_bytes {
         return static_cast<std::uint32_t>((both & 0xffffffffu) * 100000000u + (both >> 32));
     }
 
+    // The other stops by one shuffle and one compare a half: the table gives
+    // back a carriage return for the low half-byte of one, a Ctrl-Z for that
+    // of one, and for any other a byte that no byte with that low half is.
     VEMRA_AVX2 stop_masks split_stops(const char* text) const {
         const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32));
         return {mask32(_mm256_cmpeq_epi8(low, lf_)) |
                     std::uint64_t{mask32(_mm256_cmpeq_epi8(high, lf_))} << 32,
-                mask32(_mm256_or_si256(_mm256_cmpeq_epi8(low, cr_), _mm256_cmpeq_epi8(low, sub_))) |
-                    std::uint64_t{mask32(_mm256_or_si256(_mm256_cmpeq_epi8(high, cr_),
-                                                         _mm256_cmpeq_epi8(high, sub_)))}
+                mask32(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(other_stops_, low), low)) |
+                    std::uint64_t{
+                        mask32(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(other_stops_, high), high))}
                         << 32};
     }
 
@@ -286,6 +291,7 @@ class avx2_bytes {
     __m128i by_10000_;
     __m256i joins_;        // see common_line
     __m256i by_10000_32_;  // see common_lines
+    __m256i other_stops_;  // see split_stops
 };
 
 }  // namespace vemra
