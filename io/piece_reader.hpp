@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "io/byte_stream.hpp"
+#include "io/read_ahead.hpp"
 
 namespace vemra {
 
@@ -16,7 +18,9 @@ class piece_reader {
   public:
     static constexpr std::size_t max_piece = 98;
 
-    explicit piece_reader(byte_source& source) : source_(source) {}
+    // A regular file of a megabyte or more is read ahead, in a thread of its
+    // own (read_ahead).
+    explicit piece_reader(byte_source& source);
     piece_reader(const piece_reader&) = delete;
     piece_reader& operator=(const piece_reader&) = delete;
 
@@ -57,7 +61,11 @@ class piece_reader {
     const char* copy_slowly();
     bool fill();
 
+    static constexpr std::size_t read_ahead_from = 1 << 20;
+
     byte_source& source_;
+    std::unique_ptr<read_ahead> ahead_;
+    char* buf_;  // own_, or the chunk of ahead_ being read
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool at_eof_ = false;
@@ -67,7 +75,7 @@ class piece_reader {
     // line's end then does not wait on the scan of the line before.
     std::size_t scanned_ = 0;
     std::uint64_t stops_ = 0;
-    char buf_[block + span] = {};  // a scan may read past the data
+    char own_[block + span] = {};  // a scan may read past the data
     // A piece without a line feed, or with carriage returns taken out.
     char line_[max_piece + 1];
 };

@@ -26,6 +26,52 @@ std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 
 
 using list = std::vector<std::string>;
 
+// A string_source that tells its size, as a regular file does: from a
+// megabyte on, piece_reader reads it ahead in a thread of its own.
+class sized_source final : public byte_source {
+  public:
+    sized_source(std::string_view text, std::size_t chunk, int error = 0)
+        : inner_(text, chunk, error), size_(text.size()) {}
+    long read(char* buffer, std::size_t capacity) override { return inner_.read(buffer, capacity); }
+    std::size_t size_hint() const override { return size_; }
+
+  private:
+    string_source inner_;
+    std::size_t size_;
+};
+
+std::vector<std::string> pieces_read_ahead(const std::string& input, std::size_t chunk) {
+    sized_source source(input, chunk);
+    piece_reader reader(source);
+    std::vector<std::string> result;
+    while (const char* piece = reader.next()) {
+        std::string text;
+        while (*piece != '\0' && *piece != '\n') text += *piece++;
+        if (*piece == '\n') text += '\n';
+        result.push_back(text);
+    }
+    return result;
+}
+
+// Lines of every length from 1 to 300, `times` times over, and their pieces:
+// pieces then straddle every boundary of the reader's blocks and scans.
+std::pair<std::string, std::vector<std::string>> lines_of_every_length(int times) {
+    std::string input;
+    std::vector<std::string> expected;
+    for (int round = 0; round < times; ++round) {
+        for (int length = 1; length <= 300; ++length) {
+            const std::string whole = std::string(static_cast<std::size_t>(length - 1),
+                                                  static_cast<char>('a' + (length + round) % 26)) +
+                                      "\n";
+            input += whole;
+            for (std::size_t at = 0; at < whole.size(); at += 98) {
+                expected.push_back(whole.substr(at, 98));
+            }
+        }
+    }
+    return {input, expected};
+}
+
 TEST(PieceReader, SplitsLinesAndLongLinesIntoPiecesOf98) {
     const std::string a97(97, 'a');
     const std::string a98(98, 'a');
@@ -104,6 +150,46 @@ TEST(PieceReader, ReportsAFailedRead) {
         FAIL() << "expected a read failure";
     } catch (const io_failure& failure) {
         EXPECT_EQ(failure.error, EIO);
+    }
+}
+
+TEST(PieceReader, ReadAheadGivesTheSamePieces) {
+    // 1.35 MB: read ahead, in reads of every size.
+    const auto [input, expected] = lines_of_every_length(30);
+    ASSERT_GE(input.size(), std::size_t{1} << 20);
+    for (const std::size_t chunk : {std::size_t{1} << 22, std::size_t{1} << 20, std::size_t{65536},
+                                    std::size_t{4093}, std::size_t{97}}) {
+        EXPECT_EQ(pieces_read_ahead(input, chunk), expected) << chunk;
+    }
+}
+
+TEST(PieceReader, ReadAheadReportsAFailedReadAfterTheBytesBeforeIt) {
+    const auto [input, expected] = lines_of_every_length(30);
+    sized_source source(input, 65536, EIO);
+    piece_reader reader(source);
+    std::size_t count = 0;
+    try {
+        while (reader.next() != nullptr) ++count;
+        FAIL() << "expected a read failure";
+    } catch (const io_failure& failure) {
+        EXPECT_EQ(failure.error, EIO);
+    }
+    EXPECT_EQ(count, expected.size());
+}
+
+TEST(PieceReader, ReadAheadStopsWhenTheReaderStopsEarly) {
+    // A reader given up after a few pieces, and one after a Ctrl-Z: each
+    // ends its thread, which has more of the input to read.
+    const auto [input, expected] = lines_of_every_length(40);
+    for (const std::size_t stop : {std::size_t{0}, std::size_t{3}, std::size_t{5000}}) {
+        sized_source source(input, 4093);
+        piece_reader reader(source);
+        for (std::size_t i = 0; i < stop; ++i) ASSERT_NE(reader.next(), nullptr);
+    }
+    const std::string cut = input.substr(0, 600000) + "\x1a" + input.substr(600000);
+    sized_source source(cut, 65536);
+    piece_reader reader(source);
+    while (reader.next() != nullptr) {
     }
 }
 
