@@ -260,45 +260,50 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
     // too.
     const Bytes kept = bytes;
     const placement* const small_numbers = notes.small_numbers();
-    std::size_t pos = 0;
     event* out = events + count;
     event* const last_block_room = events + capacity - 64;  // a block holds at most 64 line ends
-    // The line feeds of text[base - 64, base) at pos or later.
-    std::size_t base = 0;
+    // Pointers rather than places in the text: one register and one add
+    // fewer a line. `line` is where the next piece starts; `ends` holds the
+    // line feeds of the block at `block` from `line` on; `next` is the next
+    // block.
+    const char* line = text;
+    const char* block = text;
+    const char* next = text;
+    const char* const end = text + size;
     std::uint64_t ends = 0;
-    std::size_t stop = 0;
+    const char* stop = text;
+    const auto stopped = [&] {
+        count = static_cast<std::size_t>(out - events);
+        return static_cast<std::size_t>(line - text);
+    };
     for (;;) {
         // Common lines, with no call in the loop: the set's constants stay
         // in registers.
         for (;;) {
             if (ends == 0) {
-                if (base + 64 > size || out > last_block_room) {
-                    count = static_cast<std::size_t>(out - events);
-                    return pos;
-                }
-                const stop_masks stops = kept.split_stops(text + base);
-                base += 64;
+                if (end - next < 64 || out > last_block_room) return stopped();
+                const stop_masks stops = kept.split_stops(next);
+                block = next;
+                next += 64;
                 ends = stops.line_feeds;
+                // Only the first line ending in a block can be longer than 64.
                 if (stops.others != 0 ||
-                    (ends != 0 &&
-                     base - 64 + static_cast<std::size_t>(std::countr_zero(ends)) - pos >=
-                         max_piece)) {
-                    // Only the first line ending in a block can be longer than 64.
-                    count = static_cast<std::size_t>(out - events);
-                    return pos;
+                    (ends != 0 && block + std::countr_zero(ends) - line >=
+                                      static_cast<std::ptrdiff_t>(max_piece))) {
+                    return stopped();
                 }
                 continue;
             }
-            stop = base - 64 + static_cast<std::size_t>(std::countr_zero(ends));
+            stop = block + std::countr_zero(ends);
             // Two lines of the block at once, where the set reads two as
             // cheaply as one.
             if (const std::uint64_t rest = ends & (ends - 1); rest != 0) {
-                const std::size_t second_stop =
-                    base - 64 + static_cast<std::size_t>(std::countr_zero(rest));
                 two_numbers a;
                 two_numbers b;
                 static_assert(note_places::table_size >= 1000);
-                if (kept.common_lines(text + pos, text + stop + 1, a, b)) [[likely]] {
+                if (kept.common_lines(line, stop + 1, a, b)) [[likely]] {
+                    // Moved as words: as a struct, the placement goes a field
+                    // at a time.
                     const auto time_a = static_cast<std::int32_t>(a.first);
                     const auto time_b = static_cast<std::int32_t>(b.first);
                     std::memcpy(&out[0].time, &time_a, sizeof time_a);
@@ -306,30 +311,28 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
                     std::memcpy(&out[1].time, &time_b, sizeof time_b);
                     std::memcpy(&out[1].note, &small_numbers[b.second], sizeof out->note);
                     out += 2;
-                    pos = second_stop + 1;
+                    line = block + std::countr_zero(rest) + 1;
                     ends = rest & (rest - 1);
                     continue;
                 }
             }
             two_numbers both;
-            if (!kept.common_line(text + pos, both) || both.second >= note_places::table_size)
+            if (!kept.common_line(line, both) || both.second >= note_places::table_size)
                 [[unlikely]] {
                 break;
             }
-            // Moved as two words: as a struct, the placement goes a field at
-            // a time.
             const auto time = static_cast<std::int32_t>(both.first);
             std::memcpy(&out->time, &time, sizeof time);
             std::memcpy(&out->note, &small_numbers[both.second], sizeof out->note);
             ++out;
-            pos = stop + 1;
+            line = stop + 1;
             ends &= ends - 1;
         }
-        if (!letter_line(bytes, text + pos, stop - pos, notes, *out)) {
-            *out = parse(bytes, text + pos, stop - pos, notes);
-        }
+        const auto length = static_cast<std::size_t>(stop - line);
+        if (!letter_line(bytes, line, length, notes, *out))
+            *out = parse(bytes, line, length, notes);
         ++out;
-        pos = stop + 1;
+        line = stop + 1;
         ends &= ends - 1;
     }
 }

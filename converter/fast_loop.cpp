@@ -1,7 +1,10 @@
 #include "converter/fast_loop.hpp"
 
+#include <exception>
 #include <string_view>
+#include <thread>
 
+#include "converter/event_batches.hpp"
 #include "converter/event_scan.hpp"
 #include "converter/note_places.hpp"
 #include "converter/row_window.hpp"
@@ -9,12 +12,92 @@
 
 namespace vemra {
 
+namespace {
+
+// Reads events into `batch` until it is nearly full or the input ends: the
+// scanner's runs, and the pieces it leaves, read by the plain reader.
+void fill_batch(piece_reader& reader, const note_places& notes, vector_level level,
+                event_batch& batch) {
+    batch.count = 0;
+    // The scanner needs room for 64 events, and a piece it leaves for one.
+    constexpr std::size_t room = event_batch::capacity - 1;
+    while (batch.count + 64 <= room) {
+        const std::string_view text = reader.buffered();
+        const scan_result scan = scan_events(level, text.data(), text.size(), notes,
+                                             batch.events + batch.count, room - batch.count);
+        batch.count += scan.events;
+        reader.skip(scan.consumed);
+        if (scan.full) continue;
+        const char* piece = reader.next();
+        if (piece == nullptr) {
+            batch.state = event_batch::last;
+            return;
+        }
+        batch.events[batch.count++] = read_event(piece, notes);
+    }
+    batch.state = event_batch::more;
+}
+
+// The events read by a thread of its own while this one draws them: on a
+// large input, reading and drawing each take a good part of a run. The
+// reading thread stops at the end of input, at a failure (handed over with
+// the batch it stopped in, after the events before it), or when the
+// drawing stops early (a failed write), which waits for it.
+void event_loop_in_two(row_window& rows, const note_places& notes, piece_reader& reader,
+                       vector_level level) {
+    event_batches batches;
+    std::thread reading([&] {
+        while (event_batch* batch = batches.to_fill()) {
+            try {
+                fill_batch(reader, notes, level, *batch);
+            } catch (...) {
+                batch->state = event_batch::failed;
+                batch->failure = std::current_exception();
+            }
+            batches.filled();
+            if (batch->state != event_batch::more) return;
+        }
+    });
+    const auto stop = [&] {
+        batches.stop();
+        reading.join();
+    };
+    try {
+        for (;;) {
+            event_batch& batch = batches.to_draw();
+            rows.take(batch.events, batch.count);
+            const event_batch::state_type state = batch.state;
+            const std::exception_ptr failure = batch.failure;
+            batches.drawn();
+            if (state == event_batch::last) break;
+            if (state == event_batch::failed) std::rethrow_exception(failure);
+        }
+    } catch (const io_failure& failure) {
+        stop();
+        // Input that cannot be read: the rows before it are out before the
+        // message, as they are with the plain loop.
+        if (failure.direction == io_failure::reading) rows.settle();
+        throw;
+    } catch (...) {
+        stop();
+        throw;
+    }
+    stop();
+    rows.finish();
+}
+
+}  // namespace
+
 void fast_event_loop(const staff_row& spelling, std::int16_t row_ticks, std::uint32_t bar_rows,
                      std::int32_t row_time, byte_source& in, out_buffer& out, byte_sink& sink,
                      vector_level level) {
     row_window rows(out, sink, row_ticks, bar_rows, row_time);
     const note_places notes(spelling);
     piece_reader reader(in);
+    if (reader.reads_ahead()) {
+        event_loop_in_two(rows, notes, reader, level);
+        return;
+    }
     // Events go from the scanner to the rows in runs: each side then loops
     // on its own, with its own state in registers.
     constexpr std::size_t run = 1024;

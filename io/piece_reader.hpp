@@ -45,6 +45,10 @@ class piece_reader {
         rescan();
     }
 
+    // Whether the input is read ahead in a thread of its own: a large
+    // regular file.
+    bool reads_ahead() const { return ahead_ != nullptr; }
+
     // The fast loop over the same pieces (io/piece_loop.hpp).
     template <typename Handler>
     friend void for_each_piece(piece_reader& reader, Handler&& handle);

@@ -26,22 +26,10 @@ std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 
 
 using list = std::vector<std::string>;
 
-// A string_source that tells its size, as a regular file does: from a
-// megabyte on, piece_reader reads it ahead in a thread of its own.
-class sized_source final : public byte_source {
-  public:
-    sized_source(std::string_view text, std::size_t chunk, int error = 0)
-        : inner_(text, chunk, error), size_(text.size()) {}
-    long read(char* buffer, std::size_t capacity) override { return inner_.read(buffer, capacity); }
-    std::size_t size_hint() const override { return size_; }
-
-  private:
-    string_source inner_;
-    std::size_t size_;
-};
-
+// The pieces of an input that tells its size: from a megabyte on, the
+// reader reads it ahead in a thread of its own.
 std::vector<std::string> pieces_read_ahead(const std::string& input, std::size_t chunk) {
-    sized_source source(input, chunk);
+    string_source source(input, chunk, 0, true);
     piece_reader reader(source);
     std::vector<std::string> result;
     while (const char* piece = reader.next()) {
@@ -165,7 +153,7 @@ TEST(PieceReader, ReadAheadGivesTheSamePieces) {
 
 TEST(PieceReader, ReadAheadReportsAFailedReadAfterTheBytesBeforeIt) {
     const auto [input, expected] = lines_of_every_length(30);
-    sized_source source(input, 65536, EIO);
+    string_source source(input, 65536, EIO, true);
     piece_reader reader(source);
     std::size_t count = 0;
     try {
@@ -182,12 +170,12 @@ TEST(PieceReader, ReadAheadStopsWhenTheReaderStopsEarly) {
     // ends its thread, which has more of the input to read.
     const auto [input, expected] = lines_of_every_length(40);
     for (const std::size_t stop : {std::size_t{0}, std::size_t{3}, std::size_t{5000}}) {
-        sized_source source(input, 4093);
+        string_source source(input, 4093, 0, true);
         piece_reader reader(source);
         for (std::size_t i = 0; i < stop; ++i) ASSERT_NE(reader.next(), nullptr);
     }
     const std::string cut = input.substr(0, 600000) + "\x1a" + input.substr(600000);
-    sized_source source(cut, 65536);
+    string_source source(cut, 65536, 0, true);
     piece_reader reader(source);
     while (reader.next() != nullptr) {
     }
