@@ -14,7 +14,7 @@
 namespace vemra {
 
 struct event_batch {
-    static constexpr std::size_t capacity = 16384;
+    static constexpr std::size_t capacity = 32768;
     enum state_type { more, last, failed };
 
     event events[capacity];
