@@ -297,7 +297,35 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
             stop = block + std::countr_zero(ends);
             // Two lines of the block at once, where the set reads two as
             // cheaply as one.
-            if (const std::uint64_t rest = ends & (ends - 1); rest != 0) {
+            const std::uint64_t rest = ends & (ends - 1);
+            if (rest == 0 && end - next >= 64 && out < last_block_room) {
+                // The block's last line end: the line after it ends in the
+                // next block, whose line feeds are found now, so that the two
+                // lines are still read at once. Only if it is plain and
+                // shorter than a piece; else the block loop goes on as if
+                // this had not been looked at.
+                const stop_masks stops = kept.split_stops(next);
+                two_numbers a;
+                two_numbers b;
+                if (stops.others == 0 && stops.line_feeds != 0 &&
+                    next + std::countr_zero(stops.line_feeds) - stop <=
+                        static_cast<std::ptrdiff_t>(max_piece) &&
+                    kept.common_lines(line, stop + 1, a, b)) [[likely]] {
+                    const auto time_a = static_cast<std::int32_t>(a.first);
+                    const auto time_b = static_cast<std::int32_t>(b.first);
+                    std::memcpy(&out[0].time, &time_a, sizeof time_a);
+                    std::memcpy(&out[0].note, &small_numbers[a.second], sizeof out->note);
+                    std::memcpy(&out[1].time, &time_b, sizeof time_b);
+                    std::memcpy(&out[1].note, &small_numbers[b.second], sizeof out->note);
+                    out += 2;
+                    block = next;
+                    next += 64;
+                    line = block + std::countr_zero(stops.line_feeds) + 1;
+                    ends = stops.line_feeds & (stops.line_feeds - 1);
+                    continue;
+                }
+            }
+            if (rest != 0) {
                 two_numbers a;
                 two_numbers b;
                 static_assert(note_places::table_size >= 1000);
