@@ -1,5 +1,7 @@
 #include "io/read_ahead.hpp"
 
+#include <cstring>
+
 namespace vemra {
 
 namespace {
@@ -8,9 +10,12 @@ constexpr std::size_t stride = read_ahead::lead + read_ahead::chunk_size + read_
 
 }  // namespace
 
+// The buffers are not cleared: the first write to each page is then the
+// thread's read, not the reader's clearing. Only the bytes after each
+// chunk's data, which a scan may read, are cleared, after each read.
 read_ahead::read_ahead(byte_source& source)
     : source_(source),
-      memory_(std::make_unique<char[]>(chunks * stride)),
+      memory_(std::make_unique_for_overwrite<char[]>(chunks * stride)),
       thread_([this] { run(); }) {}
 
 read_ahead::~read_ahead() {
@@ -47,7 +52,9 @@ void read_ahead::run() {
             slot = read_count_ % chunks;
         }
         // The slot is this thread's until the chunk is counted as read.
-        const long size = source_.read(memory_.get() + slot * stride + lead, chunk_size);
+        char* const data = memory_.get() + slot * stride + lead;
+        const long size = source_.read(data, chunk_size);
+        std::memset(data + (size > 0 ? size : 0), 0, slack);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             sizes_[slot] = size;
