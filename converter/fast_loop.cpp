@@ -1,7 +1,9 @@
 #include "converter/fast_loop.hpp"
 
 #include <exception>
+#include <memory>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "converter/event_batches.hpp"
@@ -43,21 +45,30 @@ void fill_batch(piece_reader& reader, const note_places& notes, vector_level lev
 // reading thread stops at the end of input, at a failure (handed over with
 // the batch it stopped in, after the events before it), or when the
 // drawing stops early (a failed write), which waits for it.
-void event_loop_in_two(row_window& rows, const note_places& notes, piece_reader& reader,
+// False, with nothing read, if no thread is to be had.
+bool event_loop_in_two(row_window& rows, const note_places& notes, piece_reader& reader,
                        vector_level level) {
-    event_batches batches;
-    std::thread reading([&] {
-        while (event_batch* batch = batches.to_fill()) {
-            try {
-                fill_batch(reader, notes, level, *batch);
-            } catch (...) {
-                batch->state = event_batch::failed;
-                batch->failure = std::current_exception();
+    // A megabyte: on the heap, not the stack (a thread's stack may be no
+    // larger than that).
+    const auto ring = std::make_unique<event_batches>();
+    event_batches& batches = *ring;
+    std::thread reading;
+    try {
+        reading = std::thread([&] {
+            while (event_batch* batch = batches.to_fill()) {
+                try {
+                    fill_batch(reader, notes, level, *batch);
+                } catch (...) {
+                    batch->state = event_batch::failed;
+                    batch->failure = std::current_exception();
+                }
+                batches.filled();
+                if (batch->state != event_batch::more) return;
             }
-            batches.filled();
-            if (batch->state != event_batch::more) return;
-        }
-    });
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
     const auto stop = [&] {
         batches.stop();
         reading.join();
@@ -84,6 +95,7 @@ void event_loop_in_two(row_window& rows, const note_places& notes, piece_reader&
     }
     stop();
     rows.finish();
+    return true;
 }
 
 }  // namespace
@@ -94,10 +106,7 @@ void fast_event_loop(const staff_row& spelling, std::int16_t row_ticks, std::uin
     row_window rows(out, sink, row_ticks, bar_rows, row_time);
     const note_places notes(spelling);
     piece_reader reader(in);
-    if (reader.reads_ahead()) {
-        event_loop_in_two(rows, notes, reader, level);
-        return;
-    }
+    if (reader.reads_ahead() && event_loop_in_two(rows, notes, reader, level)) return;
     // Events go from the scanner to the rows in runs: each side then loops
     // on its own, with its own state in registers.
     constexpr std::size_t run = 1024;

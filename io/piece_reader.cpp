@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,7 +58,12 @@ std::size_t piece_reader::next_stop(std::size_t limit) {
 }
 
 piece_reader::piece_reader(byte_source& source) : source_(source), buf_(own_) {
-    if (source.size_hint() >= read_ahead_from) ahead_ = std::make_unique<read_ahead>(source);
+    if (source.size_hint() < read_ahead_from) return;
+    try {
+        ahead_ = std::make_unique<read_ahead>(source);
+    } catch (const std::system_error&) {
+        // No thread to be had (a limit on threads, say): read here.
+    }
 }
 
 bool piece_reader::fill() {
