@@ -77,6 +77,9 @@ TEST(FastLoop, WritesWhatThePlainLoopWrites) {
         // their own, where the input tells its size.
         std::string input = make.lines(round < 2 ? 1200000 : 200000, round % 2 == 0 ? 97 : 70);
         if (round == 5) input.insert(input.size() - 30, "\x1a");
+        // A Ctrl-Z within a large buffer, where the reading thread and its
+        // helper each read a part of it.
+        if (round == 1) input.insert(input.size() / 3, "\x1a");
         expect_same_output(settings[round], input, 1 << 20);
         expect_same_output(settings[round], input, round % 3 == 0 ? 4093 : 65536);
     }
