@@ -99,16 +99,29 @@ bool read_part(piece_reader& reader, std::size_t size, const note_places& notes,
     }
 }
 
+// Whether a buffer's lines are short enough for a helper to pay: there the
+// scanning costs several times the copying of the bytes by the thread that
+// reads ahead, and a helper halves it. Where lines are long, the copying is
+// the longer job, and a third thread on the same bytes only slows it down.
+// Told from the line feeds of the buffer's first 4 KiB.
+bool lines_are_short(std::string_view text) {
+    constexpr std::size_t sample = 4096;
+    constexpr std::size_t most_bytes_a_line = 32;
+    const std::size_t size = std::min(text.size(), sample);
+    const auto feeds = static_cast<std::size_t>(std::count(text.data(), text.data() + size, '\n'));
+    return feeds * most_bytes_a_line >= size;
+}
+
 // The reading thread's loop: the events of the whole input into batches.
-// Where there is a helper, the latter half of each large buffer (from a
-// line's start) is scanned by it while this thread reads the rest. Throws
-// io_failure.
+// Where there is a helper, the latter half of each large buffer of short
+// lines (from a line's start) is scanned by it while this thread reads the
+// rest. Throws io_failure.
 void read_events(piece_reader& reader, const note_places& notes, vector_level level,
                  scan_helper* helper, batch_writer& out) {
     constexpr std::size_t split_from = 64 * 1024;
     for (;;) {
         const std::string_view text = reader.buffered();
-        if (helper != nullptr && text.size() >= split_from) {
+        if (helper != nullptr && text.size() >= split_from && lines_are_short(text)) {
             const std::size_t half = text.size() / 2;
             if (const void* feed = std::memchr(text.data() + half, '\n', text.size() - half)) {
                 const auto first =
