@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "converter/fast_loop.hpp"
 #include "converter/repeated_time.hpp"
@@ -54,7 +55,8 @@ void convert(const settings& s, byte_source& in, out_buffer& out, byte_sink& sin
     const std::int32_t row_time = first_row_time(s, row_ticks);
     const auto bar_rows = static_cast<std::uint32_t>(std::abs(int{s.beats_per_bar}));
     if (loop.fast && row_window::fits(row_ticks, bar_rows, row_time)) {
-        fast_event_loop(row, row_ticks, bar_rows, row_time, in, out, sink, loop.level);
+        fast_event_loop(row, row_ticks, bar_rows, row_time, in, out, sink, loop.level,
+                        loop.threads);
         return;
     }
     timeline rows(row, out, row_ticks, s.beats_per_bar, row_time);
@@ -107,6 +109,11 @@ int stop_with(out_buffer& out, byte_sink& err, const std::string& message) {
 }
 
 }  // namespace
+
+unsigned machine_threads() {
+    const unsigned threads = std::thread::hardware_concurrency();
+    return threads == 0 ? 1 : threads;
+}
 
 int run(std::span<const std::string> args, byte_source& in, byte_sink& out, byte_sink& err) {
     return run(args, in, out, err, loop_choice{});

@@ -159,7 +159,7 @@ void read_events(piece_reader& reader, const note_places& notes, vector_level le
 // drawing stops early (a failed write), which waits for it.
 // False, with nothing read, if no thread is to be had.
 bool event_loop_in_two(row_window& rows, const note_places& notes, piece_reader& reader,
-                       vector_level level) {
+                       vector_level level, bool with_helper) {
     // A megabyte: on the heap, not the stack (a thread's stack may be no
     // larger than that).
     const auto ring = std::make_unique<event_batches>();
@@ -172,7 +172,7 @@ bool event_loop_in_two(row_window& rows, const note_places& notes, piece_reader&
                 // A second scanner where a thread is to be had for it.
                 std::unique_ptr<scan_helper> helper;
                 try {
-                    helper = std::make_unique<scan_helper>(notes, level);
+                    if (with_helper) helper = std::make_unique<scan_helper>(notes, level);
                 } catch (const std::system_error&) {
                 }
                 read_events(reader, notes, level, helper.get(), out);
@@ -216,11 +216,13 @@ bool event_loop_in_two(row_window& rows, const note_places& notes, piece_reader&
 
 void fast_event_loop(const staff_row& spelling, std::int16_t row_ticks, std::uint32_t bar_rows,
                      std::int32_t row_time, byte_source& in, out_buffer& out, byte_sink& sink,
-                     vector_level level) {
+                     vector_level level, unsigned threads) {
     row_window rows(out, sink, row_ticks, bar_rows, row_time);
     const note_places notes(spelling);
-    piece_reader reader(in);
-    if (reader.reads_ahead() && event_loop_in_two(rows, notes, reader, level)) return;
+    piece_reader reader(in, threads >= 2);
+    if (reader.reads_ahead() && event_loop_in_two(rows, notes, reader, level, threads >= 4)) {
+        return;
+    }
     // Events go from the scanner to the rows in runs: each side then loops
     // on its own, with its own state in registers.
     constexpr std::size_t run = 1024;

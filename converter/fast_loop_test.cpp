@@ -37,16 +37,18 @@ result convert_with(const loop_choice& loop, const std::vector<std::string>& arg
 void expect_same_output(const std::vector<std::string>& args, const std::string& input,
                         std::size_t chunk, std::size_t out_limit = 8 << 20, int read_error = 0) {
     const result plain =
-        convert_with({false, vector_level::portable}, args, input, chunk, out_limit, read_error);
+        convert_with({false, vector_level::portable, 1}, args, input, chunk, out_limit, read_error);
     for (const vector_level level : runnable_vector_levels()) {
         SCOPED_TRACE(testing::PrintToString(args) + ", " + name_of(level) + ", reads of " +
                      std::to_string(chunk) + ", output up to " + std::to_string(out_limit));
         // An input that tells its size, as a regular file does, is read and
-        // drawn in threads of their own from a megabyte on.
-        for (const bool tells_size : {false, true}) {
-            SCOPED_TRACE(tells_size ? "size told" : "size not told");
-            const result fast =
-                convert_with({true, level}, args, input, chunk, out_limit, read_error, tells_size);
+        // drawn in threads of their own from a megabyte on: two and three
+        // with 2 threads allowed, and a helper that scans too with 4.
+        for (const unsigned threads : {1u, 2u, 4u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const bool tells_size = threads > 1;
+            const result fast = convert_with({true, level, threads}, args, input, chunk, out_limit,
+                                             read_error, tells_size);
             ASSERT_EQ(fast.status, plain.status);
             ASSERT_EQ(fast.err, plain.err);
             ASSERT_EQ(fast.out.size(), plain.out.size());

@@ -57,8 +57,8 @@ std::size_t piece_reader::next_stop(std::size_t limit) {
     }
 }
 
-piece_reader::piece_reader(byte_source& source) : source_(source), buf_(own_) {
-    if (source.size_hint() < read_ahead_from) return;
+piece_reader::piece_reader(byte_source& source, bool may_read_ahead) : source_(source), buf_(own_) {
+    if (!may_read_ahead || source.size_hint() < read_ahead_from) return;
     try {
         ahead_ = std::make_unique<read_ahead>(source);
     } catch (const std::system_error&) {

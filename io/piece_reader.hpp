@@ -18,9 +18,9 @@ class piece_reader {
   public:
     static constexpr std::size_t max_piece = 98;
 
-    // A regular file of a megabyte or more is read ahead, in a thread of its
-    // own (read_ahead).
-    explicit piece_reader(byte_source& source);
+    // With `may_read_ahead`, a regular file of a megabyte or more is read
+    // ahead, in a thread of its own (read_ahead).
+    explicit piece_reader(byte_source& source, bool may_read_ahead = false);
     piece_reader(const piece_reader&) = delete;
     piece_reader& operator=(const piece_reader&) = delete;
 

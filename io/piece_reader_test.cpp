@@ -26,11 +26,11 @@ std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 
 
 using list = std::vector<std::string>;
 
-// The pieces of an input that tells its size: from a megabyte on, the
-// reader reads it ahead in a thread of its own.
+// The pieces of an input that tells its size, read by a reader that may
+// read ahead: from a megabyte on, it does, in a thread of its own.
 std::vector<std::string> pieces_read_ahead(const std::string& input, std::size_t chunk) {
     string_source source(input, chunk, 0, true);
-    piece_reader reader(source);
+    piece_reader reader(source, true);
     std::vector<std::string> result;
     while (const char* piece = reader.next()) {
         std::string text;
@@ -154,7 +154,7 @@ TEST(PieceReader, ReadAheadGivesTheSamePieces) {
 TEST(PieceReader, ReadAheadReportsAFailedReadAfterTheBytesBeforeIt) {
     const auto [input, expected] = lines_of_every_length(30);
     string_source source(input, 65536, EIO, true);
-    piece_reader reader(source);
+    piece_reader reader(source, true);
     std::size_t count = 0;
     try {
         while (reader.next() != nullptr) ++count;
@@ -171,12 +171,12 @@ TEST(PieceReader, ReadAheadStopsWhenTheReaderStopsEarly) {
     const auto [input, expected] = lines_of_every_length(40);
     for (const std::size_t stop : {std::size_t{0}, std::size_t{3}, std::size_t{5000}}) {
         string_source source(input, 4093, 0, true);
-        piece_reader reader(source);
+        piece_reader reader(source, true);
         for (std::size_t i = 0; i < stop; ++i) ASSERT_NE(reader.next(), nullptr);
     }
     const std::string cut = input.substr(0, 600000) + "\x1a" + input.substr(600000);
     string_source source(cut, 65536, 0, true);
-    piece_reader reader(source);
+    piece_reader reader(source, true);
     while (reader.next() != nullptr) {
     }
 }

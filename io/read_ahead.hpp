@@ -26,8 +26,8 @@ namespace vemra {
 class read_ahead {
   public:
     static constexpr std::size_t chunk_size = 1024 * 1024;  // bytes asked for in one read
-    static constexpr std::size_t lead = 128;               // bytes free before a chunk's data
-    static constexpr std::size_t slack = 64;               // bytes that can be read after it
+    static constexpr std::size_t lead = 128;                // bytes free before a chunk's data
+    static constexpr std::size_t slack = 64;                // bytes that can be read after it
     static constexpr std::size_t chunks = 4;
 
     // What one read gave: `size` bytes at `data`, 0 at the end of input, or
