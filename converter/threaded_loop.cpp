@@ -32,6 +32,7 @@ class batch_writer {
             if (batch_ == nullptr) return nullptr;
             batch_->count = 0;
             batch_->state = event_batch::more;
+            batch_->failure = nullptr;
         }
         return batch_->events + batch_->count;
     }
