@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #if defined(__SSE2__)
@@ -63,6 +64,8 @@ piece_reader::piece_reader(byte_source& source, bool may_read_ahead) : source_(s
         ahead_ = std::make_unique<read_ahead>(source);
     } catch (const std::system_error&) {
         // No thread to be had (a limit on threads, say): read here.
+    } catch (const std::bad_alloc&) {
+        // No memory for its buffers: read here, in the reader's own.
     }
 }
 

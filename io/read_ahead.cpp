@@ -1,22 +1,34 @@
 #include "io/read_ahead.hpp"
 
 #include <cstring>
+#include <new>
+
+#include "io/os_calls.hpp"
 
 namespace vemra {
 
 namespace {
 
 constexpr std::size_t stride = read_ahead::lead + read_ahead::chunk_size + read_ahead::slack;
+static_assert(stride == 1 << 20);
+
+// The buffers, laid out where they can be in huge pages: fresh memory costs
+// a page fault a page, and in small pages these four megabytes take about
+// as long to fault in as to read. They are not cleared: the first write to
+// each page is then the thread's read, not the reader's clearing. Only the
+// bytes after each chunk's data, which a scan may read, are cleared, after
+// each read.
+char* buffers() {
+    std::size_t size = read_ahead::chunks * stride;
+    auto* const block = static_cast<char*>(os::allocate_large(size));
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
 
 }  // namespace
 
-// The buffers are not cleared: the first write to each page is then the
-// thread's read, not the reader's clearing. Only the bytes after each
-// chunk's data, which a scan may read, are cleared, after each read.
 read_ahead::read_ahead(byte_source& source)
-    : source_(source),
-      memory_(std::make_unique_for_overwrite<char[]>(chunks * stride)),
-      thread_([this] { run(); }) {}
+    : source_(source), memory_(buffers()), thread_([this] { run(); }) {}
 
 read_ahead::~read_ahead() {
     {

@@ -15,6 +15,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,9 +26,11 @@ namespace vemra {
 
 class read_ahead {
   public:
-    static constexpr std::size_t chunk_size = 1024 * 1024;  // bytes asked for in one read
-    static constexpr std::size_t lead = 128;                // bytes free before a chunk's data
-    static constexpr std::size_t slack = 64;                // bytes that can be read after it
+    static constexpr std::size_t lead = 128;  // bytes free before a chunk's data
+    static constexpr std::size_t slack = 64;  // bytes that can be read after it
+    // Bytes asked for in one read: a chunk with its lead and slack is a
+    // megabyte, so that the chunks fill two huge pages.
+    static constexpr std::size_t chunk_size = (1 << 20) - lead - slack;
     static constexpr std::size_t chunks = 4;
 
     // What one read gave: `size` bytes at `data`, 0 at the end of input, or
@@ -38,6 +41,8 @@ class read_ahead {
         long size;
     };
 
+    // Throws std::bad_alloc where there is no memory for the buffers, and
+    // std::system_error where there is no thread.
     explicit read_ahead(byte_source& source);
     read_ahead(const read_ahead&) = delete;
     read_ahead& operator=(const read_ahead&) = delete;
@@ -53,7 +58,10 @@ class read_ahead {
     void run();
 
     byte_source& source_;
-    std::unique_ptr<char[]> memory_;
+    struct free_block {
+        void operator()(char* block) const { std::free(block); }
+    };
+    std::unique_ptr<char, free_block> memory_;
     long sizes_[chunks] = {};
     std::mutex mutex_;
     std::condition_variable filled_;  // a chunk is read, or the thread is done
