@@ -1,6 +1,26 @@
 #include "converter/event_batches.hpp"
 
+#include <new>
+
+#include "io/os_calls.hpp"
+
 namespace vemra {
+
+namespace {
+
+event* all_events() {
+    std::size_t size = event_batches::size * event_batch::capacity * sizeof(event);
+    auto* const block = static_cast<event*>(os::allocate_large(size));
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+
+}  // namespace
+
+event_batches::event_batches() : events_(all_events()) {
+    for (std::size_t i = 0; i < size; ++i)
+        batches_[i].events = events_.get() + i * event_batch::capacity;
+}
 
 event_batch* event_batches::to_fill() {
     std::unique_lock<std::mutex> lock(mutex_);

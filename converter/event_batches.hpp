@@ -6,7 +6,9 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 
 #include "converter/event_scan.hpp"
@@ -17,7 +19,7 @@ struct event_batch {
     static constexpr std::size_t capacity = 32768;
     enum state_type { more, last, failed };
 
-    event events[capacity];
+    event* events;  // room for `capacity`
     std::size_t count = 0;
     state_type state = more;
     std::exception_ptr failure;  // what stopped the reading, if it failed
@@ -26,6 +28,11 @@ struct event_batch {
 class event_batches {
   public:
     static constexpr std::size_t size = 4;
+
+    // Throws std::bad_alloc where there is no memory for the events.
+    event_batches();
+    event_batches(const event_batches&) = delete;
+    event_batches& operator=(const event_batches&) = delete;
 
     // A batch to fill, once one is free; nullptr once the drawing side has
     // stopped.
@@ -43,6 +50,12 @@ class event_batches {
     void stop();
 
   private:
+    struct free_block {
+        void operator()(event* block) const { std::free(block); }
+    };
+    // The events of all batches, a megabyte laid out where it can be in
+    // huge pages (fresh memory costs a page fault a page).
+    std::unique_ptr<event, free_block> events_;
     event_batch batches_[size];
     std::mutex mutex_;
     std::condition_variable free_;   // a batch is drawn, or the drawing side stopped

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -154,9 +155,12 @@ void read_events(piece_reader& reader, const note_places& notes, vector_level le
 
 bool event_loop_in_two(row_window& rows, const note_places& notes, piece_reader& reader,
                        vector_level level, bool with_helper) {
-    // A megabyte: on the heap, not the stack (a thread's stack may be no
-    // larger than that).
-    const auto ring = std::make_unique<event_batches>();
+    std::unique_ptr<event_batches> ring;
+    try {
+        ring = std::make_unique<event_batches>();
+    } catch (const std::bad_alloc&) {
+        return false;  // no memory for the batches: read and draw in one thread
+    }
     event_batches& batches = *ring;
     std::thread reading;
     try {

@@ -23,7 +23,8 @@ namespace vemra {
 // over with the batch it stopped in, after the events before it, and
 // thrown here as the loop in one thread throws it), or when the drawing
 // stops early (a failed write), which waits for it. False, with nothing
-// read, if no thread is to be had. Throws io_failure.
+// read, if no thread, or no memory for the batches, is to be had. Throws
+// io_failure.
 bool event_loop_in_two(row_window& rows, const note_places& notes, piece_reader& reader,
                        vector_level level, bool with_helper);
 
