@@ -276,6 +276,17 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
         count = static_cast<std::size_t>(out - events);
         return static_cast<std::size_t>(line - text);
     };
+    // The events of two common lines, moved as words: as a struct, the
+    // placement goes a field at a time.
+    const auto put_two = [&](two_numbers a, two_numbers b) {
+        const auto time_a = static_cast<std::int32_t>(a.first);
+        const auto time_b = static_cast<std::int32_t>(b.first);
+        std::memcpy(&out[0].time, &time_a, sizeof time_a);
+        std::memcpy(&out[0].note, &small_numbers[a.second], sizeof out->note);
+        std::memcpy(&out[1].time, &time_b, sizeof time_b);
+        std::memcpy(&out[1].note, &small_numbers[b.second], sizeof out->note);
+        out += 2;
+    };
     for (;;) {
         // Common lines, with no call in the loop: the set's constants stay
         // in registers.
@@ -311,13 +322,7 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
                     next + std::countr_zero(stops.line_feeds) - stop <=
                         static_cast<std::ptrdiff_t>(max_piece) &&
                     kept.common_lines(line, stop + 1, a, b)) [[likely]] {
-                    const auto time_a = static_cast<std::int32_t>(a.first);
-                    const auto time_b = static_cast<std::int32_t>(b.first);
-                    std::memcpy(&out[0].time, &time_a, sizeof time_a);
-                    std::memcpy(&out[0].note, &small_numbers[a.second], sizeof out->note);
-                    std::memcpy(&out[1].time, &time_b, sizeof time_b);
-                    std::memcpy(&out[1].note, &small_numbers[b.second], sizeof out->note);
-                    out += 2;
+                    put_two(a, b);
                     block = next;
                     next += 64;
                     line = block + std::countr_zero(stops.line_feeds) + 1;
@@ -330,15 +335,7 @@ std::size_t scan_blocks(const Bytes& bytes, const char* text, std::size_t size,
                 two_numbers b;
                 static_assert(note_places::table_size >= 1000);
                 if (kept.common_lines(line, stop + 1, a, b)) [[likely]] {
-                    // Moved as words: as a struct, the placement goes a field
-                    // at a time.
-                    const auto time_a = static_cast<std::int32_t>(a.first);
-                    const auto time_b = static_cast<std::int32_t>(b.first);
-                    std::memcpy(&out[0].time, &time_a, sizeof time_a);
-                    std::memcpy(&out[0].note, &small_numbers[a.second], sizeof out->note);
-                    std::memcpy(&out[1].time, &time_b, sizeof time_b);
-                    std::memcpy(&out[1].note, &small_numbers[b.second], sizeof out->note);
-                    out += 2;
+                    put_two(a, b);
                     line = block + std::countr_zero(rest) + 1;
                     ends = rest & (rest - 1);
                     continue;

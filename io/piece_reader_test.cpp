@@ -10,10 +10,13 @@
 namespace vemra {
 namespace {
 
-// Every piece of `input`, each up to its line feed or its NUL.
-std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 << 20) {
-    string_source source(input, chunk);
-    piece_reader reader(source);
+// Every piece of `input`, each up to its line feed or its NUL. With
+// `read_ahead`, the input tells its size and the reader may read it ahead:
+// from a megabyte on, it does, in a thread of its own.
+std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 << 20,
+                                bool read_ahead = false) {
+    string_source source(input, chunk, 0, read_ahead);
+    piece_reader reader(source, read_ahead);
     std::vector<std::string> result;
     while (const char* piece = reader.next()) {
         std::string text;
@@ -25,21 +28,6 @@ std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 
 }
 
 using list = std::vector<std::string>;
-
-// The pieces of an input that tells its size, read by a reader that may
-// read ahead: from a megabyte on, it does, in a thread of its own.
-std::vector<std::string> pieces_read_ahead(const std::string& input, std::size_t chunk) {
-    string_source source(input, chunk, 0, true);
-    piece_reader reader(source, true);
-    std::vector<std::string> result;
-    while (const char* piece = reader.next()) {
-        std::string text;
-        while (*piece != '\0' && *piece != '\n') text += *piece++;
-        if (*piece == '\n') text += '\n';
-        result.push_back(text);
-    }
-    return result;
-}
 
 // Lines of every length from 1 to 300, `times` times over, and their pieces:
 // pieces then straddle every boundary of the reader's blocks and scans.
@@ -147,7 +135,7 @@ TEST(PieceReader, ReadAheadGivesTheSamePieces) {
     ASSERT_GE(input.size(), std::size_t{1} << 20);
     for (const std::size_t chunk : {std::size_t{1} << 22, std::size_t{1} << 20, std::size_t{65536},
                                     std::size_t{4093}, std::size_t{97}}) {
-        EXPECT_EQ(pieces_read_ahead(input, chunk), expected) << chunk;
+        EXPECT_EQ(pieces(input, chunk, true), expected) << chunk;
     }
 }
 
