@@ -359,10 +359,62 @@ std::size_t blank_run_end(const Bytes& bytes, const char* text, std::size_t at, 
 // of `before`, which the rows have reached already, since they only move
 // forward. Most later pieces of long lines are such. Times near the 32-bit
 // limit are left out: snapped, they could wrap round.
+inline constexpr std::int32_t latest_limit = 2147483647 - 32768;
 inline bool quiet_after(const event& before, const event& e) {
-    constexpr std::int32_t latest_limit = 2147483647 - 32768;
     return static_cast<std::uint16_t>(e.note.column) >= row_width && e.time >= 0 &&
            e.time <= before.time && before.time <= latest_limit;
+}
+
+// The largest number of `count` digits, 0 to 9.
+inline constexpr std::int32_t most_of_digits[10] = {0,     9,      99,      999,      9999,
+                                                    99999, 999999, 9999999, 99999999, 999999999};
+
+// The value of the `count` digits at `text`, 1 to 4, in one 32-bit word:
+// shifted to its top, the bytes below are leading zeros; then neighbours
+// are joined, and the two pairs.
+inline std::uint32_t four_digits(const char* text, std::size_t count) {
+    std::uint32_t word;
+    std::memcpy(&word, text, sizeof word);
+    word -= 0x30303030u;  // borrows only run upward, away from the digits
+    word <<= 8 * (4 - count);
+    word = word * 10 + (word >> 8);  // bytes 0 and 2: digits 0 and 1, 2 and 3
+    return (word & 0xffu) * 100 + ((word >> 16) & 0xffu);
+}
+
+// Whether the piece of `size` characters at `text` is, as read_piece reads
+// it, quiet after `before`: told where it can be from the counts of the
+// digits and blanks that open it and its note number, without reading its
+// time, as a time of d digits lies from 0 to the largest of d digits. The
+// shapes told: a time of up to 9 digits, a blank and a note number of up
+// to 4, or blanks and tabs and up to 4 digits, which are both. False
+// wherever that does not tell, which is no more than a call of read_piece
+// tells: most later pieces of long lines of numbers are passed over so,
+// with no long chain of work for the processor to wait on.
+template <typename Bytes>
+bool quiet_piece(const Bytes& kept, const char* text, const event& before,
+                 const note_places& notes) {
+    if (before.time > latest_limit) return false;
+    const byte_classes c = kept.classify(text);
+    std::size_t time_digits;
+    std::size_t number_at;
+    if (is_digit(text[0])) {
+        // A piece that ends at its line feed has it at `size`, which ends
+        // the runs below within the piece.
+        time_digits = static_cast<std::size_t>(std::countr_one(c.digits));
+        if (time_digits > 9 || text[time_digits] != ' ') return false;
+        number_at = time_digits + 1;
+    } else {
+        number_at = static_cast<std::size_t>(std::countr_one(c.blanks));
+        if (number_at == 0 || number_at > 27) return false;
+        time_digits = 0;
+    }
+    const auto number_digits = static_cast<std::size_t>(std::countr_one(c.digits >> number_at));
+    if (number_digits - 1 >= 4) return false;  // 1 to 4
+    if (time_digits == 0) time_digits = number_digits;
+    if (most_of_digits[time_digits] > before.time) return false;
+    const placement at =
+        notes.of_number(static_cast<std::int16_t>(four_digits(text + number_at, number_digits)));
+    return static_cast<std::uint16_t>(at.column) >= row_width;
 }
 
 // Gives event `e` after the ones in events[0, count), unless it is quiet.
@@ -410,9 +462,13 @@ std::size_t read_long_lines(const Bytes& bytes, const char* text, std::size_t po
         ++count;
         std::size_t at = max_piece;
         for (; length - at >= max_piece; at += max_piece) {
+            if (quiet_piece(kept, line + at, events[count - 1], notes)) continue;
             give(events, count, read_piece<Bytes, parse>(kept, bytes, line + at, max_piece, notes));
         }
-        give(events, count, read_piece<Bytes, parse>(kept, bytes, line + at, length - at, notes));
+        if (!quiet_piece(kept, line + at, events[count - 1], notes)) {
+            give(events, count,
+                 read_piece<Bytes, parse>(kept, bytes, line + at, length - at, notes));
+        }
     }
     return pos;
 }

@@ -219,6 +219,12 @@ TEST(EventScan, ReadsRunsOfLongLinesOfOneLengthAsThePlainReaderDoes) {
             line("96 63", 97, "\rC"),
             line("96 64", length - 2, "\rC"),
             line("96 72", length, "7 60"),
+            // Later pieces that open like a time and a note number, but
+            // are not, or have more digits.
+            line("96 73", 98 % (length - 8), "7C4"),
+            line("96 74", 98 % (length - 8), "7 00060"),
+            line("96 75", 98 % (length - 8), "  00060"),
+            line("2147480000 76", 98 % (length - 8), "7 1234"),
             line("96 69", 98 % length, "\r99999 60"),
             line("96 70", length - 9, "\r99999 60"),
             line("96 71", length - 1, "C"),
