@@ -446,8 +446,11 @@ std::size_t read_long_lines(const Bytes& bytes, const char* text, std::size_t po
         if (line[length] != '\n' || kept.may_stop(line, max_piece)) break;
         // Written before the rest is known to be plain, and given only then.
         events[count] = read_piece<Bytes, parse>(kept, bytes, line, max_piece, notes);
+        // A rest of blanks and tabs begins and ends with one: most other
+        // rests are told by those two bytes, before all of it is looked at.
         const char next = line[max_piece];
-        if ((next == ' ' || next == '\t') &&
+        const char last = line[length - 1];
+        if ((next == ' ' || next == '\t') && (last == ' ' || last == '\t') &&
             (rest < 32 ? only_blanks(kept, line + max_piece, rest)
                        : kept.all_blanks(line + max_piece, rest))) {
             ++count;
@@ -460,15 +463,18 @@ std::size_t read_long_lines(const Bytes& bytes, const char* text, std::size_t po
             break;
         }
         ++count;
+        // The later pieces: while they are quiet, with no call; from the
+        // first that may not be, read one by one.
+        const event before = events[count - 1];
         std::size_t at = max_piece;
+        while (length - at >= max_piece && quiet_piece(kept, line + at, before, notes)) {
+            at += max_piece;
+        }
+        if (length - at < max_piece && quiet_piece(kept, line + at, before, notes)) continue;
         for (; length - at >= max_piece; at += max_piece) {
-            if (quiet_piece(kept, line + at, events[count - 1], notes)) continue;
             give(events, count, read_piece<Bytes, parse>(kept, bytes, line + at, max_piece, notes));
         }
-        if (!quiet_piece(kept, line + at, events[count - 1], notes)) {
-            give(events, count,
-                 read_piece<Bytes, parse>(kept, bytes, line + at, length - at, notes));
-        }
+        give(events, count, read_piece<Bytes, parse>(kept, bytes, line + at, length - at, notes));
     }
     return pos;
 }
