@@ -18,6 +18,12 @@
 //   long line that holds only blanks and tabs says nothing: after the first
 //   piece, a run of blanks that ends at the line feed is passed over 32
 //   bytes at a time, with no scan for stops.
+// - The long lines of an input mostly have one length: a line of the
+//   length of the last is looked for first (read_long_lines), which needs
+//   one look at each byte for stops, or at its rest for blanks, and no
+//   search for its end. Its later pieces mostly change nothing, which the
+//   counts of their first digits and blanks and the note number tell
+//   (quiet_piece), without reading their time.
 // - A line with a letter name is read by a short loop over bytes
 //   (letter_line), before any other piece is left to the full reading.
 // - Any other piece (parse_piece, a function of its own) has its first 32
@@ -381,15 +387,15 @@ inline std::uint32_t four_digits(const char* text, std::size_t count) {
     return (word & 0xffu) * 100 + ((word >> 16) & 0xffu);
 }
 
-// Whether the piece of `size` characters at `text` is, as read_piece reads
-// it, quiet after `before`: told where it can be from the counts of the
-// digits and blanks that open it and its note number, without reading its
-// time, as a time of d digits lies from 0 to the largest of d digits. The
-// shapes told: a time of up to 9 digits, a blank and a note number of up
-// to 4, or blanks and tabs and up to 4 digits, which are both. False
-// wherever that does not tell, which is no more than a call of read_piece
-// tells: most later pieces of long lines of numbers are passed over so,
-// with no long chain of work for the processor to wait on.
+// Whether the piece at `text` (a piece of 98, or one that ends at its line
+// feed) is, as read_piece reads it, quiet after `before`: told where it can
+// be from the counts of the digits and blanks that open it and its note
+// number, without reading its time, as a time of d digits lies from 0 to
+// the largest of d digits. The shapes told: a time of up to 9 digits, a
+// blank and a note number of up to 4 digits, or blanks and tabs and up to
+// 4 digits, which are both. False wherever that does not tell: read_piece
+// then reads the piece. Most later pieces of long lines of numbers are
+// passed over so, with a shorter chain of work than reading them takes.
 template <typename Bytes>
 bool quiet_piece(const Bytes& kept, const char* text, const event& before,
                  const note_places& notes) {
@@ -398,7 +404,7 @@ bool quiet_piece(const Bytes& kept, const char* text, const event& before,
     std::size_t time_digits;
     std::size_t number_at;
     if (is_digit(text[0])) {
-        // A piece that ends at its line feed has it at `size`, which ends
+        // A piece that ends at its line feed has it at its end, which ends
         // the runs below within the piece.
         time_digits = static_cast<std::size_t>(std::countr_one(c.digits));
         if (time_digits > 9 || text[time_digits] != ' ') return false;
