@@ -494,8 +494,12 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
     std::size_t pos = scan_blocks<Bytes, parse>(bytes, text, size, notes, events, capacity, count);
     // Stopped for want of room for a block's events: the caller takes these
     // and calls again, which goes on in the block loop, rather than reading
-    // the last few dozen lines of the run line by line.
-    if (count != 0 && count + 64 > capacity) return {pos, count, true};
+    // the last few dozen lines of the run line by line. Where most input
+    // stops; so marked, it keeps GCC from spilling the block loop's values
+    // to give registers to the long-line code below.
+    if (count != 0 && count + 64 > capacity) [[likely]] {
+        return {pos, count, true};
+    }
     // The rest, line by line: long lines, and up to the first piece that is
     // not plain or runs past the data. The stops of text[base, base + 64) at
     // pos or later, one bit each; none lies in text[pos, base). Where a line
