@@ -403,20 +403,22 @@ bool quiet_piece(const Bytes& kept, const char* text, const event& before,
     const byte_classes c = kept.classify(text);
     std::size_t time_digits;
     std::size_t number_at;
+    std::size_t number_digits;
     if (is_digit(text[0])) {
         // A piece that ends at its line feed has it at its end, which ends
         // the runs below within the piece.
         time_digits = static_cast<std::size_t>(std::countr_one(c.digits));
         if (time_digits > 9 || text[time_digits] != ' ') return false;
         number_at = time_digits + 1;
+        number_digits = static_cast<std::size_t>(std::countr_one(c.digits >> number_at));
+        if (number_digits - 1 >= 4) return false;  // 1 to 4
     } else {
         number_at = static_cast<std::size_t>(std::countr_one(c.blanks));
         if (number_at == 0 || number_at > 27) return false;
-        time_digits = 0;
+        number_digits = static_cast<std::size_t>(std::countr_one(c.digits >> number_at));
+        if (number_digits - 1 >= 4) return false;
+        time_digits = number_digits;
     }
-    const auto number_digits = static_cast<std::size_t>(std::countr_one(c.digits >> number_at));
-    if (number_digits - 1 >= 4) return false;  // 1 to 4
-    if (time_digits == 0) time_digits = number_digits;
     if (most_of_digits[time_digits] > before.time) return false;
     const placement at =
         notes.of_number(static_cast<std::int16_t>(four_digits(text + number_at, number_digits)));
