@@ -18,6 +18,12 @@
 //   long line that holds only blanks and tabs says nothing: after the first
 //   piece, a run of blanks that ends at the line feed is passed over 32
 //   bytes at a time, with no scan for stops.
+// - The long lines of an input mostly have one length: a line of the
+//   length of the last is looked for first (read_long_lines), which needs
+//   one look at each byte for stops, or at its rest for blanks, and no
+//   search for its end. Its later pieces mostly change nothing, which the
+//   counts of their first digits and blanks and the note number tell
+//   (quiet_piece), without reading their time.
 // - A line with a letter name is read by a short loop over bytes
 //   (letter_line), before any other piece is left to the full reading.
 // - Any other piece (parse_piece, a function of its own) has its first 32
@@ -228,23 +234,26 @@ inline event common_event(two_numbers both, const note_places& notes) {
 // The event of a piece. The shapes that long lines are cut into are read
 // here, without a call: the common line, blanks and a number (whose digits
 // are then both the time and the note token), and nothing but blanks.
+// `kept` is a copy of `bytes` whose address is never taken, for all but the
+// call of the parser: so that a loop's constants can stay in registers.
 template <typename Bytes, piece_parser<Bytes> parse>
-event read_piece(const Bytes& bytes, const char* text, std::size_t size, const note_places& notes) {
+event read_piece(const Bytes& kept, const Bytes& bytes, const char* text, std::size_t size,
+                 const note_places& notes) {
     if (is_digit(*text)) {
         two_numbers both;
-        if (bytes.common_line(text, both)) return common_event(both, notes);
+        if (kept.common_line(text, both)) return common_event(both, notes);
     } else if (*text == ' ' || *text == '\t') {
         std::uint32_t number;
-        if (bytes.blanks_then_number(text, number)) {
+        if (kept.blanks_then_number(text, number)) {
             return {static_cast<std::int32_t>(number),
                     static_cast<std::int16_t>(number) >= 0
                         ? notes.of_number(static_cast<std::int16_t>(number))
                         : nowhere};
         }
-        if (only_blanks(bytes, text, size)) return {0, nowhere};
+        if (only_blanks(kept, text, size)) return {0, nowhere};
     }
     event e;
-    if (letter_line(bytes, text, size, notes, e)) return e;
+    if (letter_line(kept, text, size, notes, e)) return e;
     return parse(bytes, text, size, notes);
 }
 
@@ -383,10 +392,126 @@ std::size_t blank_run_end(const Bytes& bytes, const char* text, std::size_t at, 
 // of `before`, which the rows have reached already, since they only move
 // forward. Most later pieces of long lines are such. Times near the 32-bit
 // limit are left out: snapped, they could wrap round.
+inline constexpr std::int32_t latest_limit = 2147483647 - 32768;
 inline bool quiet_after(const event& before, const event& e) {
-    constexpr std::int32_t latest_limit = 2147483647 - 32768;
     return static_cast<std::uint16_t>(e.note.column) >= row_width && e.time >= 0 &&
            e.time <= before.time && before.time <= latest_limit;
+}
+
+// The largest number of `count` digits, 0 to 9.
+inline constexpr std::int32_t most_of_digits[10] = {0,     9,      99,      999,      9999,
+                                                    99999, 999999, 9999999, 99999999, 999999999};
+
+// The value of the `count` digits at `text`, 1 to 4, in one 32-bit word:
+// shifted to its top, the bytes below are leading zeros; then neighbours
+// are joined, and the two pairs.
+inline std::uint32_t four_digits(const char* text, std::size_t count) {
+    std::uint32_t word;
+    std::memcpy(&word, text, sizeof word);
+    word -= 0x30303030u;  // borrows only run upward, away from the digits
+    word <<= 8 * (4 - count);
+    word = word * 10 + (word >> 8);  // bytes 0 and 2: digits 0 and 1, 2 and 3
+    return (word & 0xffu) * 100 + ((word >> 16) & 0xffu);
+}
+
+// Whether the piece at `text` (a piece of 98, or one that ends at its line
+// feed) is, as read_piece reads it, quiet after `before`: told where it can
+// be from the counts of the digits and blanks that open it and its note
+// number, without reading its time, as a time of d digits lies from 0 to
+// the largest of d digits. The shapes told: a time of up to 9 digits, a
+// blank and a note number of up to 4 digits, or blanks and tabs and up to
+// 4 digits, which are both. False wherever that does not tell: read_piece
+// then reads the piece. Most later pieces of long lines of numbers are
+// passed over so, with a shorter chain of work than reading them takes.
+template <typename Bytes>
+bool quiet_piece(const Bytes& kept, const char* text, const event& before,
+                 const note_places& notes) {
+    if (before.time > latest_limit) return false;
+    const byte_classes c = kept.classify(text);
+    std::size_t time_digits;
+    std::size_t number_at;
+    std::size_t number_digits;
+    if (is_digit(text[0])) {
+        // A piece that ends at its line feed has it at its end, which ends
+        // the runs below within the piece.
+        time_digits = static_cast<std::size_t>(std::countr_one(c.digits));
+        if (time_digits > 9 || text[time_digits] != ' ') return false;
+        number_at = time_digits + 1;
+        number_digits = static_cast<std::size_t>(std::countr_one(c.digits >> number_at));
+        if (number_digits - 1 >= 4) return false;  // 1 to 4
+    } else {
+        number_at = static_cast<std::size_t>(std::countr_one(c.blanks));
+        if (number_at == 0 || number_at > 27) return false;
+        number_digits = static_cast<std::size_t>(std::countr_one(c.digits >> number_at));
+        if (number_digits - 1 >= 4) return false;
+        time_digits = number_digits;
+    }
+    if (most_of_digits[time_digits] > before.time) return false;
+    const placement at =
+        notes.of_number(static_cast<std::int16_t>(four_digits(text + number_at, number_digits)));
+    return static_cast<std::uint16_t>(at.column) >= row_width;
+}
+
+// Gives event `e` after the ones in events[0, count), unless it is quiet.
+inline void give(event* events, std::size_t& count, const event& e) {
+    if (count == 0 || !quiet_after(events[count - 1], e)) events[count++] = e;
+}
+
+// Reads lines of `length` characters (98 or more) from text[pos], while
+// each has its line feed at `length` and no other stop before it, and ends
+// within the data, and there is room for its events. Returns where it
+// stopped, at the start of a line. The long lines of an input mostly have
+// one length, so the scan asks this first at the length of the last: told
+// where a line ends, it looks at each byte once to see that no stop comes
+// before, with no search for the end, and takes its pieces where they lie.
+// A rest of blanks and tabs after the first piece is looked at only for
+// being so, which tells that it holds no stop too.
+template <typename Bytes, piece_parser<Bytes> parse>
+std::size_t read_long_lines(const Bytes& bytes, const char* text, std::size_t pos, std::size_t size,
+                            std::size_t length, const note_places& notes, event* events,
+                            std::size_t capacity, std::size_t& count) {
+    // As in scan_blocks: a copy whose address is never taken.
+    const Bytes kept = bytes;
+    const std::size_t rest = length - max_piece;
+    // Events of a line: its pieces of 98, and one more (maybe empty) that
+    // ends at the line feed.
+    const std::size_t most = length / max_piece + 1;
+    for (; pos + length < size && count + most <= capacity; pos += length + 1) {
+        const char* const line = text + pos;
+        if (line[length] != '\n' || kept.may_stop(line, max_piece)) break;
+        // Written before the rest is known to be plain, and given only then.
+        events[count] = read_piece<Bytes, parse>(kept, bytes, line, max_piece, notes);
+        // A rest of blanks and tabs begins and ends with one: most other
+        // rests are told by those two bytes, before all of it is looked at.
+        const char next = line[max_piece];
+        const char last = line[length - 1];
+        if ((next == ' ' || next == '\t') && (last == ' ' || last == '\t') &&
+            (rest < 32 ? only_blanks(kept, line + max_piece, rest)
+                       : kept.all_blanks(line + max_piece, rest))) {
+            ++count;
+            continue;
+        }
+        // A rest shorter than 32 is looked at with the end of the first
+        // piece, which holds no stop.
+        if (rest < 32 ? kept.may_stop(line + length - 32, 32)
+                      : kept.may_stop(line + max_piece, rest)) {
+            break;
+        }
+        ++count;
+        // The later pieces: while they are quiet, with no call; from the
+        // first that may not be, read one by one.
+        const event before = events[count - 1];
+        std::size_t at = max_piece;
+        while (length - at >= max_piece && quiet_piece(kept, line + at, before, notes)) {
+            at += max_piece;
+        }
+        if (length - at < max_piece && quiet_piece(kept, line + at, before, notes)) continue;
+        for (; length - at >= max_piece; at += max_piece) {
+            give(events, count, read_piece<Bytes, parse>(kept, bytes, line + at, max_piece, notes));
+        }
+        give(events, count, read_piece<Bytes, parse>(kept, bytes, line + at, length - at, notes));
+    }
+    return pos;
 }
 
 // The loop over the pieces of `text`; see scan_events.
@@ -396,18 +521,18 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
     const Bytes bytes;
     std::size_t count = 0;
     std::size_t pos = scan_blocks<Bytes, parse>(bytes, text, size, notes, events, capacity, count);
-    // An event, unless it is quiet: given where the later pieces of long
-    // lines are read.
-    const auto give = [&](const event& e) {
-        if (count == 0 || !quiet_after(events[count - 1], e)) events[count++] = e;
-    };
     // Stopped for want of room for a block's events: the caller takes these
     // and calls again, which goes on in the block loop, rather than reading
-    // the last few dozen lines of the run line by line.
-    if (count != 0 && count + 64 > capacity) return {pos, count, true};
+    // the last few dozen lines of the run line by line. Where most input
+    // stops; so marked, it keeps GCC from spilling the block loop's values
+    // to give registers to the long-line code below.
+    if (count != 0 && count + 64 > capacity) [[likely]] {
+        return {pos, count, true};
+    }
     // The rest, line by line: long lines, and up to the first piece that is
     // not plain or runs past the data. The stops of text[base, base + 64) at
-    // pos or later, one bit each; none lies in text[pos, base).
+    // pos or later, one bit each; none lies in text[pos, base). Where a line
+    // was read by read_long_lines, they are found again from pos.
     std::size_t base = pos;
     // A quicker test comes first: the blocks within a long line mostly hold
     // none.
@@ -417,7 +542,25 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
                    : first_bits64(bytes.stops(text + at), size - at);
     };
     std::uint64_t stops = stops_from(pos);
+    bool stops_stale = false;
+    // The length of the last long line read, 0 before one.
+    std::size_t long_length = 0;
     while (count < capacity) {
+        if (long_length != 0) {
+            const std::size_t end = read_long_lines<Bytes, parse>(
+                bytes, text, pos, size, long_length, notes, events, capacity, count);
+            if (end != pos) {
+                pos = end;
+                stops_stale = true;
+            }
+            if (count == capacity) break;
+        }
+        if (stops_stale) {
+            base = pos;
+            stops = stops_from(pos);
+            stops_stale = false;
+        }
+        const std::size_t line = pos;
         // The next stop, as far as a piece reaches, or the end of the data.
         while (stops == 0 && base + 64 < size && base + 64 < pos + max_piece) {
             base += 64;
@@ -426,7 +569,7 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
         if (stops == 0 && base + 64 < size) {
             // No stop in the next 98 characters: a piece of 98, read where
             // it lies.
-            events[count++] = read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes);
+            events[count++] = read_piece<Bytes, parse>(bytes, bytes, text + pos, max_piece, notes);
             pos += max_piece;
             // The rest of a line that is nothing but blanks and tabs says
             // nothing (time 0 and no note), however it is cut: passed over
@@ -435,9 +578,9 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
             if (text[pos] == ' ' || text[pos] == '\t') {
                 const std::size_t end = blank_run_end(bytes, text, pos, size);
                 if (end < size && text[end] == '\n') {
+                    long_length = end - line;
                     pos = end + 1;
-                    base = pos;
-                    stops = stops_from(pos);
+                    stops_stale = true;
                     continue;
                 }
             }
@@ -451,13 +594,15 @@ scan_result scan(const char* text, std::size_t size, const note_places& notes, e
             stops != 0 ? base + static_cast<std::size_t>(std::countr_zero(stops)) : size;
         // Pieces of 98 before a stop that lies 98 or more ahead.
         while (stop - pos >= max_piece && count < capacity) {
-            give(read_piece<Bytes, parse>(bytes, text + pos, max_piece, notes));
+            give(events, count,
+                 read_piece<Bytes, parse>(bytes, bytes, text + pos, max_piece, notes));
             pos += max_piece;
         }
         // A piece that runs past the data, or that a carriage return or a
         // Ctrl-Z breaks: the plain reader's.
         if (stops == 0 || text[stop] != '\n' || count == capacity) break;
-        give(read_piece<Bytes, parse>(bytes, text + pos, stop - pos, notes));
+        give(events, count, read_piece<Bytes, parse>(bytes, bytes, text + pos, stop - pos, notes));
+        if (stop - line >= max_piece) long_length = stop - line;
         pos = stop + 1;
         stops &= stops - 1;
     }

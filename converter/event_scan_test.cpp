@@ -195,6 +195,67 @@ TEST(EventScan, ReadsEveryShapeOfLineAsThePlainReaderDoes) {
     expect_same_events(input.substr(0, input.size() - 1), notes, "the last with no line feed");
 }
 
+// Runs of long lines of one length, as wide inputs have, broken by lines of
+// that length that are not what the lines before them were: a stop before
+// the end, white space other than blanks, a rest that is not blanks.
+TEST(EventScan, ReadsRunsOfLongLinesOfOneLengthAsThePlainReaderDoes) {
+    const note_places notes(spelling_for(0, 4));
+    std::string input;
+    int time = 0;
+    for (const std::size_t length : {98u, 99u, 120u, 129u, 130u, 131u, 196u, 197u, 299u}) {
+        // `head`, then blanks to `length`, with `put` at `at` if given.
+        const auto line = [&](const std::string& head, std::size_t at = 0,
+                              const std::string& put = "") {
+            std::string text = head + std::string(length - head.size(), ' ');
+            if (!put.empty()) text.replace(at, put.size(), put);
+            return text + '\n';
+        };
+        std::string numbers = std::to_string(time) + " 60";
+        while (numbers.size() < length) numbers += " " + std::to_string(numbers.size() * 7);
+        numbers.resize(length);
+        const std::string odd[] = {
+            line("96 61", length - 1, "\t"),
+            line("96 62", 50, "\t"),
+            line("96 63", 97, "\rC"),
+            line("96 64", length - 2, "\rC"),
+            line("96 72", length, "7 60"),
+            // Later pieces that open like a time and a note number, but
+            // are not, or have more digits.
+            line("96 73", 98 % (length - 8), "7C4"),
+            line("96 74", 98 % (length - 8), "7 00060"),
+            line("96 75", 98 % (length - 8), "  00060"),
+            line("2147480000 76", 98 % (length - 8), "7 1234"),
+            line("96 69", 98 % length, "\r99999 60"),
+            line("96 70", length - 9, "\r99999 60"),
+            line("96 71", length - 1, "C"),
+            line("96 65", 60, "\n"),
+            line("96 66", 110 % length, "\v"),
+            line("96 67", 98, "5 70"),
+            line("96 68", length - 2, "71"),
+            line("96 C4"),
+            line(" -5 60"),
+            line("-"),
+            line("", 0, "\t"),
+            line(std::string(98, '8')),
+            numbers + '\n',
+            numbers.substr(0, length - 3) + "\n",
+        };
+        for (const std::string& other : odd) {
+            for (int copy = 0; copy < 3; ++copy) {
+                time += 96;
+                input += line(std::to_string(time) + " " + std::to_string(40 + time % 50));
+            }
+            input += other;
+            input += numbers + '\n';
+            input += numbers + '\n';
+        }
+    }
+    expect_same_events(input, notes, "runs of long lines");
+    // A Ctrl-Z, which ends the input, in place of a line feed.
+    input.insert(input.size() - 1, "\x1a");
+    expect_same_events(input, notes, "runs of long lines, the last ended by a Ctrl-Z");
+}
+
 TEST(EventScan, ReadsGeneratedInputsAsThePlainReaderDoes) {
     test::event_text make(20261221);
     for (int round = 0; round < 6; ++round) {

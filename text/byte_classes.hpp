@@ -64,6 +64,15 @@ struct portable_bytes {
         return false;
     }
 
+    // Whether text[0, size) may hold a stop, as may_stop tells (`size` 32
+    // or more): a whole long line looked at in one go.
+    bool may_stop(const char* text, std::size_t size) const {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(text[i]) <= 26) return true;
+        }
+        return false;
+    }
+
     stop_masks split_stops(const char* text) const {
         stop_masks masks{0, 0};
         for (unsigned i = 0; i < 64; ++i) {
@@ -125,6 +134,14 @@ struct portable_bytes {
     // Whether text[0, 64) is all blanks and tabs.
     bool all_blanks(const char* text) const {
         for (unsigned i = 0; i < 64; ++i) {
+            if (text[i] != ' ' && text[i] != '\t') return false;
+        }
+        return true;
+    }
+
+    // Whether text[0, size) is all blanks and tabs (`size` 32 or more).
+    bool all_blanks(const char* text, std::size_t size) const {
+        for (std::size_t i = 0; i < size; ++i) {
             if (text[i] != ' ' && text[i] != '\t') return false;
         }
         return true;

@@ -100,6 +100,16 @@ class avx2_bytes {
         return mask32(_mm256_cmpeq_epi8(_mm256_min_epu8(lowest, sub_), lowest)) != 0;
     }
 
+    // The lowest byte of text[0, size) (`size` 32 or more), 32 bytes a
+    // step and the last 32 overlapping, then one compare.
+    VEMRA_AVX2 bool may_stop(const char* text, std::size_t size) const {
+        __m256i lowest = load(text + size - 32);
+        for (std::size_t at = 0; at + 32 < size; at += 32) {
+            lowest = _mm256_min_epu8(lowest, load(text + at));
+        }
+        return mask32(_mm256_cmpeq_epi8(_mm256_min_epu8(lowest, sub_), lowest)) != 0;
+    }
+
     VEMRA_AVX2 byte_classes classify(const char* text) const {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i blank = _mm256_cmpeq_epi8(bytes, blank_);
@@ -244,7 +254,31 @@ class avx2_bytes {
         return mask32(_mm256_and_si256(low, high)) == ~std::uint32_t{0};
     }
 
+    // Whether text[0, size) is all blanks and tabs (`size` 32 or more; the
+    // last 32 bytes overlap the ones before). Asked first whether all are
+    // blanks, the way long lines are mostly padded: one compare for 32
+    // bytes where blanks and tabs take two and an or. The compares are
+    // joined before one move of their bits.
+    VEMRA_AVX2 bool all_blanks(const char* text, std::size_t size) const {
+        __m256i all = _mm256_cmpeq_epi8(load(text + size - 32), blank_);
+        std::size_t at = 0;
+        for (; at + 64 < size; at += 64) {
+            all = _mm256_and_si256(
+                all, _mm256_and_si256(_mm256_cmpeq_epi8(load(text + at), blank_),
+                                      _mm256_cmpeq_epi8(load(text + at + 32), blank_)));
+        }
+        if (at + 32 < size) all = _mm256_and_si256(all, _mm256_cmpeq_epi8(load(text + at), blank_));
+        if (mask32(all) == ~std::uint32_t{0}) return true;
+        all = blanks(load(text + size - 32));
+        for (at = 0; at + 32 < size; at += 32) all = _mm256_and_si256(all, blanks(load(text + at)));
+        return mask32(all) == ~std::uint32_t{0};
+    }
+
   private:
+    VEMRA_AVX2 static __m256i load(const char* text) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+    }
+
     // The shuffle row of a common line from the digit and blank bits of its
     // first 16 bytes, or nullptr if it is not one.
     static const signed char* common_line_row(std::uint32_t digit_bits, std::uint32_t blank_bits) {

@@ -33,6 +33,15 @@ struct sse2_bytes {
         return mask16(_mm_cmpeq_epi8(_mm_min_epu8(lowest, limit), lowest)) != 0;
     }
 
+    // The lowest byte of text[0, size) (`size` 16 or more), 16 bytes a
+    // step and the last 16 overlapping, then one compare.
+    bool may_stop(const char* text, std::size_t size) const {
+        __m128i lowest = load16(text + size - 16);
+        for (std::size_t at = 0; at + 16 < size; at += 16)
+            lowest = _mm_min_epu8(lowest, load16(text + at));
+        return mask16(_mm_cmpeq_epi8(_mm_min_epu8(lowest, _mm_set1_epi8('\x1a')), lowest)) != 0;
+    }
+
     byte_classes classify(const char* text) const {
         const byte_classes low = classify16(text);
         const byte_classes high = classify16(text + 16);
@@ -103,6 +112,15 @@ struct sse2_bytes {
         return mask16(all) == 0xffffu;
     }
 
+    // The compares of every word joined before one move of their bits
+    // (`size` 16 or more; the last word overlaps the one before).
+    bool all_blanks(const char* text, std::size_t size) const {
+        __m128i all = blank_hits(load16(text + size - 16));
+        for (std::size_t at = 0; at + 16 < size; at += 16)
+            all = _mm_and_si128(all, blank_hits(load16(text + at)));
+        return mask16(all) == 0xffffu;
+    }
+
     // Eight digits or fewer in one word: the usual way takes a multiply
     // and a shift per digit, one after the other; this takes three
     // multiplies in all, whatever the count.
@@ -113,6 +131,15 @@ struct sse2_bytes {
     }
 
   private:
+    static __m128i load16(const char* text) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    }
+
+    static __m128i blank_hits(__m128i bytes) {
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+    }
+
     std::uint32_t mask16(__m128i hits) const {
         return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
     }

@@ -157,6 +157,30 @@ void holds_to_the_classes(unsigned seed) {
         if (other) text[random() % 64] = "x\n\0\v\x80!"[random() % 6];
         ASSERT_EQ(bytes.all_blanks(text.data()), !other) << round;
     }
+    // The same for a run of any length from 32 on: the byte that says so
+    // anywhere in it, first or last, and the bytes just before and after it
+    // not counted.
+    for (int round = 0; round < 4000; ++round) {
+        const std::size_t size = 32 + random() % 170;
+        std::string text(size + 64, ' ');
+        for (char& c : text) c = static_cast<char>(27 + random() % 229);
+        std::string blanks(size + 64, 'x');
+        // Blanks alone in some, which a set may look at first.
+        const unsigned tabs = round % 3 == 1 ? 0 : 3;
+        for (std::size_t i = 1; i <= size; ++i) {
+            blanks[i] = tabs != 0 && random() % tabs == 0 ? '\t' : ' ';
+        }
+        text[0] = text[size + 1] = '\n';
+        const bool found = round % 2 == 0;
+        if (found) {
+            const std::size_t at =
+                1 + (round % 3 == 0 ? random() % 2 * (size - 1) : random() % size);
+            text[at] = static_cast<char>(random() % 27);
+            blanks[at] = "x\n\0\v\x80!"[random() % 6];
+        }
+        ASSERT_EQ(bytes.may_stop(text.data() + 1, size), found) << round;
+        ASSERT_EQ(bytes.all_blanks(blanks.data() + 1, size), !found) << round;
+    }
     // Every count of digits, with values that wrap past 32 bits.
     for (int round = 0; round < 2000; ++round) {
         std::string digits;
