@@ -121,6 +121,16 @@ TEST(FastLoop, LongLinesOfNumbers) {
         expect_same_output(args, input, 1 << 20);
         expect_same_output(args, input, 4093);
     }
+    // A time whose snapped sum wraps round is drawn where the rows are and
+    // moves them on by none: a later piece with a time below it, but far
+    // past the rows, moves them a long way, and may not be passed over as
+    // one that changes nothing. Two lines of one length, so that the second
+    // is read as the first one's length tells.
+    for (const std::string& first : {std::string("2147483647 64"), std::string("2147483000 64")}) {
+        const std::string wrapped = "0 60\n" + first + pad + "899999999 1234" + pad + "7 60\n" +
+                                    first + pad + "999999999 1234" + pad + "7 60\n";
+        expect_same_output({"-T8191", "-D1"}, wrapped, 1 << 20);
+    }
 }
 
 TEST(FastLoop, FailuresFindTheSameOutput) {
