@@ -72,11 +72,32 @@ class batch_writer {
     event_batch* batch_ = nullptr;
 };
 
-// Reads the events of the next `size` bytes of `reader`, whole pieces that
-// end at a line feed, into `out`: the scanner's runs, and the pieces it
-// leaves, read by the plain reader. They lie in the reader's buffer, which
-// it then does not read more into. False at a Ctrl-Z, or once the drawing
+// One run of the scanner over the first `size` bytes the reader holds, into
+// `out`, with the reader moved past what it read. False once the drawing
 // side has stopped.
+bool scan_run(piece_reader& reader, std::size_t size, const note_places& notes, vector_level level,
+              batch_writer& out, scan_result& scan) {
+    event* const at = out.room(64);
+    if (at == nullptr) return false;
+    scan = scan_events(level, reader.buffered().data(), size, notes, at, out.room_left());
+    out.wrote(scan.events);
+    reader.skip(scan.consumed);
+    return true;
+}
+
+// The piece the scanner left, read by the plain reader, into `out`. False
+// at the end of the input, or once the drawing side has stopped.
+bool read_left_piece(piece_reader& reader, const note_places& notes, batch_writer& out) {
+    const char* piece = reader.next();
+    if (piece == nullptr) return false;
+    const event e = read_event(piece, notes);
+    return out.put(&e, 1);
+}
+
+// Reads the events of the next `size` bytes of `reader`, whole pieces that
+// end at a line feed, into `out`. They lie in the reader's buffer, which it
+// then does not read more into. False at a Ctrl-Z, or once the drawing side
+// has stopped.
 bool read_part(piece_reader& reader, std::size_t size, const note_places& notes, vector_level level,
                batch_writer& out) {
     const char* const end = reader.buffered().data() + size;
@@ -85,16 +106,10 @@ bool read_part(piece_reader& reader, std::size_t size, const note_places& notes,
         if (text.empty()) return false;  // a Ctrl-Z ended the input
         const auto left = static_cast<std::size_t>(end - text.data());
         if (left == 0) return true;
-        event* const at = out.room(64);
-        if (at == nullptr) return false;
-        const scan_result scan = scan_events(level, text.data(), left, notes, at, out.room_left());
-        out.wrote(scan.events);
-        reader.skip(scan.consumed);
+        scan_result scan;
+        if (!scan_run(reader, left, notes, level, out, scan)) return false;
         if (scan.full || scan.consumed == left) continue;
-        const char* piece = reader.next();
-        if (piece == nullptr) return false;
-        const event e = read_event(piece, notes);
-        if (!out.put(&e, 1)) return false;
+        if (!read_left_piece(reader, notes, out)) return false;
     }
 }
 
@@ -130,24 +145,18 @@ void read_events(piece_reader& reader, const note_places& notes, vector_level le
                 // The helper is done with the buffer before this thread
                 // reads more into it, or leaves.
                 const scan_helper::result second = helper->wait();
-                if (!going_on) break;
-                if (!out.put(second.events, second.count)) return;
+                if (!going_on || !out.put(second.events, second.count)) break;
                 reader.skip(second.consumed);
                 continue;
             }
         }
-        event* const at = out.room(64);
-        if (at == nullptr) return;
-        const scan_result scan =
-            scan_events(level, text.data(), text.size(), notes, at, out.room_left());
-        out.wrote(scan.events);
-        reader.skip(scan.consumed);
+        scan_result scan;
+        if (!scan_run(reader, text.size(), notes, level, out, scan)) break;
         if (scan.full) continue;
-        const char* piece = reader.next();
-        if (piece == nullptr) break;
-        const event e = read_event(piece, notes);
-        if (!out.put(&e, 1)) return;
+        if (!read_left_piece(reader, notes, out)) break;
     }
+    // At the end, or where the drawing side has stopped, which takes nothing
+    // more.
     out.finish(event_batch::last);
 }
 
