@@ -36,6 +36,15 @@ class out_buffer {
         }
     }
 
+    // Puts a large block: what is buffered goes first, then the block
+    // straight to the sink, not copied. Throws io_failure.
+    void send(const char* text, std::size_t size) {
+        flush();
+        if (size == 0) return;
+        if (const int error = sink_.write(text, size); error != 0)
+            throw io_failure{io_failure::writing, error};
+    }
+
     // Hands everything buffered to the sink; throws io_failure.
     void flush() {
         const std::size_t n = used_;

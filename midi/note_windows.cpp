@@ -46,14 +46,10 @@ void settle_runs(std::uint32_t* records, std::size_t size) {
 
 }  // namespace
 
-arranged_window window_notes::arrange() {
-    const std::uint32_t span = span_;
-    if (other_.size() < records_.size()) other_.resize(records_.size());
-    std::uint32_t* const from = records_.data();
-    std::uint32_t* const to = other_.data();
-    arranged_window window{from, size_, start_, start_ + span > last_tick};
-    if (size_ == 0) return window;
-    if (span <= 8 * size_ + digit_values) {
+std::uint32_t* window_sort::arrange(std::uint32_t* from, std::uint32_t* to, std::size_t size,
+                                    std::uint32_t span) {
+    if (size == 0) return from;
+    if (span <= 8 * size + digit_values) {
         // One counting pass, of every offset where there are at most eight
         // a note. Where there are more, the counts are of runs of 2^coarse
         // offsets, four to eight a note, and an insertion sort then puts
@@ -64,22 +60,40 @@ arranged_window window_notes::arrange() {
         // each note is then mispredicted: fewer, larger runs cost more in
         // those than they save in the sum.
         unsigned coarse = 0;
-        while (((span - 1) >> coarse) + 1 > 8 * size_ + 256) ++coarse;
-        pass(from, to, 8 + coarse, ((span - 1) >> coarse) + 1);
-        if (coarse != 0) settle_runs(to, size_);
-        window.records = to;
-        return window;
+        while (((span - 1) >> coarse) + 1 > 8 * size + 256) ++coarse;
+        pass(from, to, size, 8 + coarse, ((span - 1) >> coarse) + 1);
+        if (coarse != 0) settle_runs(to, size);
+        return to;
     }
-    if (size_ < 512) {
+    if (size < 512) {
         // Few notes over a wide window: comparing costs less than the
         // counts' passes.
-        std::stable_sort(from, from + size_, earlier);
-        return window;
+        std::stable_sort(from, from + size, earlier);
+        return from;
     }
     // Offsets are below 2^20 (the widest window), so two digits hold them.
-    pass(from, to, 8, digit_values);
-    pass(to, from, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
-    return window;
+    pass(from, to, size, 8, digit_values);
+    pass(to, from, size, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
+    return from;
+}
+
+arranged_window window_notes::arrange() {
+    if (other_.size() < capacity_) other_.resize(capacity_);
+    return {sort_.arrange(data_ + first_, other_.data() + first_, size(), span_), size(), start_,
+            start_ + span_ > last_tick};
+}
+
+void window_notes::grow() {
+    const std::size_t capacity = 2 * capacity_ + 4096;
+    if (data_ == records_.data()) {
+        records_.resize(capacity);
+    } else {
+        std::vector<std::uint32_t> grown(capacity);
+        std::copy(data_, data_ + size_, grown.data());
+        records_.swap(grown);
+    }
+    data_ = records_.data();
+    capacity_ = records_.size();
 }
 
 void write_window(event_line_writer& writer, line_counts& counts, const arranged_window& window) {
@@ -118,17 +132,29 @@ window_walk::window_walk(std::span<const std::uint8_t> file, const smf_layout& l
     }
 }
 
-bool window_walk::next(window_notes& notes) {
-    std::uint64_t start = std::numeric_limits<std::uint64_t>::max();
+std::uint64_t window_walk::next_tick() const {
+    std::uint64_t tick = no_tick;
     for (const track_state& state : states_)
-        if (state.live) start = std::min(start, state.next_tick);
-    if (start == std::numeric_limits<std::uint64_t>::max()) return false;
-    // Ticks add up from 28-bit deltas, so they stay far below the 64-bit limit.
-    const std::uint64_t end = start + window_;
-    notes.start(start);
+        if (state.live) tick = std::min(tick, state.next_tick);
+    return tick;
+}
+
+void window_walk::take(window_notes& notes, std::uint64_t end) {
     for (track_state& state : states_) notes.gather(state, end);
-    if (notes.size() > most_notes && window_ > 1) window_ /= 2;
-    if (notes.size() < fewest_notes && window_ < widest_window) window_ *= 2;
+}
+
+void window_walk::adapt(std::size_t notes) {
+    if (notes > most_notes && window_ > 1) window_ /= 2;
+    if (notes < fewest_notes && window_ < widest_window) window_ *= 2;
+}
+
+bool window_walk::next(window_notes& notes) {
+    const std::uint64_t start = next_tick();
+    if (start == no_tick) return false;
+    // Ticks add up from 28-bit deltas, so they stay far below the 64-bit limit.
+    notes.start(start);
+    take(notes, start + window_);
+    adapt(notes.size());
     return true;
 }
 

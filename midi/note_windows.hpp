@@ -55,8 +55,50 @@ struct arranged_window {
     bool past;  // whether the window reaches past vemra's time range
 };
 
+// A window among others piled one after another.
+struct piled_window {
+    std::size_t first;    // where its records begin in the pile
+    std::size_t size;     // how many there are
+    std::uint64_t start;  // the tick its offsets count from
+    std::uint32_t span;   // past its largest offset
+};
+
 // Writes the lines of a window.
 void write_window(event_line_writer& writer, line_counts& counts, const arranged_window& window);
+
+// Sorts the records of windows stably by offset, with counts of its own.
+class window_sort {
+  public:
+    // The `size` records at `from`, whose offsets lie below `span`, sorted;
+    // they end at `from` or at `to` (room for as many), which is returned.
+    std::uint32_t* arrange(std::uint32_t* from, std::uint32_t* to, std::size_t size,
+                           std::uint32_t span);
+
+  private:
+    // Offsets are sorted by 11-bit digits, the low one first, each pass a
+    // stable counting sort into 2,048 counts (8 KiB, in cache).
+    static constexpr unsigned digit_bits = 11;
+    static constexpr std::uint32_t digit_values = 1u << digit_bits;
+
+    // A stable counting sort of the records on the digit at bit `shift`,
+    // whose values lie below `values`.
+    void pass(const std::uint32_t* from, std::uint32_t* to, std::size_t size, unsigned shift,
+              std::uint32_t values) {
+        const std::uint32_t mask = values > digit_values ? ~0u : digit_values - 1;
+        const auto digit = [=](std::uint32_t r) { return (r >> shift) & mask; };
+        // Counts of 16 bits where every position fits them: the counts of a
+        // window of a few thousand notes, up to eight a note, then stay in
+        // the first-level cache with its records.
+        if (size < 65536) {
+            counting_pass(from, to, size, values, digit, count16_);
+        } else {
+            counting_pass(from, to, size, values, digit, count_);
+        }
+    }
+
+    std::vector<std::uint32_t> count_;
+    std::vector<std::uint16_t> count16_;  // where the window holds fewer than 65,536 notes
+};
 
 // The notes of one window, as records of the offset from the window's start
 // (high 24 bits) and the number (low 8: left_out and moved_out are kept, and
@@ -64,9 +106,17 @@ void write_window(event_line_writer& writer, line_counts& counts, const arranged
 // order.
 class window_notes {
   public:
+    // Where `piles`, each window's records are kept after the last one's,
+    // until the pile is started again.
+    window_notes() = default;
+    explicit window_notes(bool piles) : piles_(piles) {}
+    window_notes(const window_notes&) = delete;
+    window_notes& operator=(const window_notes&) = delete;
+
     void start(std::uint64_t start) {
         start_ = start;
-        size_ = 0;
+        first_ = piles_ ? size_ : 0;
+        size_ = first_;
         span_ = 0;
     }
     // Takes the notes of `state` before `end`, and finds its next event.
@@ -74,12 +124,41 @@ class window_notes {
         const std::size_t before = size_;
         take_notes(state, end);
         // A track's notes come in time order, so its last is its latest.
-        if (size_ > before) span_ = std::max(span_, (records_[size_ - 1] >> 8) + 1);
+        if (size_ > before) span_ = std::max(span_, (data_[size_ - 1] >> 8) + 1);
     }
     // The window's records sorted stably by time. They stay until the next
     // start.
     arranged_window arrange();
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return size_ - first_; }
+    // The window as gathered: its start, where its records begin in the
+    // pile, and past its largest offset.
+    std::uint64_t start() const { return start_; }
+    std::size_t first() const { return first_; }
+    std::uint32_t span() const { return span_; }
+
+    // Adds `count` records of offsets below `span` from this window's start.
+    void add(const std::uint32_t* records, std::size_t count, std::uint32_t span) {
+        while (capacity_ - size_ < count + 1024) grow();
+        std::copy(records, records + count, data_ + size_);
+        size_ += count;
+        span_ = std::max(span_, span);
+    }
+
+    // Starts the pile again, empty, at `room` (`capacity` records), which
+    // it keeps to until the records outgrow it; they then move to memory of
+    // its own.
+    void pile_into(std::uint32_t* room, std::size_t capacity) {
+        data_ = room;
+        capacity_ = capacity;
+        size_ = first_ = 0;
+    }
+    // The records piled so far, and how many there are.
+    std::uint32_t* pile() const { return data_; }
+    std::size_t piled() const { return size_; }
+    // Whether the pile has outgrown its room; `own` then swaps the memory
+    // it moved to for `other`.
+    bool outgrown() const { return data_ == records_.data(); }
+    void swap_own(std::vector<std::uint32_t>& other) { records_.swap(other); }
 
   private:
     // The notes of `state` before `end`, and its next event.
@@ -94,7 +173,7 @@ class window_notes {
                 }
                 if (e.kind == track_event::note_on) {
                     make_room();
-                    records_[size_++] = record(e.tick, numbers(e.channel, e.a));
+                    data_[size_++] = record(e.tick, numbers(e.channel, e.a));
                 }
                 state.pending_set = false;
             }
@@ -103,8 +182,8 @@ class window_notes {
             // register through the decoder's loop. A note takes 3 bytes or
             // more, so reading no more than 3 bytes a free record keeps
             // within the room.
-            std::uint32_t* at = records_.data() + size_;
-            const auto room = static_cast<std::size_t>(records_.data() + records_.size() - at);
+            std::uint32_t* at = data_ + size_;
+            const std::size_t room = capacity_ - size_;
             const bool reached_end = state.decoder.quick_notes(
                 end, 3 * room, state.next_tick,
                 [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
@@ -112,7 +191,7 @@ class window_notes {
                                                static_cast<std::uint8_t>(note)));
                     at += on;
                 });
-            size_ = static_cast<std::size_t>(at - records_.data());
+            size_ = static_cast<std::size_t>(at - data_);
             if (reached_end) return;
             state.live = state.pending_set = state.decoder.next(state.pending);
         }
@@ -122,36 +201,21 @@ class window_notes {
         return static_cast<std::uint32_t>(tick - start_) << 8 | number;
     }
     void make_room() {
-        if (records_.size() - size_ < 1024) records_.resize(2 * records_.size() + 4096);
+        if (capacity_ - size_ < 1024) grow();
     }
+    void grow();
 
-    // Offsets are sorted by 11-bit digits, the low one first, each pass a
-    // stable counting sort into 2,048 counts (8 KiB, in cache).
-    static constexpr unsigned digit_bits = 11;
-    static constexpr std::uint32_t digit_values = 1u << digit_bits;
-
-    // A stable counting sort of the records on the digit at bit `shift`,
-    // whose values lie below `values`.
-    void pass(const std::uint32_t* from, std::uint32_t* to, unsigned shift, std::uint32_t values) {
-        const std::uint32_t mask = values > digit_values ? ~0u : digit_values - 1;
-        const auto digit = [=](std::uint32_t r) { return (r >> shift) & mask; };
-        // Counts of 16 bits where every position fits them: the counts of a
-        // window of a few thousand notes, up to eight a note, then stay in
-        // the first-level cache with its records.
-        if (size_ < 65536) {
-            counting_pass(from, to, size_, values, digit, count16_);
-        } else {
-            counting_pass(from, to, size_, values, digit, count_);
-        }
-    }
-
+    bool piles_ = false;
     std::uint64_t start_ = 0;
-    std::size_t size_ = 0;
+    std::size_t first_ = 0;   // where the window's records begin
+    std::size_t size_ = 0;    // where they end
     std::uint32_t span_ = 0;  // past the largest offset
+    // The records: in records_, or in room given by pile_into.
+    std::uint32_t* data_ = nullptr;
+    std::size_t capacity_ = 0;
     std::vector<std::uint32_t> records_;
     std::vector<std::uint32_t> other_;  // the sort's second buffer
-    std::vector<std::uint32_t> count_;
-    std::vector<std::uint16_t> count16_;  // where the window holds fewer than 65,536 notes
+    window_sort sort_;
 };
 
 // The tracks, decoded a window at a time.
@@ -165,6 +229,17 @@ class window_walk {
     // Takes the notes of the next window into `notes`; false once every
     // track has ended.
     bool next(window_notes& notes);
+
+    // The parts of next(), for walks that choose their windows otherwise:
+    // the tick of the earliest event left (no_tick once every track has
+    // ended); the notes before `end` taken into the window `notes` has
+    // started; the width of the next window, and its change after a window
+    // of `notes` notes.
+    static constexpr std::uint64_t no_tick = UINT64_MAX;
+    std::uint64_t next_tick() const;
+    void take(window_notes& notes, std::uint64_t end);
+    std::uint64_t width() const { return window_; }
+    void adapt(std::size_t notes);
 
     // The damage met, by the file's track index, in track order.
     track_damage damage() const;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "converter/convert.hpp"
 #include "io/out_buffer.hpp"
 #include "io/whole_input.hpp"
 #include "midi/command_line.hpp"
@@ -16,6 +17,7 @@
 #include "midi/score_setup.hpp"
 #include "midi/smf_layout.hpp"
 #include "midi/song_scan.hpp"
+#include "midi/threaded_event_lines.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 
@@ -40,8 +42,8 @@ struct stop {
 
 class session {
   public:
-    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err)
-        : files_(files), in_(in), out_(out), err_(err) {}
+    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err, unsigned threads)
+        : files_(files), in_(in), out_(out), err_(err), threads_(threads) {}
 
     int run(std::span<const std::string> args);
     void say(std::string_view message) {
@@ -66,6 +68,7 @@ class session {
     byte_source& in_;
     out_buffer& out_;
     byte_sink& err_;
+    unsigned threads_;
     std::string name_;
 };
 
@@ -114,9 +117,17 @@ int session::events(std::span<const std::uint8_t> file, const smf_layout& layout
                     std::span<const std::size_t> tracks, const note_choice& choice,
                     const command_line& o) {
     line_counts counts;
-    const track_damage damage = write_event_lines(out_, file, layout, tracks, choice, counts);
+    // A large file is read in threads where there are some to be had; on a
+    // small one, starting them and their memory would cost more than the
+    // whole run.
+    constexpr std::size_t large = std::size_t{1} << 20;
+    std::optional<track_damage> damage;
+    if (file.size() >= large && threads_ >= 2)
+        damage = write_event_lines_in_threads(out_, file, layout, tracks, choice, counts,
+                                              {.threads = threads_});
+    if (!damage) damage = write_event_lines(out_, file, layout, tracks, choice, counts);
     warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
-    return report_damage(layout, damage);
+    return report_damage(layout, *damage);
 }
 
 // --score and --options: a first pass over the file says what the options
@@ -227,8 +238,13 @@ int session::run(std::span<const std::string> args) {
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err) {
+    return run(args, files, in, out, err, machine_threads());
+}
+
+int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
+        byte_sink& err, unsigned threads) {
     out_buffer buffer(out);
-    session s(files, in, buffer, err);
+    session s(files, in, buffer, err, threads);
     try {
         const int status = s.run(args);
         buffer.flush();
