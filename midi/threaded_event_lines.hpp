@@ -1,12 +1,16 @@
-// The event-line pass in threads of its own, for large files: one thread
-// decodes the tracks window by window (midi/note_windows.hpp), one sorts
-// each window, and the calling thread writes the lines; the windows go
-// along in batches (window_relay.hpp).
+// The event-line pass in threads of its own, for large files. The calling
+// thread decodes the tracks window by window (midi/note_windows.hpp), or
+// where there are threads enough, the first half of them while another
+// thread decodes the rest into the same windows (midi/split_walk.hpp); one
+// to three threads sort the windows and write their lines, and send them
+// out in order. The windows go along in batches (window_relay.hpp).
 //
-// Why: decoding, sorting and writing each take about a third of a run on a
-// file of a million notes; side by side, a run takes about as long as the
-// longest of them. The lines, counts and damage are the pass in one
-// thread's, and a test holds them to the plain pass's.
+// Why: in one thread, decoding, sorting and writing each take about a third
+// of a run on a file of a million notes. Side by side, a run takes about as
+// long as the decoding of half the tracks. The thread that decodes the
+// (first) tracks is the one that read the file, whose bytes are still in
+// its caches. The lines, counts and damage are the plain pass's, and a test
+// holds them to it.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +25,11 @@
 namespace vemra::midi {
 
 struct line_threads {
-    // 2: decoding and sorting share a thread; 3 or more: each has its own.
-    unsigned threads = 3;
+    // How many threads in all, at least 2: with 2, one thread sorts and
+    // writes; with 3, two do; with 4 or more, the tracks are split between
+    // two decoding threads (where there are two tracks or more), and up to
+    // three sort and write.
+    unsigned threads = 2;
     // A batch is handed on once it holds this many notes.
     std::size_t batch_notes = 8192;
 };

@@ -1,11 +1,13 @@
-// Windows of notes handed from the thread that decodes the tracks to the
+// Windows of notes handed from the threads that decode the tracks to the
 // threads that draw their lines, in batches that go round a small ring. The
 // decoding thread fills a free batch with the windows of several thousand
-// notes; the first free drawing thread takes it, sorts each window and
-// writes its lines into the batch, then, in its turn (the batches in the
-// order they were filled), sends the lines out and gives the batch back.
+// notes; where the tracks are split in two, the thread of the second half
+// adds its notes to them; then the first free drawing thread takes the
+// batch, sorts each window and writes its lines, and in its turn (the
+// batches in the order they were filled) sends the lines out and gives the
+// batch back.
 //
-// The records, the lines and the drawing threads' sorting room all lie in
+// The records, the lines and the drawing threads' sorting rooms all lie in
 // one block, laid out where it can be in huge pages: fresh memory costs a
 // page fault a page, and this way a run touches next to none. Where a batch
 // outgrows its room, the rest goes to memory of its own.
@@ -53,11 +55,11 @@ class window_relay {
   public:
     static constexpr std::size_t size = 6;
 
-    // Room for batches of `batch_notes` records and a window more, and for the
-    // sorting of `drawing` threads; with two or more, room for the lines;
-    // where `following`, a following walk's thread takes each batch before
-    // the drawing threads do, and each batch has room for the leading
-    // walk's records too. Throws std::bad_alloc.
+    // Room for batches of `batch_notes` records and a window more, and for
+    // the sorting of `drawing` threads; with two or more, room for the
+    // lines. Where `following`, a following walk's thread takes each batch
+    // before the drawing threads do, and each batch has room for the
+    // leading walk's records too. Throws std::bad_alloc.
     window_relay(std::size_t batch_notes, unsigned drawing, bool following);
     window_relay(const window_relay&) = delete;
     window_relay& operator=(const window_relay&) = delete;
