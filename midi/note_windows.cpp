@@ -12,9 +12,29 @@ bool earlier(std::uint32_t x, std::uint32_t y) {
     return x >> 8 < y >> 8;
 }
 
+// Sorts the `size` records at `records` stably by offset, with `room` for
+// as many: a merge sort from the bottom up, which takes no memory of its
+// own (memory a drawing thread takes from malloc costs it a heap of its
+// own: midi/threaded_event_lines.cpp).
+void merge_sort(std::uint32_t* records, std::uint32_t* room, std::size_t size) {
+    std::uint32_t* from = records;
+    std::uint32_t* to = room;
+    for (std::size_t run = 1; run < size; run *= 2) {
+        for (std::size_t left = 0; left < size; left += 2 * run) {
+            const std::size_t middle = std::min(left + run, size);
+            const std::size_t right = std::min(left + 2 * run, size);
+            // Ties take the left run's record first, so the sort is stable.
+            std::merge(from + left, from + middle, from + middle, from + right, to + left,
+                       earlier);
+        }
+        std::swap(from, to);
+    }
+    if (from != records) std::copy(from, from + size, records);
+}
+
 // Puts records that are in order by runs of offsets, each run in file
-// order, in time order, stably.
-void settle_runs(std::uint32_t* records, std::size_t size) {
+// order, in time order, stably, with `room` for as many.
+void settle_runs(std::uint32_t* records, std::uint32_t* room, std::size_t size) {
     if (size == 0) return;
     // An insertion sort, while it takes not many more moves than there are
     // records; where many notes bunch in one run, a merge sort finishes.
@@ -34,7 +54,7 @@ void settle_runs(std::uint32_t* records, std::size_t size) {
         do {
             if (moves_left-- == 0) {
                 records[j] = x;  // moved only past larger offsets, as a stable sort may
-                std::stable_sort(records, records + size, earlier);
+                merge_sort(records, room, size);
                 return;
             }
             records[j] = records[j - 1];
@@ -62,13 +82,13 @@ std::uint32_t* window_sort::arrange(std::uint32_t* from, std::uint32_t* to, std:
         unsigned coarse = 0;
         while (((span - 1) >> coarse) + 1 > 8 * size + 256) ++coarse;
         pass(from, to, size, 8 + coarse, ((span - 1) >> coarse) + 1);
-        if (coarse != 0) settle_runs(to, size);
+        if (coarse != 0) settle_runs(to, from, size);
         return to;
     }
     if (size < 512) {
         // Few notes over a wide window: comparing costs less than the
         // counts' passes.
-        std::stable_sort(from, from + size, earlier);
+        merge_sort(from, to, size);
         return from;
     }
     // Offsets are below 2^20 (the widest window), so two digits hold them.

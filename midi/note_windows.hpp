@@ -73,6 +73,8 @@ class window_sort {
     // they end at `from` or at `to` (room for as many), which is returned.
     std::uint32_t* arrange(std::uint32_t* from, std::uint32_t* to, std::size_t size,
                            std::uint32_t span);
+    // Room for the counts of windows of up to `notes` notes, made now.
+    void reserve(std::size_t notes) { count16_.reserve(8 * notes + 256); }
 
   private:
     // Offsets are sorted by 11-bit digits, the low one first, each pass a

@@ -10,9 +10,9 @@
 #include <new>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
+#include "io/worker_thread.hpp"
 #include "midi/event_line_writer.hpp"
 #include "midi/note_windows.hpp"
 #include "midi/window_relay.hpp"
@@ -151,7 +151,9 @@ class batch_drawer {
           room_size_(room_size),
           sink_(lines_room),
           own_out_(direct == nullptr ? std::make_unique<out_buffer>(sink_) : nullptr),
-          writer_(direct != nullptr ? *direct : *own_out_) {}
+          writer_(direct != nullptr ? *direct : *own_out_) {
+        sort_.reserve(room_size);
+    }
     batch_drawer(const batch_drawer&) = delete;
     batch_drawer& operator=(const batch_drawer&) = delete;
 
@@ -185,14 +187,12 @@ class batch_drawer {
     event_line_writer writer_;
 };
 
-// One drawing thread: draws the batches it takes and, in their turn, sends
+// One drawing thread, with `drawer`: draws the batches it takes and, in their turn, sends
 // them to `out`; once the last is sent, or at a failure, stops the relay.
 // The lines go into `out` direct where this is the only drawing thread.
-void draw_all(window_relay& relay, unsigned index, bool only, out_buffer& out,
+void draw_all(window_relay& relay, batch_drawer& drawer, bool only, out_buffer& out,
               line_counts& counts) {
     try {
-        batch_drawer drawer(relay.sorting_room(index), relay.room_size(), relay.lines_room(),
-                            only ? &out : nullptr);
         std::size_t turn = 0;
         while (window_batch* const batch = relay.to_draw(turn)) {
             if (batch->state == window_batch::failed) {
@@ -235,13 +235,12 @@ class pass_threads {
         threads_.emplace_back(std::forward<Work>(work));
     }
     void join() {
-        for (std::thread& t : threads_)
-            if (t.joinable()) t.join();
+        for (worker_thread& t : threads_) t.join();
     }
 
   private:
     window_relay& relay_;
-    std::vector<std::thread> threads_;
+    std::vector<worker_thread> threads_;
 };
 
 }  // namespace
@@ -289,6 +288,14 @@ std::optional<track_damage> write_event_lines_in_threads(
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+    // Whatever the threads need is made here: memory a thread takes from
+    // malloc gives the thread a heap of its own, which is given back, page
+    // by page, as the thread ends (os::start_thread says what that costs).
+    std::vector<std::unique_ptr<batch_drawer>> drawers;
+    for (unsigned i = 0; i < drawing; ++i)
+        drawers.push_back(std::make_unique<batch_drawer>(relay->sorting_room(i), relay->room_size(),
+                                                         relay->lines_room(),
+                                                         drawing == 1 ? &out : nullptr));
     track_damage damage;
     {
         // The walks are made here, before the threads start.
@@ -300,7 +307,7 @@ std::optional<track_damage> write_event_lines_in_threads(
         try {
             if (split != 0) threads.start([&] { follow_all(*relay, follower); });
             for (unsigned i = 0; i < drawing; ++i)
-                threads.start([&, i] { draw_all(*relay, i, drawing == 1, out, counts); });
+                threads.start([&, i] { draw_all(*relay, *drawers[i], drawing == 1, out, counts); });
         } catch (const std::system_error&) {
             return std::nullopt;
         }

@@ -14,8 +14,8 @@ constexpr std::size_t line_bytes = 12;
 }  // namespace
 
 window_relay::window_relay(std::size_t batch_notes, unsigned drawing, bool following)
-    : room_size_(batch_notes + most_notes),
-      lines_room_(drawing > 1 ? line_bytes * room_size_ : 0),
+    : room_size_(batch_notes + 2 * most_notes),
+      lines_room_(drawing > 1 ? line_bytes * (batch_notes + most_notes) : 0),
       drawing_(drawing),
       following_(following) {
     // The rooms of records first, then the lines: each part's size is a
@@ -31,6 +31,9 @@ window_relay::window_relay(std::size_t batch_notes, unsigned drawing, bool follo
         batch.lead_room = batch.lead_records =
             following ? block_.get() + (size + drawing + i) * room_size_ : nullptr;
         batch.lines = lines + i * lines_room_;
+        // Made here, not in the threads that fill them (batch_drawer says why).
+        batch.windows.reserve(1024);
+        batch.lead_windows.reserve(1024);
     }
 }
 
