@@ -14,12 +14,12 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "converter/event_scan.hpp"
 #include "converter/note_places.hpp"
+#include "io/worker_thread.hpp"
 #include "text/vector_level.hpp"
 
 namespace vemra {
@@ -62,7 +62,7 @@ class scan_helper {
     std::condition_variable done_;
     bool busy_ = false;
     bool stopping_ = false;
-    std::thread thread_;  // last: started once the rest is made
+    worker_thread thread_;  // last: started once the rest is made
 };
 
 }  // namespace vemra

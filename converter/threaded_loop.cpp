@@ -7,11 +7,11 @@
 #include <new>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "converter/event_batches.hpp"
 #include "converter/event_scan.hpp"
 #include "converter/scan_helper.hpp"
+#include "io/worker_thread.hpp"
 
 namespace vemra {
 
@@ -171,9 +171,9 @@ bool event_loop_in_two(row_window& rows, const note_places& notes, piece_reader&
         return false;  // no memory for the batches: read and draw in one thread
     }
     event_batches& batches = *ring;
-    std::thread reading;
+    worker_thread reading;
     try {
-        reading = std::thread([&] {
+        reading = worker_thread([&] {
             batch_writer out(batches);
             try {
                 // A second scanner where a thread is to be had for it.

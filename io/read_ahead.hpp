@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "io/byte_stream.hpp"
+#include "io/worker_thread.hpp"
 
 namespace vemra {
 
@@ -70,7 +70,7 @@ class read_ahead {
     std::size_t taken_count_ = 0;     // chunks the reader has taken so far
     std::size_t given_back_ = 0;      // chunks the reader is done with, from the first
     bool stopping_ = false;           // the reader is done
-    std::thread thread_;              // last: started once the rest is made
+    worker_thread thread_;            // last: started once the rest is made
 };
 
 }  // namespace vemra
