@@ -83,19 +83,28 @@ class lead_decoding {
     window_notes notes_{true};
 };
 
+// Runs `work()`; a failure (no memory) fails `batch`, which carries it to
+// the thread that sends, in its turn.
+template <typename Work>
+void or_fail(window_batch& batch, Work&& work) {
+    try {
+        work();
+    } catch (...) {
+        batch.state = window_batch::failed;
+        batch.failure = std::current_exception();
+    }
+}
+
 // Fills the batches from `decoding` until the last.
 template <typename Decoding>
 void decode_all(window_relay& relay, Decoding& decoding) {
     while (window_batch* const batch = relay.to_fill()) {
         batch->windows.clear();
         batch->failure = nullptr;
-        try {
+        or_fail(*batch, [&] {
             batch->state =
                 decoding.fill(*batch, relay.room_size()) ? window_batch::more : window_batch::last;
-        } catch (...) {
-            batch->state = window_batch::failed;
-            batch->failure = std::current_exception();
-        }
+        });
         const window_batch::state_type state = batch->state;
         relay.filled();
         if (state != window_batch::more) return;
@@ -108,14 +117,11 @@ void follow_all(window_relay& relay, window_walk& walk) {
     window_notes notes(true);
     while (window_batch* const batch = relay.to_follow()) {
         if (batch->state != window_batch::failed) {
-            try {
+            or_fail(*batch, [&] {
                 notes.pile_into(batch->room, relay.room_size());
                 following.follow(batch->lead_windows, batch->lead_records, notes, batch->windows);
                 take_pile(notes, batch->room, batch->records, batch->outgrown);
-            } catch (...) {
-                batch->state = window_batch::failed;
-                batch->failure = std::current_exception();
-            }
+            });
         }
         const window_batch::state_type state = batch->state;
         relay.followed();
