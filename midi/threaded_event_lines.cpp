@@ -285,9 +285,10 @@ std::optional<track_damage> write_event_lines_in_threads(
     // Two threads: this one decodes and the other draws. Three: two draw.
     // Four or more: the tracks are split between this thread and another,
     // and up to three draw.
-    const std::size_t split = how.threads >= 4 ? split_point(layout, tracks) : 0;
+    const unsigned count = std::max(how.threads, 2u);
+    const std::size_t split = count >= 4 ? split_point(layout, tracks) : 0;
     const unsigned drawing =
-        split != 0 ? std::min(how.threads - 2, most_drawing) : std::min(how.threads - 1, 2u);
+        split != 0 ? std::min(count - 2, most_drawing) : std::min(count - 1, 2u);
     std::unique_ptr<window_relay> relay;
     try {
         relay = std::make_unique<window_relay>(how.batch_notes, drawing, split != 0);

@@ -25,10 +25,10 @@
 namespace vemra::midi {
 
 struct line_threads {
-    // How many threads in all, at least 2: with 2, one thread sorts and
-    // writes; with 3, two do; with 4 or more, the tracks are split between
-    // two decoding threads (where there are two tracks or more), and up to
-    // three sort and write.
+    // How many threads in all, 2 at the fewest: with 2, one thread sorts
+    // and writes; with 3, two do; with 4 or more, the tracks are split
+    // between two decoding threads (where there are two tracks or more),
+    // and up to three sort and write.
     unsigned threads = 2;
     // A batch is handed on once it holds this many notes.
     std::size_t batch_notes = 8192;
