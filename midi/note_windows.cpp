@@ -1,7 +1,6 @@
 #include "midi/note_windows.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <type_traits>
 
 namespace vemra::midi {
@@ -24,8 +23,7 @@ void merge_sort(std::uint32_t* records, std::uint32_t* room, std::size_t size) {
             const std::size_t middle = std::min(left + run, size);
             const std::size_t right = std::min(left + 2 * run, size);
             // Ties take the left run's record first, so the sort is stable.
-            std::merge(from + left, from + middle, from + middle, from + right, to + left,
-                       earlier);
+            std::merge(from + left, from + middle, from + middle, from + right, to + left, earlier);
         }
         std::swap(from, to);
     }

@@ -154,11 +154,10 @@ class window_notes {
         capacity_ = capacity;
         size_ = first_ = 0;
     }
-    // The records piled so far, and how many there are.
-    std::uint32_t* pile() const { return data_; }
+    // How many records are piled so far.
     std::size_t piled() const { return size_; }
-    // Whether the pile has outgrown its room; `own` then swaps the memory
-    // it moved to for `other`.
+    // Whether the pile has outgrown its room; swap_own then swaps the
+    // memory it moved to for `other`.
     bool outgrown() const { return data_ == records_.data(); }
     void swap_own(std::vector<std::uint32_t>& other) { records_.swap(other); }
 

@@ -1,14 +1,11 @@
 #include "midi/threaded_event_lines.hpp"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <memory>
 #include <new>
-#include <string>
 #include <system_error>
 #include <vector>
 
@@ -16,7 +13,7 @@
 #include "midi/event_line_writer.hpp"
 #include "midi/note_windows.hpp"
 #include "midi/window_relay.hpp"
-extern double vm_now();
+
 namespace vemra::midi {
 
 namespace {
@@ -40,7 +37,7 @@ class whole_decoding {
     whole_decoding(window_walk& walk, std::size_t batch_notes)
         : walk_(walk), batch_notes_(batch_notes) {}
 
-    // Fills `batch` with the next windows, up to about most_notes notes;
+    // Fills `batch` with the next windows, up to about batch_notes notes;
     // false after the last.
     bool fill(window_batch& batch, std::size_t room_size) {
         notes_.pile_into(batch.room, room_size);
@@ -165,8 +162,8 @@ class batch_drawer {
 
     // Throws std::bad_alloc, and io_failure where the lines go out direct.
     void draw(window_batch& batch, line_counts& counts) {
-        std::size_t size = 0;
-        for (const piled_window& w : batch.windows) size = w.first + w.size;
+        const std::size_t size =
+            batch.windows.empty() ? 0 : batch.windows.back().first + batch.windows.back().size;
         std::uint32_t* other = sorting_room_;
         if (size > room_size_) {
             if (more_room_.size() < size) more_room_.resize(size);
@@ -249,17 +246,12 @@ class pass_threads {
     std::vector<worker_thread> threads_;
 };
 
-}  // namespace
-
-namespace {
-
 // Where the chosen tracks are split for two walks: the first half holds
 // as near half their bytes as can be, each at least one track; 0 where
 // there is only one.
 std::size_t split_point(const smf_layout& layout, std::span<const std::size_t> tracks) {
     const auto bytes = [&](std::size_t t) {
-        return std::int64_t{
-            static_cast<std::int64_t>(layout.tracks[t].end - layout.tracks[t].begin)};
+        return static_cast<std::int64_t>(layout.tracks[t].end - layout.tracks[t].begin);
     };
     std::int64_t total = 0;
     for (const std::size_t t : tracks) total += bytes(t);
