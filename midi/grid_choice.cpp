@@ -73,6 +73,10 @@ void onset_spacing::add_marked(std::uint64_t from, std::span<std::uint64_t> word
         }
         return;
     }
+    if (same_onset_ < 63) {
+        add_marked_short(from, words);
+        return;
+    }
     // What changes is kept in a local, which the compiler keeps in
     // registers: the stores that clear the words could otherwise change it.
     run r = run_;
@@ -96,6 +100,85 @@ void onset_spacing::add_marked(std::uint64_t from, std::span<std::uint64_t> word
         }
     }
     run_ = r;
+}
+
+void onset_spacing::add_marked_short(std::uint64_t from, std::span<std::uint64_t> words) {
+    // The first onset of all sets the place that the others go on from.
+    std::size_t w = 0;
+    if (!run_.started) {
+        while (w < words.size() && words[w] == 0) ++w;
+        if (w == words.size()) return;
+        add_by_table(run_, from + 64 * w + static_cast<std::uint64_t>(__builtin_ctzll(words[w])));
+    }
+    // This loop is most of the first pass of a dense song, and each onset
+    // costs it a handful of steps:
+    // - an onset's spread is taken out of its word's bits from its own bit:
+    //   the bits from the lowest set one to `spread` past it, so that each
+    //   onset waits on the last one only to find the lowest bit, shift it,
+    //   subtract and mask;
+    // - the place in the period goes on from the last onset's by the gap
+    //   between them, where it is shorter than the period (as most are),
+    //   rather than by a division; a longer gap shares no row with the last
+    //   onset on any grid;
+    // - the pending counts are added in before a word whose onsets (64 at
+    //   most) could take them past 255.
+    // What changes is kept in locals, which the compiler keeps in registers:
+    // the stores that clear the words could otherwise change it.
+    const row_period& table = *period_;
+    const std::uint64_t period = table.length();
+    const unsigned spread = static_cast<unsigned>(same_onset_) + 1;
+    const std::uint64_t apart = apart_;
+    std::uint64_t onset = run_.onset;
+    std::uint64_t at = run_.place.at;
+    std::uint64_t rows = table.rows_at(at);
+    std::uint64_t pairs = 0;
+    std::uint64_t pending = run_.pending;
+    unsigned pending_onsets = run_.pending_onsets;
+    for (; w < words.size(); ++w) {
+        if (pending_onsets > 255 - 64) {
+            run_.pending = pending;
+            add_pending(run_);
+            pending = 0;
+            pending_onsets = 0;
+        }
+        const std::uint64_t word_tick = from + 64 * w;
+        std::uint64_t bits = words[w];
+        words[w] = 0;
+        // The bits of the last onset's spread, which may reach into this word.
+        const std::uint64_t first = onset + same_onset_ + 1;
+        if (first > word_tick)
+            bits &= first - word_tick >= 64 ? 0 : ~std::uint64_t{0} << (first - word_tick);
+        while (bits != 0) {
+            const std::uint64_t lowest = bits & (0 - bits);
+            const std::uint64_t tick =
+                word_tick + static_cast<std::uint64_t>(__builtin_ctzll(bits));
+            const std::uint64_t gap = tick - onset;
+            const bool counts = gap >= apart;
+            pairs += static_cast<std::uint64_t>(counts);
+            if (gap < period) {
+                std::uint64_t here = at + gap;
+                const bool next = here >= period;
+                here -= next ? period : 0;
+                const std::uint64_t here_rows = table.rows_at(here);
+                pending += (table.shared_rows(rows, here_rows, next) &
+                            -static_cast<std::uint64_t>(counts)) >>
+                           7;
+                at = here;
+                rows = here_rows;
+            } else {
+                at = table.place_of(static_cast<std::uint32_t>(tick)).at;
+                rows = table.rows_at(at);
+            }
+            ++pending_onsets;
+            onset = tick;
+            bits &= ~((lowest << spread) - lowest);
+        }
+    }
+    run_.pairs += pairs;
+    run_.pending = pending;
+    run_.pending_onsets = pending_onsets;
+    run_.onset = onset;
+    run_.place = table.place_of(static_cast<std::uint32_t>(onset));
 }
 
 std::uint32_t choose_grid(std::uint32_t division, const onset_spacing& spacing,

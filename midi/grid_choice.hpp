@@ -80,6 +80,9 @@ class onset_spacing {
         r.started = true;
     }
     void add_pending(run& r);
+    // add_marked's loop over the words, where the table takes their ticks
+    // and an onset spreads over fewer ticks than a word holds.
+    void add_marked_short(std::uint64_t from, std::span<std::uint64_t> words);
 
     std::uint64_t same_onset_;  // the most ticks by which one onset spreads
     std::uint64_t apart_;       // a 64th note

@@ -63,14 +63,24 @@ class row_period {
     std::uint64_t shared(place earlier, place later) const {
         const std::uint64_t periods = later.period - earlier.period;
         if (periods > 1) return 0;
-        const std::uint64_t diff =
-            (rows_[later.at] + (periods == 1 ? in_period_ : 0)) ^ rows_[earlier.at];
+        return shared_rows(rows_at(earlier.at), rows_at(later.at), periods == 1);
+    }
+
+    // The same, from the rows of the two places (rows_at), the later one in
+    // the same period or, where `next`, in the next one.
+    std::uint64_t shared_rows(std::uint64_t earlier, std::uint64_t later, bool next) const {
+        const std::uint64_t diff = (later + (next ? in_period_ : 0)) ^ earlier;
         // A byte's top bit is set where the byte is not 0: the low seven
         // bits add up past 0x7F, or the top bit is set already.
         constexpr std::uint64_t low = 0x007F7F7F7F7F7F7Full;
         constexpr std::uint64_t high = 0x0080808080808080ull;
         return ~(((diff & low) + low) | diff) & high;
     }
+
+    // Ticks in the period: no row of any grid is longer.
+    std::uint64_t length() const { return period_; }
+    // Each grid's row at place `at` in the period, a byte each.
+    std::uint64_t rows_at(std::uint64_t at) const { return rows_[at]; }
 
   private:
     row_period(const std::array<std::uint64_t, grid_count>& row_ticks, std::uint64_t period)
