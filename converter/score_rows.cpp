@@ -66,12 +66,18 @@ void score_rows::open_window() {
     laid_out_ = at;
     std::memcpy(at, key.data(), key.size());
     at += key.size();
+    // The lines copied from a local copy, which the compiler keeps in
+    // registers: stores through `at` might otherwise change the lines, and
+    // each row would read them again.
+    std::array<char, row_line_size> blank, bar;
+    std::memcpy(blank.data(), blank_line, row_line_size);
+    std::memcpy(bar.data(), bar_line, row_line_size);
     for (std::size_t slot = 0; slot < slots; ++slot) {
         if (bar_before_[slot]) {
-            std::memcpy(at, bar_line, row_line_size);
+            std::memcpy(at, bar.data(), row_line_size);
             at += row_line_size;
         }
-        std::memcpy(at, blank_line, row_line_size);
+        std::memcpy(at, blank.data(), row_line_size);
         row_at_[slot] = at;
         at += row_line_size;
     }
