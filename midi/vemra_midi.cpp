@@ -18,6 +18,7 @@
 #include "midi/smf_layout.hpp"
 #include "midi/song_scan.hpp"
 #include "midi/threaded_event_lines.hpp"
+#include "midi/threaded_scan.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 
@@ -29,6 +30,11 @@ namespace vemra::midi {
 namespace {
 
 constexpr std::string_view prefix = "vemra-midi: ";
+
+// A large file is read in threads where there are some to be had; on a
+// small one, starting them and their memory would cost more than the whole
+// run.
+constexpr std::size_t large_file = std::size_t{1} << 20;
 
 std::string count_of(std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -117,12 +123,8 @@ int session::events(std::span<const std::uint8_t> file, const smf_layout& layout
                     std::span<const std::size_t> tracks, const note_choice& choice,
                     const command_line& o) {
     line_counts counts;
-    // A large file is read in threads where there are some to be had; on a
-    // small one, starting them and their memory would cost more than the
-    // whole run.
-    constexpr std::size_t large = std::size_t{1} << 20;
     std::optional<track_damage> damage;
-    if (file.size() >= large && threads_ >= 2)
+    if (file.size() >= large_file && threads_ >= 2)
         damage = write_event_lines_in_threads(out_, file, layout, tracks, choice, counts,
                                               {.threads = threads_});
     if (!damage) damage = write_event_lines(out_, file, layout, tracks, choice, counts);
@@ -139,8 +141,12 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     const std::uint32_t rows_division =
         o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
                                       : scale.division();
-    const song_facts facts =
-        scan_song_by_windows(file, layout, tracks, choice, scale, rows_division, o.score);
+    std::optional<song_facts> scanned;
+    if (file.size() >= large_file && threads_ >= 2)
+        scanned = scan_song_in_two(file, layout, tracks, choice, scale, rows_division, o.score);
+    if (!scanned)
+        scanned = scan_song_by_windows(file, layout, tracks, choice, scale, rows_division, o.score);
+    const song_facts& facts = *scanned;
     const settings chosen = choose_settings(facts, scale.division(), o.overrides);
     if (o.print_options) {
         const std::string line = options_line(chosen, layout.division) + "\n";

@@ -4,9 +4,10 @@
 // tracks its sift-downs (branches that go either way) cost more than decoding
 // does. The first pass needs time order only for the onsets, which are a set:
 // each track is decoded in turn over a window of ticks, its onsets are marked
-// in a bitmap of the window, and the window's bits are read in order. The few
-// signatures and texts are sorted into the merge's order at the end. The
-// facts are the plain scan's (song_scan), and a test holds them to it.
+// in a bitmap of the window (midi/window_scanner.hpp), and the window's bits
+// are read in order. The few signatures and texts are sorted into the
+// merge's order at the end. The facts are the plain scan's (song_scan), and
+// a test holds them to it.
 #pragma once
 
 #include <cstdint>

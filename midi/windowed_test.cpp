@@ -10,6 +10,7 @@
 #include "io/memory_stream.hpp"
 #include "io/out_buffer.hpp"
 #include "midi/score_setup.hpp"
+#include "midi/threaded_scan.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "testing/song_maker.hpp"
@@ -92,6 +93,10 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         const song_facts windowed =
             scan_song_by_windows(file, layout, tracks, choice, scale, 96, true);
         expect_same_facts(plain, windowed);
+        if (const auto in_two = scan_song_in_two(file, layout, tracks, choice, scale, 96, true))
+            expect_same_facts(plain, *in_two);
+        else
+            EXPECT_LT(tracks.size(), 2u);
 
         score_overrides given;
         if (i % 6 == 0) given.start_bar = static_cast<std::int16_t>(i % 4 - 1);
@@ -140,6 +145,39 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
     EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, facts, damage),
               expected);
+}
+
+// The two halves of the tracks in two threads, out of step: the first half
+// ends early and the second starts late, each with windows the other lacks,
+// more windows than go round the ring at once, and signatures, keys and
+// texts in both at the same ticks.
+TEST(Windowed, HalvesInTwoThreadsOutOfStep) {
+    std::mt19937 random(9);
+    auto notes_over = [&](std::uint32_t from, std::uint32_t to, int gap) {
+        std::vector<test::timed_note> notes;
+        for (std::uint32_t tick = from; tick < to;
+             tick += 1 + static_cast<std::uint32_t>(random() % static_cast<unsigned>(gap)))
+            notes.push_back({tick, 1 + static_cast<int>(random() % 3),
+                             24 + static_cast<int>(random() % 80), 30});
+        return notes;
+    };
+    const std::vector<std::pair<std::uint32_t, midi_bytes>> metas{
+        {0, test::time_sig(3, 2)}, {700000, test::key_sig(2)}, {700000, test::text(0x05, "la")}};
+    const midi_bytes file = test::smf(1,
+                                      {test::track_of(notes_over(0, 300000, 30), metas),
+                                       test::track_of(notes_over(100000, 900000, 400)),
+                                       test::track_of(notes_over(1500000, 2400000, 50), metas)},
+                                      96);
+    const smf_layout layout = read_layout(file);
+    const std::vector<std::size_t> tracks{0, 1, 2};
+    note_choice choice;
+    choice.tracks.assign(layout.tracks.size(), 1);
+    choice.channels.fill(true);
+    const tick_scale scale(layout.division);
+    const auto in_two = scan_song_in_two(file, layout, tracks, choice, scale, 96, true);
+    ASSERT_TRUE(in_two.has_value());
+    expect_same_facts(scan_song(file, layout, tracks, choice, scale, 96, true), *in_two);
+    EXPECT_EQ(in_two->texts.size(), 2u);
 }
 
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {

@@ -1,0 +1,133 @@
+#include "midi/window_scanner.hpp"
+
+#include <algorithm>
+
+namespace vemra::midi {
+
+namespace {
+
+template <typename T>
+void sort_into(std::vector<placed<T>>& found, std::vector<T>& to) {
+    std::stable_sort(found.begin(), found.end(), [](const placed<T>& a, const placed<T>& b) {
+        return a.tick < b.tick || (a.tick == b.tick && a.slot < b.slot);
+    });
+    to.clear();
+    for (const placed<T>& p : found) to.push_back(p.what);
+}
+
+}  // namespace
+
+window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
+                               std::span<const std::size_t> tracks, std::size_t first,
+                               std::size_t end, const note_choice& choice, const tick_scale& scale,
+                               bool texts)
+    : file_(file),
+      tracks_(tracks),
+      first_(first),
+      drawn_(choice, tracks.subspan(first, end - first)),
+      drawing_(end - first, 0) {
+    readers_.reserve(end - first);
+    for (std::size_t s = first; s < end; ++s) {
+        readers_.emplace_back(file, layout.tracks[tracks[s]], texts ? midi::texts : no_extras,
+                              scale);
+        next_.push_back(readers_.back().read_until(
+            0, [](std::uint64_t, std::uint8_t, std::uint8_t) {},
+            [](const track_event&, std::uint64_t) {}));
+    }
+}
+
+void window_scanner::scan(std::uint64_t from, std::span<std::uint64_t, scan_window_words> onsets,
+                          std::size_t& low, std::size_t& high) {
+    const std::uint64_t to = from + scan_window_ticks;
+    for (std::size_t s = 0; s < readers_.size(); ++s) {
+        if (next_[s] >= to) continue;
+        const drawn_notes& table = drawn_[s];
+        const std::size_t slot = first_ + s;
+        // No onset of the track is before its next event; its last onset
+        // is kept as it goes, its notes counted by number (and added up
+        // at the end).
+        low = std::min(low, static_cast<std::size_t>((next_[s] - from) / 64));
+        constexpr std::uint64_t none = UINT64_MAX;
+        std::uint64_t last = none;
+        std::uint64_t moved_out = 0, past_range = 0;
+        auto note = [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
+            const std::uint8_t number = table(channel, key);
+            if (number >= drawn_notes::left_out) {
+                moved_out += number == drawn_notes::moved_out;
+                return;
+            }
+            if (tick > last_tick) {
+                ++past_range;
+                return;
+            }
+            const std::uint64_t bit = tick - from;
+            onsets[bit / 64] |= std::uint64_t{1} << (bit % 64);
+            ++numbers_[number];
+            last = tick;
+        };
+        auto other = [&](const track_event& e, std::uint64_t tick) {
+            switch (e.kind) {
+                case track_event::time_signature:
+                    // A numerator of 0 or a denominator beyond 1/128 is no time signature.
+                    if (e.a > 0 && e.b <= 7)
+                        signatures_.push_back({tick, slot, {tick, e.a, 1u << e.b}});
+                    break;
+                case track_event::key_signature:
+                    if (const auto key = read_key(e.a)) keys_.push_back({tick, slot, {tick, *key}});
+                    break;
+                case track_event::lyric:
+                case track_event::text:
+                    words_.push_back(
+                        {tick,
+                         slot,
+                         {tick, tracks_[slot], e.kind == track_event::lyric,
+                          std::string_view(reinterpret_cast<const char*>(file_.data() + e.text_at),
+                                           e.text_size)}});
+                    break;
+                case track_event::note_on:
+                case track_event::note_off:
+                    break;
+            }
+        };
+        next_[s] = readers_[s].read_until(to, note, other);
+        if (last != none) {
+            high = std::max(high, static_cast<std::size_t>((last - from) / 64 + 1));
+            end_ = std::max(end_, last);
+            drawing_[s] = 1;
+        }
+        moved_out_ += moved_out;
+        past_range_ += past_range;
+    }
+}
+
+void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature>>& signatures,
+                            std::vector<placed<key_signature>>& keys,
+                            std::vector<placed<text_event>>& words) const {
+    for (std::size_t number = 0; number < numbers_.size(); ++number) {
+        facts.pitches[number % 12] += numbers_[number];
+        facts.notes += numbers_[number];
+    }
+    facts.end = std::max(facts.end, end_);
+    facts.moved_out += moved_out_;
+    facts.past_range += past_range_;
+    for (std::size_t s = 0; s < readers_.size(); ++s) {
+        facts.drawing[first_ + s] = drawing_[s];
+        if (readers_[s].damage())
+            facts.damage.emplace_back(tracks_[first_ + s], *readers_[s].damage());
+    }
+    signatures.insert(signatures.end(), signatures_.begin(), signatures_.end());
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
+    words.insert(words.end(), words_.begin(), words_.end());
+}
+
+void add_scanned(song_facts& facts, std::span<const window_scanner* const> scanners) {
+    std::vector<placed<time_signature>> signatures;
+    std::vector<placed<key_signature>> keys;
+    std::vector<placed<text_event>> words;
+    for (const window_scanner* scanner : scanners) scanner->add_to(facts, signatures, keys, words);
+    sort_into(signatures, facts.signatures);
+    sort_into(keys, facts.keys);
+    sort_into(words, facts.texts);
+}
+
+}  // namespace vemra::midi
