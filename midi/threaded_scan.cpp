@@ -98,7 +98,8 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
                                            const smf_layout& layout,
                                            std::span<const std::size_t> tracks,
                                            const note_choice& choice, const tick_scale& scale,
-                                           std::uint32_t spacing_division, bool texts) {
+                                           std::uint32_t spacing_division, bool texts,
+                                           kept_notes* kept) {
     if (tracks.size() < 2) return std::nullopt;
     // The first half ends after the track that takes its bytes past half of
     // them all, leaving at least one for the second.
@@ -119,7 +120,7 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
     worker_thread reading;
     try {
         ring = std::make_unique<onset_windows>();
-        reading = worker_thread([&second, &ring = *ring] {
+        reading = worker_thread([&second, &ring = *ring, kept] {
             try {
                 std::uint64_t from = 0;
                 while (second.next_window(from)) {
@@ -128,7 +129,7 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
                     w->from = from;
                     w->low = w->words.size();
                     w->high = 0;
-                    second.scan(from, w->words, w->low, w->high);
+                    second.scan(from, w->words, w->low, w->high, kept);
                     ring.filled();
                 }
                 ring.finish();
@@ -153,7 +154,7 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
             const std::uint64_t from = std::min(mine ? mine_from : UINT64_MAX,
                                                 theirs != nullptr ? theirs->from : UINT64_MAX);
             std::size_t low = onsets.size(), high = 0;
-            if (mine && mine_from == from) first.scan(from, onsets, low, high);
+            if (mine && mine_from == from) first.scan(from, onsets, low, high, kept);
             if (theirs != nullptr && theirs->from == from) {
                 for (std::size_t w = theirs->low; w < theirs->high; ++w) {
                     onsets[w] |= theirs->words[w];

@@ -15,16 +15,19 @@
 #include <optional>
 #include <span>
 
+#include "midi/kept_notes.hpp"
 #include "midi/song_scan.hpp"
 
 namespace vemra::midi {
 
-// What scan_song_by_windows gives for the same arguments; nothing where
+// What scan_song_by_windows gives for the same arguments (`kept` as it
+// takes it); nothing where
 // there are fewer than two tracks, or no thread or no memory is to be had.
 std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
                                            const smf_layout& layout,
                                            std::span<const std::size_t> tracks,
                                            const note_choice& choice, const tick_scale& scale,
-                                           std::uint32_t spacing_division, bool texts);
+                                           std::uint32_t spacing_division, bool texts,
+                                           kept_notes* kept = nullptr);
 
 }  // namespace vemra::midi

@@ -12,6 +12,7 @@
 #include "midi/command_line.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/event_merge.hpp"
+#include "midi/kept_notes.hpp"
 #include "midi/note_choice.hpp"
 #include "midi/score_drawing.hpp"
 #include "midi/score_setup.hpp"
@@ -141,11 +142,17 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     const std::uint32_t rows_division =
         o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
                                       : scale.division();
+    // The score's notes are kept as the first pass decodes them, where there
+    // is memory for them, and drawn from there.
+    const std::unique_ptr<kept_notes> kept =
+        o.score && !o.held ? kept_notes::make(layout, tracks) : nullptr;
     std::optional<song_facts> scanned;
     if (file.size() >= large_file && threads_ >= 2)
-        scanned = scan_song_in_two(file, layout, tracks, choice, scale, rows_division, o.score);
+        scanned = scan_song_in_two(file, layout, tracks, choice, scale, rows_division, o.score,
+                                   kept.get());
     if (!scanned)
-        scanned = scan_song_by_windows(file, layout, tracks, choice, scale, rows_division, o.score);
+        scanned = scan_song_by_windows(file, layout, tracks, choice, scale, rows_division, o.score,
+                                       kept.get());
     const song_facts& facts = *scanned;
     const settings chosen = choose_settings(facts, scale.division(), o.overrides);
     if (o.print_options) {
@@ -167,10 +174,16 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     }
     const std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
     // Held notes need the note-offs of every track in time order: the merge.
-    const auto damage =
-        o.held ? draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words)
-               : draw_score_by_windows(out_, file, layout, tracks, choice, scale, std::move(plan),
+    std::vector<std::pair<std::size_t, problem>> damage;
+    if (o.held) {
+        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
+    } else if (kept) {
+        draw_kept_score(out_, *kept, tracks.size(), std::move(plan), words, facts);
+        damage = facts.damage;
+    } else {
+        damage = draw_score_by_windows(out_, file, layout, tracks, choice, scale, std::move(plan),
                                        words, facts);
+    }
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);
 }

@@ -36,8 +36,10 @@ window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_lay
     }
 }
 
-void window_scanner::scan(std::uint64_t from, std::span<std::uint64_t, scan_window_words> onsets,
-                          std::size_t& low, std::size_t& high) {
+template <bool keep>
+void window_scanner::scan_window(std::uint64_t from,
+                                 std::span<std::uint64_t, scan_window_words> onsets,
+                                 std::size_t& low, std::size_t& high, kept_notes* kept) {
     const std::uint64_t to = from + scan_window_ticks;
     for (std::size_t s = 0; s < readers_.size(); ++s) {
         if (next_[s] >= to) continue;
@@ -50,6 +52,9 @@ void window_scanner::scan(std::uint64_t from, std::span<std::uint64_t, scan_wind
         constexpr std::uint64_t none = UINT64_MAX;
         std::uint64_t last = none;
         std::uint64_t moved_out = 0, past_range = 0;
+        // Where the notes kept go: notes past vemra's time range are not.
+        const bool keeping = keep && from <= last_tick;
+        std::uint32_t* kept_at = keeping ? kept->open(slot, from) : nullptr;
         auto note = [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
             const std::uint8_t number = table(channel, key);
             if (number >= drawn_notes::left_out) {
@@ -64,6 +69,7 @@ void window_scanner::scan(std::uint64_t from, std::span<std::uint64_t, scan_wind
             onsets[bit / 64] |= std::uint64_t{1} << (bit % 64);
             ++numbers_[number];
             last = tick;
+            if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
         auto other = [&](const track_event& e, std::uint64_t tick) {
             switch (e.kind) {
@@ -90,6 +96,7 @@ void window_scanner::scan(std::uint64_t from, std::span<std::uint64_t, scan_wind
             }
         };
         next_[s] = readers_[s].read_until(to, note, other);
+        if (keeping) kept->done(slot, kept_at);
         if (last != none) {
             high = std::max(high, static_cast<std::size_t>((last - from) / 64 + 1));
             end_ = std::max(end_, last);
@@ -99,6 +106,13 @@ void window_scanner::scan(std::uint64_t from, std::span<std::uint64_t, scan_wind
         past_range_ += past_range;
     }
 }
+
+template void window_scanner::scan_window<true>(std::uint64_t,
+                                                std::span<std::uint64_t, scan_window_words>,
+                                                std::size_t&, std::size_t&, kept_notes*);
+template void window_scanner::scan_window<false>(std::uint64_t,
+                                                 std::span<std::uint64_t, scan_window_words>,
+                                                 std::size_t&, std::size_t&, kept_notes*);
 
 void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature>>& signatures,
                             std::vector<placed<key_signature>>& keys,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "midi/drawn_notes.hpp"
+#include "midi/kept_notes.hpp"
 #include "midi/note_reader.hpp"
 #include "midi/song_scan.hpp"
 
@@ -49,9 +50,16 @@ class window_scanner {
 
     // Reads the window from `from` (as next_window gives it): the onsets go
     // into `onsets` (bit b of word w is tick from + 64 w + b), and [low,
-    // high) is widened to the words that may hold one.
+    // high) is widened to the words that may hold one. Where `kept` is
+    // given (made for all of `tracks`), the notes drawn go there too.
     void scan(std::uint64_t from, std::span<std::uint64_t, scan_window_words> onsets,
-              std::size_t& low, std::size_t& high);
+              std::size_t& low, std::size_t& high, kept_notes* kept = nullptr) {
+        if (kept != nullptr) {
+            scan_window<true>(from, onsets, low, high, kept);
+        } else {
+            scan_window<false>(from, onsets, low, high, kept);
+        }
+    }
 
     // What was found, added to `facts`; `signatures`, `keys` and `words`
     // get theirs, to be put in order.
@@ -60,6 +68,10 @@ class window_scanner {
                 std::vector<placed<text_event>>& words) const;
 
   private:
+    template <bool keep>
+    void scan_window(std::uint64_t from, std::span<std::uint64_t, scan_window_words> onsets,
+                     std::size_t& low, std::size_t& high, kept_notes* kept);
+
     std::span<const std::uint8_t> file_;
     std::span<const std::size_t> tracks_;
     std::size_t first_;  // the slot of the first track

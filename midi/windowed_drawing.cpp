@@ -10,10 +10,14 @@
 
 namespace vemra::midi {
 
-std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
-    out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
-    std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
-    score_plan plan, std::span<const syllable> words, const song_facts& facts) {
+namespace {
+
+// Draws the notes that `take(slot, limit, note)` hands to `note(tick,
+// number)`: those of the track in `slot` that are drawn, with ticks below
+// `limit`, after those handed before.
+template <typename Take>
+void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
+                  std::span<const syllable> words, const song_facts& facts, Take&& take) {
     const std::int64_t ticks = plan.row_ticks;
     const std::int64_t half = ticks / 2;
     // The nearest row of a tick, a half rounding up, by a multiplication
@@ -32,13 +36,9 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     if (words_drawn > 0) last = std::max(last, row_of(words[words_drawn - 1].tick));
 
     score_rows rows(out, std::move(plan));
-    std::vector<note_reader> readers;
-    const drawn_notes_by_track drawn(choice, tracks);
-    readers.reserve(tracks.size());
-    for (const std::size_t t : tracks)
-        readers.emplace_back(file, layout.tracks[t], no_extras, scale);
-    std::vector<std::uint64_t> next(readers.size(), 0);  // by slot: no event left is before it
-    auto no_others = [](const track_event&, std::uint64_t) {};
+    auto note = [&](std::uint64_t tick, std::uint8_t number) {
+        rows.note(row_of(tick), static_cast<std::uint32_t>(tick), number);
+    };
     std::size_t next_word = 0;
     for (;;) {
         const std::int64_t end = rows.window_end();
@@ -46,24 +46,41 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
         const std::int64_t below = end * ticks - half;
         const std::uint64_t limit =
             below <= 0 ? 0 : std::min(static_cast<std::uint64_t>(below), last_tick + 1);
-        for (std::size_t slot = 0; slot < readers.size(); ++slot) {
-            if (!facts.drawing[slot] || next[slot] >= limit) continue;
-            const drawn_notes& table = drawn[slot];
-            next[slot] = readers[slot].read_until(
-                limit,
-                [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
-                    const std::uint8_t number = table(channel, key);
-                    if (number < drawn_notes::left_out)
-                        rows.note(row_of(tick), static_cast<std::uint32_t>(tick), number);
-                },
-                no_others);
-        }
+        for (std::size_t slot = 0; slot < slots; ++slot)
+            if (facts.drawing[slot]) take(slot, limit, note);
         for (; next_word < words_drawn && row_of(words[next_word].tick) < end; ++next_word)
             rows.words(row_of(words[next_word].tick), words[next_word].text);
         if (last < end) break;
         rows.next_window();
     }
     rows.finish(last);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
+    out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
+    std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
+    score_plan plan, std::span<const syllable> words, const song_facts& facts) {
+    std::vector<note_reader> readers;
+    const drawn_notes_by_track drawn(choice, tracks);
+    readers.reserve(tracks.size());
+    for (const std::size_t t : tracks)
+        readers.emplace_back(file, layout.tracks[t], no_extras, scale);
+    std::vector<std::uint64_t> next(readers.size(), 0);  // by slot: no event left is before it
+    auto no_others = [](const track_event&, std::uint64_t) {};
+    draw_windows(out, readers.size(), std::move(plan), words, facts,
+                 [&](std::size_t slot, std::uint64_t limit, auto& note) {
+                     if (next[slot] >= limit) return;
+                     const drawn_notes& table = drawn[slot];
+                     next[slot] = readers[slot].read_until(
+                         limit,
+                         [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
+                             const std::uint8_t number = table(channel, key);
+                             if (number < drawn_notes::left_out) note(tick, number);
+                         },
+                         no_others);
+                 });
     // What is left is read for its damage only.
     auto no_notes = [](std::uint64_t, std::uint8_t, std::uint8_t) {};
     std::vector<std::pair<std::size_t, problem>> damage;
@@ -77,6 +94,17 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
         if (readers[slot].damage()) damage.emplace_back(tracks[slot], *readers[slot].damage());
     }
     return damage;
+}
+
+void draw_kept_score(out_buffer& out, const kept_notes& kept, std::size_t tracks, score_plan plan,
+                     std::span<const syllable> words, const song_facts& facts) {
+    std::vector<kept_notes::reader> readers;
+    readers.reserve(tracks);
+    for (std::size_t slot = 0; slot < tracks; ++slot) readers.push_back(kept.notes(slot));
+    draw_windows(out, tracks, std::move(plan), words, facts,
+                 [&](std::size_t slot, std::uint64_t limit, auto& note) {
+                     readers[slot].take(limit, note);
+                 });
 }
 
 }  // namespace vemra::midi

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "midi/kept_notes.hpp"
 #include "midi/score_drawing.hpp"
 #include "midi/song_scan.hpp"
 
@@ -24,5 +25,10 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
     std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
     score_plan plan, std::span<const syllable> words, const song_facts& facts);
+
+// The same score drawn from the notes that the first pass kept, `facts`,
+// for `tracks` tracks; the damage is the first pass's.
+void draw_kept_score(out_buffer& out, const kept_notes& kept, std::size_t tracks, score_plan plan,
+                     std::span<const syllable> words, const song_facts& facts);
 
 }  // namespace vemra::midi

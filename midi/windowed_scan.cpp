@@ -8,8 +8,8 @@ namespace vemra::midi {
 
 song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_layout& layout,
                                 std::span<const std::size_t> tracks, const note_choice& choice,
-                                const tick_scale& scale, std::uint32_t spacing_division,
-                                bool texts) {
+                                const tick_scale& scale, std::uint32_t spacing_division, bool texts,
+                                kept_notes* kept) {
     song_facts facts(spacing_division);
     facts.drawing.assign(tracks.size(), 0);
     window_scanner scanner(file, layout, tracks, 0, tracks.size(), choice, scale, texts);
@@ -18,7 +18,7 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
     while (scanner.next_window(from)) {
         // The words of `onsets` that may hold a bit: [low, high).
         std::size_t low = onsets.size(), high = 0;
-        scanner.scan(from, onsets, low, high);
+        scanner.scan(from, onsets, low, high, kept);
         if (low < high)
             facts.spacing.add_marked(from + 64 * low,
                                      std::span<std::uint64_t>(onsets).subspan(low, high - low));

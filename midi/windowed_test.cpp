@@ -2,7 +2,9 @@
 // plain passes over the merged tracks: the same facts, the same bytes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,6 +56,13 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     }
 }
 
+std::vector<std::string> named(const std::vector<std::pair<std::size_t, problem>>& found) {
+    std::vector<std::string> damage;
+    for (const auto& [track, problem] : found)
+        damage.push_back(std::to_string(track) + ": " + describe(problem));
+    return damage;
+}
+
 // The score and the damage, as the warnings name them.
 std::string drawn(bool windowed, std::span<const std::uint8_t> file, const smf_layout& layout,
                   std::span<const std::size_t> tracks, const note_choice& choice,
@@ -65,9 +74,26 @@ std::string drawn(bool windowed, std::span<const std::uint8_t> file, const smf_l
                                                         plan, words, facts)
                                 : draw_score(out, file, layout, tracks, choice, scale, plan, words);
     out.flush();
-    damage.clear();
-    for (const auto& [track, problem] : found)
-        damage.push_back(std::to_string(track) + ": " + describe(problem));
+    damage = named(found);
+    return sink.text;
+}
+
+// The score drawn from the notes the first pass kept, in one thread or two.
+std::string drawn_kept(bool in_two, std::span<const std::uint8_t> file, const smf_layout& layout,
+                       std::span<const std::size_t> tracks, const note_choice& choice,
+                       const tick_scale& scale, const score_plan& plan,
+                       std::span<const syllable> words, std::vector<std::string>& damage) {
+    const std::unique_ptr<kept_notes> kept = kept_notes::make(layout, tracks);
+    EXPECT_TRUE(kept != nullptr);
+    std::optional<song_facts> facts;
+    if (in_two) facts = scan_song_in_two(file, layout, tracks, choice, scale, 96, true, kept.get());
+    if (!facts)
+        facts = scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, kept.get());
+    string_sink sink;
+    out_buffer out(sink);
+    draw_kept_score(out, *kept, tracks.size(), plan, words, *facts);
+    out.flush();
+    damage = named(facts->damage);
     return sink.text;
 }
 
@@ -112,6 +138,14 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
                         windowed_damage),
                   expected);
         EXPECT_EQ(plain_damage, windowed_damage);
+        for (const bool in_two : {false, true}) {
+            std::vector<std::string> kept_damage;
+            EXPECT_EQ(
+                drawn_kept(in_two, file, layout, tracks, choice, scale, plan, words, kept_damage),
+                expected)
+                << in_two;
+            EXPECT_EQ(plain_damage, kept_damage) << in_two;
+        }
     }
 }
 
@@ -145,6 +179,7 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
     EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, facts, damage),
               expected);
+    EXPECT_EQ(drawn_kept(true, file, layout, tracks, choice, scale, plan, words, damage), expected);
 }
 
 // The two halves of the tracks in two threads, out of step: the first half
@@ -178,6 +213,38 @@ TEST(Windowed, HalvesInTwoThreadsOutOfStep) {
     ASSERT_TRUE(in_two.has_value());
     expect_same_facts(scan_song(file, layout, tracks, choice, scale, 96, true), *in_two);
     EXPECT_EQ(in_two->texts.size(), 2u);
+}
+
+// The notes kept take a record each, and a mark where a track's notes enter
+// a window, within a room of two records for every 3 bytes of the track:
+// tracks of nothing but note-ons of 3 bytes (running status), of a note to
+// a window, and of a note to a window in 5 bytes, keep every note.
+TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
+    test::track_writer dense, sparse, thin;
+    dense.on(0, 1, 60);
+    for (int i = 1; i < 30000; ++i) dense.raw({0, 40 + i % 50, 1 + i % 100});
+    for (int i = 0; i < 300; ++i) sparse.on(i == 0 ? 0 : 70000, 2, 40 + i % 60);
+    thin.on(65535, 3, 50);
+    for (int i = 0; i < 300; ++i) thin.raw({0x84, 0x80, 0x00, 50 + i % 9, 9});  // 65536 later
+    const midi_bytes file = test::smf(1, {dense.end(), sparse.end(), thin.end()}, 96);
+    const smf_layout layout = read_layout(file);
+    const std::vector<std::size_t> tracks{0, 1, 2};
+    note_choice choice;
+    choice.tracks.assign(layout.tracks.size(), 1);
+    choice.channels.fill(true);
+    const tick_scale scale(layout.division);
+    const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
+    ASSERT_EQ(facts.notes, 30000u + 300u + 301u);
+    const score_plan plan =
+        plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
+    std::vector<std::string> damage, kept_damage;
+    const std::string expected =
+        drawn(false, file, layout, tracks, choice, scale, plan, {}, facts, damage);
+    for (const bool in_two : {false, true}) {
+        EXPECT_EQ(drawn_kept(in_two, file, layout, tracks, choice, scale, plan, {}, kept_damage),
+                  expected);
+        EXPECT_EQ(kept_damage, damage);
+    }
 }
 
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {
