@@ -1,5 +1,6 @@
 #include "midi/kept_notes.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -13,42 +14,58 @@ namespace {
 // fault a page.
 constexpr std::size_t large = std::size_t{1} << 20;
 
-// A track of `bytes` bytes holds no more notes than a third of them, since
-// a note-on takes 3 bytes at the fewest (a delta, the note and its
-// velocity, in running status), nor more marks than notes: a window's mark
-// stays only where a note follows it. The room is that, and one mark more,
-// which a window without notes takes for a moment.
-std::size_t room_of(const track_chunk& track) {
-    return 2 * ((track.end - track.begin) / 3) + 1;
-}
-
 }  // namespace
 
+kept_notes::kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks)
+    : layout_(layout), tracks_(tracks), run_of_(tracks.size(), 0) {}
+
 kept_notes::~kept_notes() {
-    std::free(block_);
+    for (run& r : runs_) std::free(r.first);
 }
 
-std::unique_ptr<kept_notes> kept_notes::make(const smf_layout& layout,
-                                             std::span<const std::size_t> tracks) {
-    std::unique_ptr<kept_notes> kept(new (std::nothrow) kept_notes);
-    if (!kept) return nullptr;
-    std::size_t records = 0;
-    for (const std::size_t t : tracks) records += room_of(layout.tracks[t]);
+bool kept_notes::make_room(std::size_t first, std::size_t end) {
+    // A note-on takes 3 bytes at the fewest (a delta, the note and its
+    // velocity, in running status), so a track holds no more notes than a
+    // third of its bytes.
+    std::size_t records = 1;
+    for (std::size_t slot = first; slot < end; ++slot)
+        records += (layout_.tracks[tracks_[slot]].end - layout_.tracks[tracks_[slot]].begin) / 3;
     std::size_t bytes = records * sizeof(std::uint32_t);
-    void* block = bytes >= large ? os::allocate_large(bytes) : std::malloc(bytes + 1);
-    if (block == nullptr) return nullptr;
-    kept->block_ = static_cast<std::uint32_t*>(block);
+    void* block = bytes >= large ? os::allocate_large(bytes) : std::malloc(bytes);
+    if (block == nullptr) {
+        complete_ = false;
+        return false;
+    }
     try {
-        kept->tracks_.reserve(tracks.size());
+        run& r = runs_.emplace_back();
+        r.first = r.end = static_cast<std::uint32_t*>(block);
+        // The pieces are noted in the thread that keeps the run: most songs
+        // take no more, and that thread no memory from malloc.
+        r.pieces.reserve(1024);
     } catch (const std::bad_alloc&) {
-        return nullptr;
+        if (runs_.empty() || runs_.back().first != block) std::free(block);
+        complete_ = false;
+        return false;
     }
-    std::uint32_t* at = kept->block_;
-    for (const std::size_t t : tracks) {
-        kept->tracks_.push_back({at, at});
-        at += room_of(layout.tracks[t]);
+    for (std::size_t slot = first; slot < end; ++slot) run_of_[slot] = runs_.size() - 1;
+    return true;
+}
+
+kept_notes::reader kept_notes::notes(std::size_t slot) {
+    if (slot_starts_.empty()) {
+        // Each track's pieces, kept in window order, gathered by track.
+        std::vector<std::size_t> counts(tracks_.size() + 1, 0);
+        for (const run& r : runs_)
+            for (const piece& p : r.pieces) ++counts[p.slot + 1];
+        for (std::size_t s = 1; s < counts.size(); ++s) counts[s] += counts[s - 1];
+        slot_starts_ = counts;
+        by_slot_.resize(counts.back());
+        for (const run& r : runs_)
+            for (const piece& p : r.pieces) by_slot_[counts[p.slot]++] = p;
     }
-    return kept;
+    const std::span<const piece> pieces(by_slot_.data() + slot_starts_[slot],
+                                        slot_starts_[slot + 1] - slot_starts_[slot]);
+    return {runs_.empty() ? nullptr : runs_[run_of_[slot]].first, pieces};
 }
 
 }  // namespace vemra::midi

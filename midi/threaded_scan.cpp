@@ -114,13 +114,13 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
 
     song_facts facts(spacing_division);
     facts.drawing.assign(tracks.size(), 0);
-    window_scanner first(file, layout, tracks, 0, split, choice, scale, texts);
-    window_scanner second(file, layout, tracks, split, tracks.size(), choice, scale, texts);
+    window_scanner first(file, layout, tracks, 0, split, choice, scale, texts, kept);
+    window_scanner second(file, layout, tracks, split, tracks.size(), choice, scale, texts, kept);
     std::unique_ptr<onset_windows> ring;
     worker_thread reading;
     try {
         ring = std::make_unique<onset_windows>();
-        reading = worker_thread([&second, &ring = *ring, kept] {
+        reading = worker_thread([&second, &ring = *ring] {
             try {
                 std::uint64_t from = 0;
                 while (second.next_window(from)) {
@@ -129,7 +129,7 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
                     w->from = from;
                     w->low = w->words.size();
                     w->high = 0;
-                    second.scan(from, w->words, w->low, w->high, kept);
+                    second.scan(from, w->words, w->low, w->high);
                     ring.filled();
                 }
                 ring.finish();
@@ -154,7 +154,7 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
             const std::uint64_t from = std::min(mine ? mine_from : UINT64_MAX,
                                                 theirs != nullptr ? theirs->from : UINT64_MAX);
             std::size_t low = onsets.size(), high = 0;
-            if (mine && mine_from == from) first.scan(from, onsets, low, high, kept);
+            if (mine && mine_from == from) first.scan(from, onsets, low, high);
             if (theirs != nullptr && theirs->from == from) {
                 for (std::size_t w = theirs->low; w < theirs->high; ++w) {
                     onsets[w] |= theirs->words[w];

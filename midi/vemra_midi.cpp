@@ -144,15 +144,15 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
                                       : scale.division();
     // The score's notes are kept as the first pass decodes them, where there
     // is memory for them, and drawn from there.
-    const std::unique_ptr<kept_notes> kept =
-        o.score && !o.held ? kept_notes::make(layout, tracks) : nullptr;
+    std::optional<kept_notes> kept;
+    if (o.score && !o.held) kept.emplace(layout, tracks);
     std::optional<song_facts> scanned;
     if (file.size() >= large_file && threads_ >= 2)
         scanned = scan_song_in_two(file, layout, tracks, choice, scale, rows_division, o.score,
-                                   kept.get());
+                                   kept ? &*kept : nullptr);
     if (!scanned)
         scanned = scan_song_by_windows(file, layout, tracks, choice, scale, rows_division, o.score,
-                                       kept.get());
+                                       kept ? &*kept : nullptr);
     const song_facts& facts = *scanned;
     const settings chosen = choose_settings(facts, scale.division(), o.overrides);
     if (o.print_options) {
@@ -177,7 +177,7 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     std::vector<std::pair<std::size_t, problem>> damage;
     if (o.held) {
         damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
-    } else if (kept) {
+    } else if (kept && kept->complete()) {
         draw_kept_score(out_, *kept, tracks.size(), std::move(plan), words, facts);
         damage = facts.damage;
     } else {

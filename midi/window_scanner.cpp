@@ -20,12 +20,13 @@ void sort_into(std::vector<placed<T>>& found, std::vector<T>& to) {
 window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
                                std::span<const std::size_t> tracks, std::size_t first,
                                std::size_t end, const note_choice& choice, const tick_scale& scale,
-                               bool texts)
+                               bool texts, kept_notes* kept)
     : file_(file),
       tracks_(tracks),
       first_(first),
       drawn_(choice, tracks.subspan(first, end - first)),
-      drawing_(end - first, 0) {
+      drawing_(end - first, 0),
+      kept_(kept != nullptr && kept->make_room(first, end) ? kept : nullptr) {
     readers_.reserve(end - first);
     for (std::size_t s = first; s < end; ++s) {
         readers_.emplace_back(file, layout.tracks[tracks[s]], texts ? midi::texts : no_extras,
@@ -39,7 +40,7 @@ window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_lay
 template <bool keep>
 void window_scanner::scan_window(std::uint64_t from,
                                  std::span<std::uint64_t, scan_window_words> onsets,
-                                 std::size_t& low, std::size_t& high, kept_notes* kept) {
+                                 std::size_t& low, std::size_t& high) {
     const std::uint64_t to = from + scan_window_ticks;
     for (std::size_t s = 0; s < readers_.size(); ++s) {
         if (next_[s] >= to) continue;
@@ -54,7 +55,7 @@ void window_scanner::scan_window(std::uint64_t from,
         std::uint64_t moved_out = 0, past_range = 0;
         // Where the notes kept go: notes past vemra's time range are not.
         const bool keeping = keep && from <= last_tick;
-        std::uint32_t* kept_at = keeping ? kept->open(slot, from) : nullptr;
+        std::uint32_t* kept_at = keeping ? kept_->open(slot) : nullptr;
         auto note = [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
             const std::uint8_t number = table(channel, key);
             if (number >= drawn_notes::left_out) {
@@ -96,7 +97,7 @@ void window_scanner::scan_window(std::uint64_t from,
             }
         };
         next_[s] = readers_[s].read_until(to, note, other);
-        if (keeping) kept->done(slot, kept_at);
+        if (keeping) kept_->done(slot, from, kept_at);
         if (last != none) {
             high = std::max(high, static_cast<std::size_t>((last - from) / 64 + 1));
             end_ = std::max(end_, last);
@@ -109,10 +110,10 @@ void window_scanner::scan_window(std::uint64_t from,
 
 template void window_scanner::scan_window<true>(std::uint64_t,
                                                 std::span<std::uint64_t, scan_window_words>,
-                                                std::size_t&, std::size_t&, kept_notes*);
+                                                std::size_t&, std::size_t&);
 template void window_scanner::scan_window<false>(std::uint64_t,
                                                  std::span<std::uint64_t, scan_window_words>,
-                                                 std::size_t&, std::size_t&, kept_notes*);
+                                                 std::size_t&, std::size_t&);
 
 void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature>>& signatures,
                             std::vector<placed<key_signature>>& keys,

@@ -33,10 +33,13 @@ struct placed {
 class window_scanner {
   public:
     // For the tracks `tracks[first]` up to `tracks[end]` (the file's
-    // indices), which must outlive this, as `file` and `scale` must.
+    // indices), which must outlive this, as `file` and `scale` must. Where
+    // `kept` is given (for all of `tracks`), the notes drawn are kept there
+    // too, if it has room for them.
     window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
                    std::span<const std::size_t> tracks, std::size_t first, std::size_t end,
-                   const note_choice& choice, const tick_scale& scale, bool texts);
+                   const note_choice& choice, const tick_scale& scale, bool texts,
+                   kept_notes* kept = nullptr);
 
     // The window where the earliest event left lies: false once every track
     // has ended.
@@ -50,14 +53,13 @@ class window_scanner {
 
     // Reads the window from `from` (as next_window gives it): the onsets go
     // into `onsets` (bit b of word w is tick from + 64 w + b), and [low,
-    // high) is widened to the words that may hold one. Where `kept` is
-    // given (made for all of `tracks`), the notes drawn go there too.
+    // high) is widened to the words that may hold one.
     void scan(std::uint64_t from, std::span<std::uint64_t, scan_window_words> onsets,
-              std::size_t& low, std::size_t& high, kept_notes* kept = nullptr) {
-        if (kept != nullptr) {
-            scan_window<true>(from, onsets, low, high, kept);
+              std::size_t& low, std::size_t& high) {
+        if (kept_ != nullptr) {
+            scan_window<true>(from, onsets, low, high);
         } else {
-            scan_window<false>(from, onsets, low, high, kept);
+            scan_window<false>(from, onsets, low, high);
         }
     }
 
@@ -70,7 +72,7 @@ class window_scanner {
   private:
     template <bool keep>
     void scan_window(std::uint64_t from, std::span<std::uint64_t, scan_window_words> onsets,
-                     std::size_t& low, std::size_t& high, kept_notes* kept);
+                     std::size_t& low, std::size_t& high);
 
     std::span<const std::uint8_t> file_;
     std::span<const std::size_t> tracks_;
@@ -87,6 +89,7 @@ class window_scanner {
     std::uint64_t end_ = 0;
     std::uint64_t moved_out_ = 0;
     std::uint64_t past_range_ = 0;
+    kept_notes* kept_ = nullptr;
 };
 
 // Adds what `scanners` (in the order of their tracks) found to `facts`, the

@@ -96,7 +96,7 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
     return damage;
 }
 
-void draw_kept_score(out_buffer& out, const kept_notes& kept, std::size_t tracks, score_plan plan,
+void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, score_plan plan,
                      std::span<const syllable> words, const song_facts& facts) {
     std::vector<kept_notes::reader> readers;
     readers.reserve(tracks);

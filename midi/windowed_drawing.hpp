@@ -28,7 +28,7 @@ std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
 
 // The same score drawn from the notes that the first pass kept, `facts`,
 // for `tracks` tracks; the damage is the first pass's.
-void draw_kept_score(out_buffer& out, const kept_notes& kept, std::size_t tracks, score_plan plan,
+void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, score_plan plan,
                      std::span<const syllable> words, const song_facts& facts);
 
 }  // namespace vemra::midi

@@ -12,13 +12,13 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                                 kept_notes* kept) {
     song_facts facts(spacing_division);
     facts.drawing.assign(tracks.size(), 0);
-    window_scanner scanner(file, layout, tracks, 0, tracks.size(), choice, scale, texts);
+    window_scanner scanner(file, layout, tracks, 0, tracks.size(), choice, scale, texts, kept);
     std::array<std::uint64_t, scan_window_words> onsets{};
     std::uint64_t from = 0;
     while (scanner.next_window(from)) {
         // The words of `onsets` that may hold a bit: [low, high).
         std::size_t low = onsets.size(), high = 0;
-        scanner.scan(from, onsets, low, high, kept);
+        scanner.scan(from, onsets, low, high);
         if (low < high)
             facts.spacing.add_marked(from + 64 * low,
                                      std::span<std::uint64_t>(onsets).subspan(low, high - low));

@@ -83,15 +83,14 @@ std::string drawn_kept(bool in_two, std::span<const std::uint8_t> file, const sm
                        std::span<const std::size_t> tracks, const note_choice& choice,
                        const tick_scale& scale, const score_plan& plan,
                        std::span<const syllable> words, std::vector<std::string>& damage) {
-    const std::unique_ptr<kept_notes> kept = kept_notes::make(layout, tracks);
-    EXPECT_TRUE(kept != nullptr);
+    kept_notes kept(layout, tracks);
     std::optional<song_facts> facts;
-    if (in_two) facts = scan_song_in_two(file, layout, tracks, choice, scale, 96, true, kept.get());
-    if (!facts)
-        facts = scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, kept.get());
+    if (in_two) facts = scan_song_in_two(file, layout, tracks, choice, scale, 96, true, &kept);
+    if (!facts) facts = scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, &kept);
+    EXPECT_TRUE(kept.complete());
     string_sink sink;
     out_buffer out(sink);
-    draw_kept_score(out, *kept, tracks.size(), plan, words, *facts);
+    draw_kept_score(out, kept, tracks.size(), plan, words, *facts);
     out.flush();
     damage = named(facts->damage);
     return sink.text;
