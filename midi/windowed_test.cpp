@@ -56,6 +56,14 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     }
 }
 
+// Every note of every track, drums too.
+note_choice every_note(const smf_layout& layout) {
+    note_choice choice;
+    choice.tracks.assign(layout.tracks.size(), 1);
+    choice.channels.fill(true);
+    return choice;
+}
+
 std::vector<std::string> named(const std::vector<std::pair<std::size_t, problem>>& found) {
     std::vector<std::string> damage;
     for (const auto& [track, problem] : found)
@@ -204,9 +212,7 @@ TEST(Windowed, HalvesInTwoThreadsOutOfStep) {
                                       96);
     const smf_layout layout = read_layout(file);
     const std::vector<std::size_t> tracks{0, 1, 2};
-    note_choice choice;
-    choice.tracks.assign(layout.tracks.size(), 1);
-    choice.channels.fill(true);
+    const note_choice choice = every_note(layout);
     const tick_scale scale(layout.division);
     const auto in_two = scan_song_in_two(file, layout, tracks, choice, scale, 96, true);
     ASSERT_TRUE(in_two.has_value());
@@ -214,10 +220,10 @@ TEST(Windowed, HalvesInTwoThreadsOutOfStep) {
     EXPECT_EQ(in_two->texts.size(), 2u);
 }
 
-// The notes kept take a record each, and a mark where a track's notes enter
-// a window, within a room of two records for every 3 bytes of the track:
-// tracks of nothing but note-ons of 3 bytes (running status), of a note to
-// a window, and of a note to a window in 5 bytes, keep every note.
+// The notes kept take a record each, within a room of a record for every 3
+// bytes of the tracks: tracks of nothing but note-ons of 3 bytes (running
+// status), of a note to a window, and of a note to a window in 5 bytes,
+// keep every note.
 TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     test::track_writer dense, sparse, thin;
     dense.on(0, 1, 60);
@@ -228,9 +234,7 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     const midi_bytes file = test::smf(1, {dense.end(), sparse.end(), thin.end()}, 96);
     const smf_layout layout = read_layout(file);
     const std::vector<std::size_t> tracks{0, 1, 2};
-    note_choice choice;
-    choice.tracks.assign(layout.tracks.size(), 1);
-    choice.channels.fill(true);
+    const note_choice choice = every_note(layout);
     const tick_scale scale(layout.division);
     const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
     ASSERT_EQ(facts.notes, 30000u + 300u + 301u);
