@@ -156,15 +156,14 @@ void onset_spacing::add_marked_short(std::uint64_t from, std::span<std::uint64_t
             const bool counts = gap >= apart;
             pairs += static_cast<std::uint64_t>(counts);
             if (gap < period) {
-                std::uint64_t here = at + gap;
-                const bool next = here >= period;
-                here -= next ? period : 0;
-                const std::uint64_t here_rows = table.rows_at(here);
-                pending += (table.shared_rows(rows, here_rows, next) &
-                            -static_cast<std::uint64_t>(counts)) >>
-                           7;
-                at = here;
-                rows = here_rows;
+                // The place, and its rows, counted on from the last onset's
+                // period.
+                const std::uint64_t ahead = at + gap;
+                const std::uint64_t shared =
+                    table.shared_rows(rows, table.rows_at(ahead), false) >> 7;
+                pending += counts ? shared : 0;
+                at = ahead >= period ? ahead - period : ahead;
+                rows = table.rows_at(at);
             } else {
                 at = table.place_of(static_cast<std::uint32_t>(tick)).at;
                 rows = table.rows_at(at);

@@ -79,7 +79,9 @@ class row_period {
 
     // Ticks in the period: no row of any grid is longer.
     std::uint64_t length() const { return period_; }
-    // Each grid's row at place `at` in the period, a byte each.
+    // Each grid's row at place `at` in the period, a byte each; `at` may
+    // run on into the next period, up to twice its length, whose rows then
+    // count on from this one's.
     std::uint64_t rows_at(std::uint64_t at) const { return rows_[at]; }
 
   private:
@@ -87,20 +89,22 @@ class row_period {
         : row_ticks_(row_ticks),
           period_(period),
           periods_(static_cast<std::uint32_t>(period)),
-          rows_(period) {
+          rows_(2 * period) {
         for (std::size_t g = 0; g < grid_count; ++g) {
             const std::uint64_t t = row_ticks[g];
             in_period_ |= (period / t) << (8 * g);
             // A row holds the times that snap to it: the nearest, a half rounding up.
             for (std::uint64_t at = 0; at < period; ++at) rows_[at] |= (at + t / 2) / t << (8 * g);
         }
+        // Each byte stays below 256: at most 127 rows of a period, twice.
+        for (std::uint64_t at = 0; at < period; ++at) rows_[period + at] = rows_[at] + in_period_;
     }
 
     std::array<std::uint64_t, grid_count> row_ticks_;
     std::uint64_t period_;
     row_divider periods_;
     std::uint64_t in_period_ = 0;      // each grid's rows in a period, a byte each
-    std::vector<std::uint64_t> rows_;  // by place: each grid's row in the period, a byte each
+    std::vector<std::uint64_t> rows_;  // by place, over two periods: each grid's row, a byte each
 };
 
 }  // namespace vemra::midi
