@@ -160,7 +160,7 @@ void onset_spacing::add_marked_short(std::uint64_t from, std::span<std::uint64_t
                 // period.
                 const std::uint64_t ahead = at + gap;
                 const std::uint64_t shared =
-                    table.shared_rows(rows, table.rows_at(ahead), false) >> 7;
+                    row_period::shared_rows(rows, table.rows_at(ahead)) >> 7;
                 pending += counts ? shared : 0;
                 at = ahead >= period ? ahead - period : ahead;
                 rows = table.rows_at(at);

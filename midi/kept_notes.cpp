@@ -31,22 +31,24 @@ bool kept_notes::make_room(std::size_t first, std::size_t end) {
     for (std::size_t slot = first; slot < end; ++slot)
         records += (layout_.tracks[tracks_[slot]].end - layout_.tracks[tracks_[slot]].begin) / 3;
     std::size_t bytes = records * sizeof(std::uint32_t);
+    // The pieces are noted in the thread that keeps the run: most songs
+    // take no more, and that thread no memory from malloc.
+    std::vector<piece> pieces;
+    try {
+        pieces.reserve(1024);
+        runs_.reserve(runs_.size() + 1);
+    } catch (const std::bad_alloc&) {
+        complete_ = false;
+        return false;
+    }
     void* block = bytes >= large ? os::allocate_large(bytes) : std::malloc(bytes);
     if (block == nullptr) {
         complete_ = false;
         return false;
     }
-    try {
-        run& r = runs_.emplace_back();
-        r.first = r.end = static_cast<std::uint32_t*>(block);
-        // The pieces are noted in the thread that keeps the run: most songs
-        // take no more, and that thread no memory from malloc.
-        r.pieces.reserve(1024);
-    } catch (const std::bad_alloc&) {
-        if (runs_.empty() || runs_.back().first != block) std::free(block);
-        complete_ = false;
-        return false;
-    }
+    run& r = runs_.emplace_back();  // within the room reserved
+    r.first = r.end = static_cast<std::uint32_t*>(block);
+    r.pieces = std::move(pieces);
     for (std::size_t slot = first; slot < end; ++slot) run_of_[slot] = runs_.size() - 1;
     return true;
 }

@@ -63,13 +63,13 @@ class row_period {
     std::uint64_t shared(place earlier, place later) const {
         const std::uint64_t periods = later.period - earlier.period;
         if (periods > 1) return 0;
-        return shared_rows(rows_at(earlier.at), rows_at(later.at), periods == 1);
+        return shared_rows(rows_at(earlier.at), rows_at(later.at + periods * period_));
     }
 
-    // The same, from the rows of the two places (rows_at), the later one in
-    // the same period or, where `next`, in the next one.
-    std::uint64_t shared_rows(std::uint64_t earlier, std::uint64_t later, bool next) const {
-        const std::uint64_t diff = (later + (next ? in_period_ : 0)) ^ earlier;
+    // The same, from the rows of the two places (rows_at), the later one
+    // counted on from the earlier one's period.
+    static std::uint64_t shared_rows(std::uint64_t earlier, std::uint64_t later) {
+        const std::uint64_t diff = later ^ earlier;
         // A byte's top bit is set where the byte is not 0: the low seven
         // bits add up past 0x7F, or the top bit is set already.
         constexpr std::uint64_t low = 0x007F7F7F7F7F7F7Full;
@@ -90,20 +90,20 @@ class row_period {
           period_(period),
           periods_(static_cast<std::uint32_t>(period)),
           rows_(2 * period) {
+        std::uint64_t in_period = 0;  // each grid's rows in a period, a byte each
         for (std::size_t g = 0; g < grid_count; ++g) {
             const std::uint64_t t = row_ticks[g];
-            in_period_ |= (period / t) << (8 * g);
+            in_period |= (period / t) << (8 * g);
             // A row holds the times that snap to it: the nearest, a half rounding up.
             for (std::uint64_t at = 0; at < period; ++at) rows_[at] |= (at + t / 2) / t << (8 * g);
         }
         // Each byte stays below 256: at most 127 rows of a period, twice.
-        for (std::uint64_t at = 0; at < period; ++at) rows_[period + at] = rows_[at] + in_period_;
+        for (std::uint64_t at = 0; at < period; ++at) rows_[period + at] = rows_[at] + in_period;
     }
 
     std::array<std::uint64_t, grid_count> row_ticks_;
     std::uint64_t period_;
     row_divider periods_;
-    std::uint64_t in_period_ = 0;      // each grid's rows in a period, a byte each
     std::vector<std::uint64_t> rows_;  // by place, over two periods: each grid's row, a byte each
 };
 

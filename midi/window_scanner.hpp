@@ -32,8 +32,8 @@ struct placed {
 
 class window_scanner {
   public:
-    // For the tracks `tracks[first]` up to `tracks[end]` (the file's
-    // indices), which must outlive this, as `file` and `scale` must. Where
+    // For the tracks from `tracks[first]` to before `tracks[end]` (the
+    // file's indices), which must outlive this, as `file` and `scale` must. Where
     // `kept` is given (for all of `tracks`), the notes drawn are kept there
     // too, if it has room for them.
     window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
