@@ -110,74 +110,75 @@ void onset_spacing::add_marked_short(std::uint64_t from, std::span<std::uint64_t
         if (w == words.size()) return;
         add_by_table(run_, from + 64 * w + static_cast<std::uint64_t>(__builtin_ctzll(words[w])));
     }
-    // This loop is most of the first pass of a dense song, and each onset
-    // costs it a handful of steps:
-    // - an onset's spread is taken out of its word's bits from its own bit:
-    //   the bits from the lowest set one to `spread` past it, so that each
-    //   onset waits on the last one only to find the lowest bit, shift it,
-    //   subtract and mask;
-    // - the place in the period goes on from the last onset's by the gap
-    //   between them, where it is shorter than the period (as most are),
-    //   rather than by a division; a longer gap shares no row with the last
-    //   onset on any grid;
-    // - the pending counts are added in before a word whose onsets (64 at
-    //   most) could take them past 255.
-    // What changes is kept in locals, which the compiler keeps in registers:
-    // the stores that clear the words could otherwise change it.
+    add_pending(run_);
+    // This loop is most of the first pass of a dense song. It goes in two
+    // steps a chunk of words, each a loop of few steps an onset, with what
+    // changes in registers:
+    // - the onsets are found: an onset's spread is taken out of its word's
+    //   bits from its own bit, so that each onset waits on the last one only
+    //   to find the lowest bit, shift it, subtract and mask;
+    // - then counted, with no branch: each onset's place in the period comes
+    //   from its own tick, and it shares rows with the last onset only in
+    //   the same period or the next (no row is longer than the period); the
+    //   counts go a byte a grid into a word, added in every 255 onsets.
+    // Taken together, the register pressure of the two would keep the
+    // counts in memory, and a branch on the gaps would often miss.
     const row_period& table = *period_;
     const std::uint64_t period = table.length();
     const unsigned spread = static_cast<unsigned>(same_onset_) + 1;
     const std::uint64_t apart = apart_;
+    constexpr std::size_t chunk_words = 64;
+    std::array<std::uint32_t, chunk_words * 64> onsets;  // of a chunk, 16 KiB
     std::uint64_t onset = run_.onset;
-    std::uint64_t at = run_.place.at;
-    std::uint64_t rows = table.rows_at(at);
+    row_period::place place = run_.place;
+    std::uint64_t rows = table.rows_at(place.at);
     std::uint64_t pairs = 0;
-    std::uint64_t pending = run_.pending;
-    unsigned pending_onsets = run_.pending_onsets;
-    for (; w < words.size(); ++w) {
-        if (pending_onsets > 255 - 64) {
+    while (w < words.size()) {
+        const std::size_t end = std::min(words.size(), w + chunk_words);
+        std::size_t found = 0;
+        for (; w < end; ++w) {
+            const std::uint64_t word_tick = from + 64 * w;
+            std::uint64_t bits = words[w];
+            words[w] = 0;
+            // The bits of the last onset's spread, which may reach into this word.
+            const std::uint64_t first = onset + spread;
+            if (first > word_tick)
+                bits &= first - word_tick >= 64 ? 0 : ~std::uint64_t{0} << (first - word_tick);
+            if (bits == 0) continue;
+            do {
+                const std::uint64_t lowest = bits & (0 - bits);
+                onsets[found++] = static_cast<std::uint32_t>(
+                    word_tick + static_cast<std::uint64_t>(__builtin_ctzll(bits)));
+                bits &= ~((lowest << spread) - lowest);
+            } while (bits != 0);
+            onset = onsets[found - 1];
+        }
+        for (std::size_t i = 0; i < found;) {
+            const std::size_t stop = std::min(found, i + 255);
+            std::uint64_t last = run_.onset;
+            std::uint64_t pending = 0;
+            for (; i < stop; ++i) {
+                const std::uint32_t tick = onsets[i];
+                const bool counts = tick - last >= apart;
+                pairs += static_cast<std::uint64_t>(counts);
+                const row_period::place here = table.place_of(tick);
+                const std::uint64_t periods = here.period - place.period;
+                // In the next period, its rows count on from the last one's.
+                const std::uint64_t later = table.rows_at(
+                    here.at + (period & (0 - static_cast<std::uint64_t>(periods == 1))));
+                const std::uint64_t shared = row_period::shared_rows(rows, later) >> 7;
+                pending += shared & (0 - static_cast<std::uint64_t>(counts && periods <= 1));
+                rows = table.rows_at(here.at);
+                place = here;
+                last = tick;
+            }
+            run_.onset = last;
             run_.pending = pending;
             add_pending(run_);
-            pending = 0;
-            pending_onsets = 0;
-        }
-        const std::uint64_t word_tick = from + 64 * w;
-        std::uint64_t bits = words[w];
-        words[w] = 0;
-        // The bits of the last onset's spread, which may reach into this word.
-        const std::uint64_t first = onset + same_onset_ + 1;
-        if (first > word_tick)
-            bits &= first - word_tick >= 64 ? 0 : ~std::uint64_t{0} << (first - word_tick);
-        while (bits != 0) {
-            const std::uint64_t lowest = bits & (0 - bits);
-            const std::uint64_t tick =
-                word_tick + static_cast<std::uint64_t>(__builtin_ctzll(bits));
-            const std::uint64_t gap = tick - onset;
-            const bool counts = gap >= apart;
-            pairs += static_cast<std::uint64_t>(counts);
-            if (gap < period) {
-                // The place, and its rows, counted on from the last onset's
-                // period.
-                const std::uint64_t ahead = at + gap;
-                const std::uint64_t shared =
-                    row_period::shared_rows(rows, table.rows_at(ahead)) >> 7;
-                pending += counts ? shared : 0;
-                at = ahead >= period ? ahead - period : ahead;
-                rows = table.rows_at(at);
-            } else {
-                at = table.place_of(static_cast<std::uint32_t>(tick)).at;
-                rows = table.rows_at(at);
-            }
-            ++pending_onsets;
-            onset = tick;
-            bits &= ~((lowest << spread) - lowest);
         }
     }
     run_.pairs += pairs;
-    run_.pending = pending;
-    run_.pending_onsets = pending_onsets;
-    run_.onset = onset;
-    run_.place = table.place_of(static_cast<std::uint32_t>(onset));
+    run_.place = place;
 }
 
 std::uint32_t choose_grid(std::uint32_t division, const onset_spacing& spacing,

@@ -60,11 +60,22 @@ class kept_notes {
         template <typename Note>
         void take(std::uint64_t limit, Note&& note) {
             for (;;) {
-                for (; at_ != end_; ++at_) {
-                    const std::uint64_t tick = window_ + (*at_ >> 8);
-                    if (tick >= limit) return;
-                    note(tick, static_cast<std::uint8_t>(*at_ & 0xFFu));
+                // The place in locals: `note` stores bytes, which could
+                // change the members for all the compiler knows, so that each
+                // note would wait on a store and a load of the place.
+                const std::uint32_t* at = at_;
+                const std::uint32_t* const end = end_;
+                const std::uint64_t window = window_;
+                for (; at != end; ++at) {
+                    const std::uint32_t record = *at;
+                    const std::uint64_t tick = window + (record >> 8);
+                    if (tick >= limit) {
+                        at_ = at;
+                        return;
+                    }
+                    note(tick, static_cast<std::uint8_t>(record & 0xFFu));
                 }
+                at_ = at;
                 if (next_ == pieces_.size()) return;
                 const piece& p = pieces_[next_++];
                 window_ = p.from;

@@ -16,14 +16,14 @@ namespace vemra::midi {
 
 namespace {
 
-// A window of the second half's onsets, as window_scanner::scan leaves it.
+// A window of the second share's onsets, as window_scanner::scan leaves it.
 struct onset_window {
     std::uint64_t from = 0;
     std::size_t low = 0, high = 0;
     std::array<std::uint64_t, scan_window_words> words{};  // zero outside [low, high)
 };
 
-// The windows handed from the thread that reads the second half to the one
+// The windows handed from the thread that reads the second share to the one
 // that counts, in a ring of eight.
 class onset_windows {
   public:
@@ -101,13 +101,15 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
                                            std::uint32_t spacing_division, bool texts,
                                            kept_notes* kept) {
     if (tracks.size() < 2) return std::nullopt;
-    // The first half ends after the track that takes its bytes past half of
-    // them all, leaving at least one for the second.
-    std::size_t bytes = 0, half = 0;
+    // The calling thread counts the onsets of both shares, which takes about
+    // as long as reading half the tracks: so its share of the tracks ends
+    // after the track that takes its bytes past a quarter of them all, and
+    // the other thread's holds at least one.
+    std::size_t bytes = 0, share = 0;
     for (const std::size_t t : tracks) bytes += layout.tracks[t].end - layout.tracks[t].begin;
     std::size_t split = 0;
-    while (split + 1 < tracks.size() && 2 * half < bytes) {
-        half += layout.tracks[tracks[split]].end - layout.tracks[tracks[split]].begin;
+    while (split + 1 < tracks.size() && 4 * share < bytes) {
+        share += layout.tracks[tracks[split]].end - layout.tracks[tracks[split]].begin;
         ++split;
     }
     split = std::max<std::size_t>(split, 1);
@@ -143,8 +145,8 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
         return std::nullopt;
     }
 
-    // The windows of both halves in order: where both have one, the second
-    // half's onsets join the first's.
+    // The windows of both shares in order: where both have one, the second
+    // share's onsets join the first's.
     std::array<std::uint64_t, scan_window_words> onsets{};
     std::uint64_t mine_from = 0;
     try {

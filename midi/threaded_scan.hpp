@@ -1,11 +1,12 @@
 // The first pass of --score in two threads, for large files: the tracks are
-// split in two by their bytes; the calling thread reads the first half window
-// by window, as windowed_scan does, while another reads the second half and
-// hands over each of its windows' bitmaps of onsets, which are added to the
-// first half's before the onsets are counted.
+// split in two by their bytes; the calling thread reads the first share (a
+// quarter of the bytes, as it also counts the onsets) window by window, as
+// windowed_scan does, while another reads the rest and hands over each of
+// its windows' bitmaps of onsets, which are added to the first share's
+// before the onsets are counted.
 //
 // Why: decoding the tracks and marking their notes is most of the pass, and
-// each half of the tracks is read on its own. The thread that counts the
+// each share of the tracks is read on its own. The thread that counts the
 // onsets is the one that read the file, and the other hands it a bit a tick,
 // a few hundred kilobytes for a song of a million notes. The facts are
 // windowed_scan's, and a test holds them to them.

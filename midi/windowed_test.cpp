@@ -189,11 +189,11 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     EXPECT_EQ(drawn_kept(true, file, layout, tracks, choice, scale, plan, words, damage), expected);
 }
 
-// The two halves of the tracks in two threads, out of step: the first half
+// The two shares of the tracks in two threads, out of step: the first share
 // ends early and the second starts late, each with windows the other lacks,
 // more windows than go round the ring at once, and signatures, keys and
 // texts in both at the same ticks.
-TEST(Windowed, HalvesInTwoThreadsOutOfStep) {
+TEST(Windowed, SharesInTwoThreadsOutOfStep) {
     std::mt19937 random(9);
     auto notes_over = [&](std::uint32_t from, std::uint32_t to, int gap) {
         std::vector<test::timed_note> notes;
