@@ -246,28 +246,6 @@ class pass_threads {
     std::vector<worker_thread> threads_;
 };
 
-// Where the chosen tracks are split for two walks: the first half holds
-// as near half their bytes as can be, each at least one track; 0 where
-// there is only one.
-std::size_t split_point(const smf_layout& layout, std::span<const std::size_t> tracks) {
-    const auto bytes = [&](std::size_t t) {
-        return static_cast<std::int64_t>(layout.tracks[t].end - layout.tracks[t].begin);
-    };
-    std::int64_t total = 0;
-    for (const std::size_t t : tracks) total += bytes(t);
-    std::size_t best = 0;
-    std::int64_t first = 0, best_off = total;
-    for (std::size_t i = 1; i < tracks.size(); ++i) {
-        first += bytes(tracks[i - 1]);
-        const std::int64_t off = first * 2 > total ? first * 2 - total : total - first * 2;
-        if (off < best_off) {
-            best = i;
-            best_off = off;
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 std::optional<track_damage> write_event_lines_in_threads(
@@ -278,7 +256,7 @@ std::optional<track_damage> write_event_lines_in_threads(
     // Four or more: the tracks are split between this thread and another,
     // and up to three draw.
     const unsigned count = std::max(how.threads, 2u);
-    const std::size_t split = count >= 4 ? split_point(layout, tracks) : 0;
+    const std::size_t split = count >= 4 ? split_by_bytes(layout, tracks, 2) : 0;
     const unsigned drawing =
         split != 0 ? std::min(count - 2, most_drawing) : std::min(count - 1, 2u);
     std::unique_ptr<window_relay> relay;

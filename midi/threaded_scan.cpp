@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "io/worker_thread.hpp"
+#include "midi/smf_layout.hpp"
 #include "midi/window_scanner.hpp"
 
 namespace vemra::midi {
@@ -102,20 +103,11 @@ std::optional<song_facts> scan_song_in_two(std::span<const std::uint8_t> file,
                                            kept_notes* kept) {
     if (tracks.size() < 2) return std::nullopt;
     // The calling thread counts the onsets of both shares, which takes about
-    // as long as reading half the tracks: so its share of the tracks ends
-    // after the track that takes its bytes past a quarter of them all, and
-    // the other thread's holds at least one.
-    std::size_t bytes = 0, share = 0;
-    for (const std::size_t t : tracks) bytes += layout.tracks[t].end - layout.tracks[t].begin;
-    std::size_t split = 0;
-    while (split + 1 < tracks.size() && 4 * share < bytes) {
-        share += layout.tracks[tracks[split]].end - layout.tracks[tracks[split]].begin;
-        ++split;
-    }
-    split = std::max<std::size_t>(split, 1);
+    // as long as reading half the tracks: so its share is about a quarter
+    // of the tracks' bytes.
+    const std::size_t split = split_by_bytes(layout, tracks, 4);
 
     song_facts facts(spacing_division);
-    facts.drawing.assign(tracks.size(), 0);
     window_scanner first(file, layout, tracks, 0, split, choice, scale, texts, kept);
     window_scanner second(file, layout, tracks, split, tracks.size(), choice, scale, texts, kept);
     std::unique_ptr<onset_windows> ring;

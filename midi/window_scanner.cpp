@@ -125,6 +125,7 @@ void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature
     facts.end = std::max(facts.end, end_);
     facts.moved_out += moved_out_;
     facts.past_range += past_range_;
+    facts.drawing.resize(tracks_.size(), 0);  // a slot for each of the tracks
     for (std::size_t s = 0; s < readers_.size(); ++s) {
         facts.drawing[first_ + s] = drawing_[s];
         if (readers_[s].damage())
