@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/note_places.hpp"
-#include "converter/spelling.hpp"
+#include "staff/note_places.hpp"
+#include "staff/spelling.hpp"
 #include "text/vector_level.hpp"
 
 namespace vemra {

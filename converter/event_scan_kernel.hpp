@@ -45,8 +45,8 @@
 #include <cstring>
 
 #include "converter/event_scan.hpp"
-#include "converter/note_places.hpp"
-#include "converter/note_token.hpp"
+#include "staff/note_places.hpp"
+#include "staff/note_token.hpp"
 #include "text/byte_classes.hpp"
 #include "text/decimal.hpp"
 

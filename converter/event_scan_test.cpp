@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "converter/note_places.hpp"
-#include "converter/spelling.hpp"
-#include "converter/staff_row.hpp"
 #include "io/memory_stream.hpp"
 #include "io/piece_reader.hpp"
+#include "staff/note_places.hpp"
+#include "staff/spelling.hpp"
+#include "staff/staff_row.hpp"
 #include "testing/event_text.hpp"
 
 namespace vemra {

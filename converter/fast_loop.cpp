@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "converter/event_scan.hpp"
-#include "converter/note_places.hpp"
 #include "converter/row_window.hpp"
 #include "converter/threaded_loop.hpp"
 #include "io/piece_reader.hpp"
+#include "staff/note_places.hpp"
 
 namespace vemra {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "converter/staff_row.hpp"
 #include "io/byte_stream.hpp"
 #include "io/out_buffer.hpp"
+#include "staff/staff_row.hpp"
 #include "text/vector_level.hpp"
 
 namespace vemra {

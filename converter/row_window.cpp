@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "converter/staff_row.hpp"
+#include "staff/staff_row.hpp"
 #include "text/wrap.hpp"
 
 namespace vemra {

@@ -33,9 +33,9 @@
 #include <memory>
 
 #include "converter/event_scan.hpp"
-#include "converter/staff_row.hpp"
 #include "io/byte_stream.hpp"
 #include "io/out_buffer.hpp"
+#include "staff/staff_row.hpp"
 #include "text/wrap.hpp"
 
 namespace vemra {

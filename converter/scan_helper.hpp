@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "converter/event_scan.hpp"
-#include "converter/note_places.hpp"
 #include "io/worker_thread.hpp"
+#include "staff/note_places.hpp"
 #include "text/vector_level.hpp"
 
 namespace vemra {

@@ -11,9 +11,9 @@
 // tests hold the output to the plain loop's.
 #pragma once
 
-#include "converter/note_places.hpp"
 #include "converter/row_window.hpp"
 #include "io/piece_reader.hpp"
+#include "staff/note_places.hpp"
 #include "text/vector_level.hpp"
 
 namespace vemra {

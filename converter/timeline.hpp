@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "converter/staff_row.hpp"
 #include "io/out_buffer.hpp"
+#include "staff/staff_row.hpp"
 #include "text/wrap.hpp"
 
 namespace vemra {

@@ -2,10 +2,10 @@
 
 #include "midi/event_line_writer.hpp"
 #include "midi/event_lines.hpp"
-#include "midi/event_merge.hpp"
 #include "midi/note_windows.hpp"
 #include "midi/song_scan.hpp"
-#include "midi/track_decoder.hpp"
+#include "smf/event_merge.hpp"
+#include "smf/track_decoder.hpp"
 
 namespace vemra::midi {
 

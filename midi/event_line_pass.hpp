@@ -15,8 +15,8 @@
 
 #include "io/out_buffer.hpp"
 #include "midi/note_choice.hpp"
-#include "midi/problem.hpp"
-#include "midi/smf_layout.hpp"
+#include "smf/problem.hpp"
+#include "smf/smf_layout.hpp"
 
 namespace vemra::midi {
 

@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-#include "midi/smf_layout.hpp"
+#include "smf/smf_layout.hpp"
 
 namespace vemra::midi {
 

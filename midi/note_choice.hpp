@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "midi/track_decoder.hpp"
+#include "smf/track_decoder.hpp"
 
 namespace vemra::midi {
 

@@ -14,10 +14,10 @@
 #include <optional>
 #include <span>
 
-#include "midi/problem.hpp"
-#include "midi/smf_layout.hpp"
-#include "midi/tick_scale.hpp"
-#include "midi/track_decoder.hpp"
+#include "smf/problem.hpp"
+#include "smf/smf_layout.hpp"
+#include "smf/tick_scale.hpp"
+#include "smf/track_decoder.hpp"
 
 namespace vemra::midi {
 

@@ -13,14 +13,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "midi/counting_pass.hpp"
 #include "midi/drawn_notes.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/event_line_writer.hpp"
 #include "midi/note_choice.hpp"
-#include "midi/smf_layout.hpp"
 #include "midi/song_scan.hpp"
-#include "midi/track_decoder.hpp"
+#include "smf/counting_pass.hpp"
+#include "smf/smf_layout.hpp"
+#include "smf/track_decoder.hpp"
 
 namespace vemra::midi {
 

@@ -1,7 +1,7 @@
 #include "midi/score_drawing.hpp"
 
-#include "midi/event_merge.hpp"
 #include "midi/song_scan.hpp"
+#include "smf/event_merge.hpp"
 
 namespace vemra::midi {
 

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "converter/score_writer.hpp"
 #include "io/out_buffer.hpp"
-#include "midi/lyrics.hpp"
 #include "midi/note_choice.hpp"
-#include "midi/problem.hpp"
-#include "midi/smf_layout.hpp"
-#include "midi/tick_scale.hpp"
+#include "plan/lyrics.hpp"
+#include "smf/problem.hpp"
+#include "smf/smf_layout.hpp"
+#include "smf/tick_scale.hpp"
+#include "staff/score_writer.hpp"
 
 namespace vemra::midi {
 

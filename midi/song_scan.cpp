@@ -1,6 +1,6 @@
 #include "midi/song_scan.hpp"
 
-#include "midi/event_merge.hpp"
+#include "smf/event_merge.hpp"
 
 namespace vemra::midi {
 

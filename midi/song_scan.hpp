@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "midi/grid_choice.hpp"
-#include "midi/key_guess.hpp"
-#include "midi/lyrics.hpp"
-#include "midi/meter_map.hpp"
 #include "midi/note_choice.hpp"
-#include "midi/problem.hpp"
-#include "midi/smf_layout.hpp"
-#include "midi/tick_scale.hpp"
+#include "plan/grid_choice.hpp"
+#include "plan/key_guess.hpp"
+#include "plan/lyrics.hpp"
+#include "plan/meter_map.hpp"
+#include "smf/problem.hpp"
+#include "smf/smf_layout.hpp"
+#include "smf/tick_scale.hpp"
 
 namespace vemra::midi {
 

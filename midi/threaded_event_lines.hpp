@@ -20,7 +20,7 @@
 #include "io/out_buffer.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/note_choice.hpp"
-#include "midi/smf_layout.hpp"
+#include "smf/smf_layout.hpp"
 
 namespace vemra::midi {
 

@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "io/worker_thread.hpp"
-#include "midi/smf_layout.hpp"
 #include "midi/window_scanner.hpp"
+#include "smf/smf_layout.hpp"
 
 namespace vemra::midi {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "converter/score_rows.hpp"
 #include "midi/drawn_notes.hpp"
 #include "midi/note_reader.hpp"
-#include "midi/row_divider.hpp"
 #include "midi/song_scan.hpp"
+#include "plan/row_divider.hpp"
+#include "staff/score_rows.hpp"
 
 namespace vemra::midi {
 
@@ -21,7 +21,7 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
     const std::int64_t ticks = plan.row_ticks;
     const std::int64_t half = ticks / 2;
     // The nearest row of a tick, a half rounding up, by a multiplication
-    // (midi/row_divider.hpp): ticks drawn are at most last_tick, so the sum
+    // (plan/row_divider.hpp): ticks drawn are at most last_tick, so the sum
     // is below 2^32.
     const row_divider rows_of(static_cast<std::uint32_t>(ticks));
     auto row_of = [&](std::uint64_t tick) {

@@ -11,10 +11,10 @@
 
 #include "io/memory_stream.hpp"
 #include "io/out_buffer.hpp"
-#include "midi/score_setup.hpp"
 #include "midi/threaded_scan.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
+#include "plan/score_setup.hpp"
 #include "testing/song_maker.hpp"
 
 namespace vemra::midi {

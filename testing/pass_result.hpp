@@ -10,7 +10,7 @@
 #include "io/memory_stream.hpp"
 #include "io/out_buffer.hpp"
 #include "midi/event_line_pass.hpp"
-#include "midi/smf_layout.hpp"
+#include "smf/smf_layout.hpp"
 #include "testing/smf_writer.hpp"
 
 namespace vemra::test {

@@ -1,9 +1,0 @@
-#include "midi/problem.hpp"
-
-namespace vemra::midi {
-
-std::string describe(const problem& found) {
-    return found.what + " at byte offset " + std::to_string(found.offset);
-}
-
-}  // namespace vemra::midi

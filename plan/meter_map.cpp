@@ -1,0 +1,57 @@
+#include "plan/meter_map.hpp"
+
+#include <algorithm>
+
+namespace vemra::midi {
+
+time_signature main_signature(std::span<const time_signature> signatures, std::uint64_t song_end) {
+    // Each signature holds from its tick to the next one's; one followed by
+    // another at the same tick never holds at all.
+    time_signature best = default_signature;
+    std::uint64_t best_span = 0;
+    bool have_best = false;
+    auto consider = [&](const time_signature& s, std::uint64_t from, std::uint64_t to) {
+        const std::uint64_t span = std::min(to, song_end) - std::min(from, song_end);
+        if (!have_best || span > best_span) {
+            best = s;
+            best_span = span;
+            have_best = true;
+        }
+    };
+    const std::uint64_t first = signatures.empty() ? song_end : signatures.front().tick;
+    if (signatures.empty() || first > 0) consider(default_signature, 0, first);
+    for (std::size_t i = 0; i < signatures.size(); ++i) {
+        const std::uint64_t from = signatures[i].tick;
+        const std::uint64_t to = i + 1 < signatures.size() ? signatures[i + 1].tick : song_end;
+        if (i + 1 < signatures.size() && to == from) continue;
+        consider(signatures[i], from, std::max(from, to));
+    }
+    return best;
+}
+
+bool whole_bar(const time_signature& signature, std::uint32_t grid) {
+    return std::uint64_t{signature.numerator} * grid % signature.denominator == 0;
+}
+
+std::uint32_t bar_rows(const time_signature& signature, std::uint32_t grid) {
+    const std::uint64_t whole = std::uint64_t{signature.numerator} * grid;
+    const std::uint64_t rows = (whole + signature.denominator / 2) / signature.denominator;
+    return static_cast<std::uint32_t>(std::max<std::uint64_t>(rows, 1));
+}
+
+std::vector<vemra::bar_change> bar_changes(std::span<const time_signature> signatures,
+                                           std::uint32_t grid, std::uint32_t row_ticks) {
+    std::vector<vemra::bar_change> changes{{0, bar_rows(default_signature, grid)}};
+    for (const time_signature& s : signatures) {
+        const auto row = static_cast<std::int64_t>((s.tick + row_ticks / 2) / row_ticks);
+        const std::uint32_t rows = bar_rows(s, grid);
+        if (changes.back().row == row) {
+            changes.back().rows = rows;
+        } else {
+            changes.push_back({row, rows});
+        }
+    }
+    return changes;
+}
+
+}  // namespace vemra::midi

@@ -1,0 +1,43 @@
+// The time signatures over a song: which one holds for most of it, and how
+// many rows each bar is long from the row where a signature takes effect.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "staff/bar_plan.hpp"
+
+namespace vemra::midi {
+
+struct time_signature {
+    std::uint64_t tick = 0;
+    std::uint32_t numerator = 4;
+    std::uint32_t denominator = 4;  // the note value of a beat: 4 for quarters, 8 for eighths
+};
+
+// Until a song's first time signature it is in 4/4.
+inline constexpr time_signature default_signature{};
+
+// The signature in effect over the most ticks of [0, song_end), counting the
+// 4/4 before the first one; `signatures` in time order. Of equal stretches the
+// earliest wins.
+time_signature main_signature(std::span<const time_signature> signatures, std::uint64_t song_end);
+
+// Whether a bar of `signature` is a whole number of rows at `grid` rows per
+// whole note.
+bool whole_bar(const time_signature& signature, std::uint32_t grid);
+
+// Rows in a bar of `signature` at `grid` rows per whole note: numerator x grid
+// / denominator, to the nearest row where that is no whole number, and at
+// least 1.
+std::uint32_t bar_rows(const time_signature& signature, std::uint32_t grid);
+
+// The bar lengths over the song, in row order, the first at row 0: each
+// signature takes effect at the row its tick falls in (the nearest, a half
+// rounding up, as notes do) and opens a bar there. Of several signatures in one
+// row the last holds.
+std::vector<vemra::bar_change> bar_changes(std::span<const time_signature> signatures,
+                                           std::uint32_t grid, std::uint32_t row_ticks);
+
+}  // namespace vemra::midi

@@ -1,0 +1,65 @@
+// Merges the events of several tracks into one stream in time order. Events at the same
+// tick come in track order, then in their order within the track.
+//
+// Why in windows: a merge that picks one event at a time through a heap spends most of
+// its time comparing. Instead the tracks are decoded a window of ticks at a time, all
+// of them into one batch, track after track, and the batch is put in time order by a
+// stable counting sort on the tick: track after track and in file order is exactly the
+// order ties keep. The window shrinks where the file is dense and grows where it is
+// sparse, so a batch holds a few thousand events whatever the file; only many events at
+// one tick make it larger. Tests hold it to a plain one-at-a-time merge.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "smf/smf_layout.hpp"
+#include "smf/track_decoder.hpp"
+
+namespace vemra::midi {
+
+class event_merge {
+  public:
+    // `tracks` are indices into layout.tracks, in file order.
+    event_merge(std::span<const std::uint8_t> file, const smf_layout& layout,
+                std::span<const std::size_t> tracks, unsigned extras = no_extras);
+
+    // The next event across all tracks; `track` gets its index into `tracks`.
+    bool next(track_event& event, std::size_t& track) {
+        if (at_ == batch_size_ && !refill()) return false;
+        const batched& next = batch_[at_++];
+        event = next.event;
+        track = next.slot;
+        return true;
+    }
+
+    // The damage met in each track, in track order (after the merge has run dry).
+    std::vector<std::pair<std::size_t, problem>> damage() const;
+
+  private:
+    struct pending_track {
+        track_decoder decoder;
+        track_event pending;
+        std::size_t track;  // index into the file's tracks
+        bool live;          // `pending` holds an event not yet taken
+    };
+    struct batched {
+        track_event event;
+        std::size_t slot;
+    };
+    bool refill();
+    void sort_gathered(std::uint64_t start);
+
+    std::vector<pending_track> slots_;
+    std::vector<batched> gathered_;  // a window's events, track after track
+    std::vector<batched> batch_;     // the same in time order, in its first batch_size_
+    std::size_t batch_size_ = 0;
+    std::vector<std::uint32_t> counts_;
+    std::size_t at_ = 0;
+    std::uint64_t window_ = 256;  // ticks
+    bool started_ = false;
+};
+
+}  // namespace vemra::midi

@@ -1,0 +1,85 @@
+// The windowed merge against a plain one that takes one event at a time:
+// the earliest pending event, the lower track on a tie.
+#include "smf/event_merge.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "testing/random_smf.hpp"
+#include "testing/smf_writer.hpp"
+
+namespace vemra::test {
+namespace {
+
+using midi::track_event;
+
+struct merged {
+    std::uint64_t tick;
+    int kind, channel, a, b;
+    std::size_t track;
+    bool operator==(const merged&) const = default;
+};
+
+std::vector<merged> plain_merge(const midi_bytes& file, const midi::smf_layout& layout,
+                                const std::vector<std::size_t>& tracks) {
+    std::vector<midi::track_decoder> decoders;
+    std::vector<track_event> pending(tracks.size());
+    std::vector<bool> live;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        decoders.emplace_back(file, layout.tracks[tracks[i]]);
+        live.push_back(decoders[i].next(pending[i]));
+    }
+    std::vector<merged> out;
+    for (;;) {
+        std::size_t best = tracks.size();
+        for (std::size_t i = 0; i < tracks.size(); ++i)
+            if (live[i] && (best == tracks.size() || pending[i].tick < pending[best].tick))
+                best = i;
+        if (best == tracks.size()) return out;
+        const track_event& e = pending[best];
+        out.push_back({e.tick, e.kind, e.channel, e.a, e.b, best});
+        live[best] = decoders[best].next(pending[best]);
+    }
+}
+
+std::vector<merged> windowed_merge(const midi_bytes& file, const midi::smf_layout& layout,
+                                   const std::vector<std::size_t>& tracks) {
+    midi::event_merge merge(file, layout, tracks);
+    std::vector<merged> out;
+    track_event e;
+    std::size_t track = 0;
+    while (merge.next(e, track)) out.push_back({e.tick, e.kind, e.channel, e.a, e.b, track});
+    return out;
+}
+
+TEST(EventMerge, TakesEventsInTheOrderOfThePlainMerge) {
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 60; ++round) {
+        const midi_bytes file =
+            random_smf(random, 1 + round % 16, 3000, random_meta::time_signatures);
+        const midi::smf_layout layout = midi::read_layout(file);
+        std::vector<std::size_t> tracks;
+        for (std::size_t i = 0; i < layout.tracks.size(); ++i)
+            if (round % 3 != 0 || i % 2 == 0) tracks.push_back(i);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(windowed_merge(file, layout, tracks), plain_merge(file, layout, tracks));
+    }
+}
+
+TEST(EventMerge, ManyEventsAtOneTickKeepTrackThenFileOrder) {
+    track_writer a, b;
+    for (int i = 0; i < 40000; ++i) a.on(0, 1, i % 128);
+    for (int i = 0; i < 30000; ++i) b.on(0, 2, i % 100);
+    a.on(1, 1, 1).end();
+    b.end();
+    const midi_bytes file = smf(1, {a, b});
+    const midi::smf_layout layout = midi::read_layout(file);
+    const std::vector<std::size_t> tracks{0, 1};
+    EXPECT_EQ(windowed_merge(file, layout, tracks), plain_merge(file, layout, tracks));
+}
+
+}  // namespace
+}  // namespace vemra::test

@@ -1,0 +1,100 @@
+// The rows of a score filled a window at a time, for notes that come track by
+// track rather than in time order.
+//
+// Why: a program that reads tracks (vemra-midi) would otherwise merge them
+// into time order through a heap, whose sift-downs (branches that go either
+// way) cost more than decoding and drawing together. Here each track is read
+// in turn over a window of rows. Where two notes of one row meet in one
+// column, the mark of the note later in time order (time, then track, then
+// place in the track) must win, as it does when notes come in that order:
+// the notes of a window come track by track, so each cell keeps the time of
+// its mark, and a mark goes in unless the cell holds one of a later time.
+// The window's lines (the "Key is:" line, bar rows and rows) are laid out
+// blank in the output buffer when the window opens, and the notes are drawn
+// there, so that a window is written by taking its bytes, with no copy. A
+// window whose rows get words, which lengthen their lines, has its rows
+// moved to a buffer of its own and written line by line. The bytes are
+// score_writer's for the same notes (a test holds them to it); held notes
+// are not drawn here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/out_buffer.hpp"
+#include "staff/bar_plan.hpp"
+#include "staff/score_writer.hpp"
+#include "staff/staff_row.hpp"
+
+namespace vemra {
+
+class score_rows {
+  public:
+    static constexpr std::int64_t window_rows = 512;
+
+    // Writes "Key is:" and the key in force at the first row. `plan.held`
+    // is not looked at.
+    score_rows(out_buffer& out, score_plan plan);
+    score_rows(const score_rows&) = delete;
+    score_rows& operator=(const score_rows&) = delete;
+
+    // The first row after the window: notes of the rows before it go in now.
+    std::int64_t window_end() const { return end_; }
+
+    // Note number `number` (60 is middle C, at most 127) at tick `time`, in
+    // row `row`, below window_end(); a row before the first written is the
+    // first. The notes of a window come track by track, and each track's in
+    // time order.
+    void note(std::int64_t row, std::uint32_t time, std::uint8_t number);
+
+    // Words beside row `row`, below window_end(), after those given before.
+    void words(std::int64_t row, std::string_view text);
+
+    // Writes the rows of the window and moves on to the next.
+    void next_window();
+
+    // Writes the rows of the window up to `last`, the last row of the
+    // score, which is in the window.
+    void finish(std::int64_t last);
+
+  private:
+    std::size_t slot_of(std::int64_t row) const {
+        return static_cast<std::size_t>((row < plan_.first_row ? plan_.first_row : row) - start_);
+    }
+    void open_window();
+    void move_rows_to_lines();
+    void spell_numbers();
+    void write_rows(std::int64_t end);
+
+    out_buffer& out_;
+    score_plan plan_;
+    staff_row spelling_;  // the window's key and the centre octave
+    struct spelt_number {
+        std::int8_t column;  // -1: off the row
+        char mark;
+    };
+    std::array<spelt_number, 128> spelt_{};  // by note number, in the window's key
+    bar_cursor bars_;
+    std::int64_t start_;  // the first row of the window
+    std::int64_t end_;    // the first row after it
+    std::size_t next_key_ = 0;
+    std::int16_t key_;
+    bool key_line_ = false;  // a "Key is:" line goes before the window's first row
+    // Where the window's lines begin in the output buffer, which holds them
+    // until they are written; null once its rows are in lines_.
+    char* laid_out_ = nullptr;
+    // By the row's place in the window: where its cells are, whether a bar
+    // row goes before it, the time of the mark in each of its marked cells,
+    // and its words.
+    std::array<char*, window_rows> row_at_{};
+    std::array<bool, window_rows> bar_before_{};
+    std::vector<std::uint32_t> times_;
+    std::vector<std::string> words_;
+    // The rows of a window with words, as output lines (cells, CR LF).
+    std::vector<char> lines_;
+};
+
+}  // namespace vemra

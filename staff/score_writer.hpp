@@ -1,0 +1,99 @@
+// Draws a score from notes handed over as numbers by a program that has read
+// them in another form (vemra-midi reads MIDI files), with no event lines in
+// between. With one bar length and one key it writes the bytes that the
+// event loop writes for the same notes and settings. Beyond that, bar
+// lengths and keys may change along the score, notes may be shown held, and
+// words may stand beside their rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/out_buffer.hpp"
+#include "staff/bar_plan.hpp"
+#include "staff/staff_row.hpp"
+
+namespace vemra {
+
+// From row `row` on, notes are spelt in `key`.
+struct key_change {
+    std::int64_t row = 0;
+    std::int16_t key = 0;
+};
+
+struct score_plan {
+    std::int16_t row_ticks = 96;  // 1 or more: ticks in a row
+    std::int16_t centre_c_octave = 4;
+    // The first row written, counting from row 0 at tick 0; notes before it
+    // are drawn into it, as the event loop does.
+    std::int64_t first_row = 0;
+    std::int16_t key = 0;                  // the key from the start
+    std::vector<key_change> keys;          // later keys, in row order
+    std::vector<bar_change> bars{{0, 4}};  // in row order, the first at row 0
+    bool held = false;                     // show held notes with ":"
+};
+
+class score_writer {
+  public:
+    // Writes "Key is:" and the key in force at the first row, as the event
+    // loop's -K does.
+    score_writer(out_buffer& out, score_plan plan);
+    score_writer(const score_writer&) = delete;
+    score_writer& operator=(const score_writer&) = delete;
+
+    // The calls below come in time order; times are from 0 to 2^31 - 1.
+
+    // Note number `number` (60 is middle C) at tick `time`.
+    void note(std::int32_t time, std::uint8_t number) {
+        take(time);
+        place(number);
+    }
+
+    // With `held`: a note of `number` ends at `time`.
+    void release(std::int32_t time, std::uint8_t number);
+
+    // Words to stand beside the row of `time`.
+    void words(std::int32_t time, std::string_view text);
+
+    // Writes the row being built: the last row.
+    void finish() { write_row(); }
+
+  private:
+    // Writes every row before the row of `time`, which becomes the one being
+    // built unless it lies before it. Most times fall in the row being built
+    // or the next, which is settled without a division.
+    void take(std::int32_t time) {
+        if (time < next_row_from_) return;
+        if (time < next_row_from_ + plan_.row_ticks) {
+            write_row();
+            next_row();
+            return;
+        }
+        advance_to((std::int64_t{time} + plan_.row_ticks / 2) / plan_.row_ticks);
+    }
+    void advance_to(std::int64_t target);
+    void place(std::uint8_t number);
+    void write_row();
+    void next_row();
+    void mark_held();
+
+    out_buffer& out_;
+    score_plan plan_;
+    staff_row row_;
+    bar_cursor bars_;
+    std::int64_t row_index_;      // the row being built
+    std::int64_t next_row_from_;  // the first time that falls in a later row
+    std::size_t next_key_ = 0;    // the first key change after the row being built
+    std::int16_t key_;            // the key in force
+    bool key_line_ = false;       // a "Key is:" line goes before the row being built
+    std::string words_;           // the words of the row being built
+    // Held notes by number: how many sound, and the row of the latest.
+    std::array<std::uint32_t, 128> sounding_{};
+    std::array<std::int64_t, 128> since_{};
+    std::uint32_t sounding_total_ = 0;
+};
+
+}  // namespace vemra
