@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
+#include "converter/arguments.hpp"
 #include "converter/fast_loop.hpp"
 #include "converter/repeated_time.hpp"
 #include "converter/row_window.hpp"
-#include "converter/settings.hpp"
 #include "converter/timeline.hpp"
 #include "io/out_buffer.hpp"
 #include "io/piece_loop.hpp"

@@ -9,17 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vemra::midi {
+#include "plan/score_overrides.hpp"
 
-// vemra's own options, given to --score to override what the file suggests.
-struct score_overrides {
-    std::optional<std::int16_t> ticks_per_quarter;   // -T
-    std::optional<std::int16_t> beats_per_bar;       // -B: rows in a bar
-    std::optional<std::int16_t> display_resolution;  // -D: rows in a whole note
-    std::optional<std::int16_t> key;                 // -K
-    std::optional<std::int16_t> start_bar;           // -L
-    std::optional<std::int16_t> centre_c_octave;     // -C
-};
+namespace vemra::midi {
 
 struct command_line {
     std::vector<unsigned> tracks;     // numbered from 1, sorted, no repeats; empty: all

@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "midi/note_choice.hpp"
-#include "plan/grid_choice.hpp"
-#include "plan/key_guess.hpp"
-#include "plan/lyrics.hpp"
-#include "plan/meter_map.hpp"
+#include "plan/song_summary.hpp"
 #include "smf/problem.hpp"
 #include "smf/smf_layout.hpp"
 #include "smf/tick_scale.hpp"
@@ -24,11 +21,6 @@ namespace vemra::midi {
 
 // The last tick that vemra's 32-bit times reach.
 inline constexpr std::uint64_t last_tick = 0x7fffffff;
-
-struct key_signature {
-    std::uint64_t tick = 0;
-    std::int16_t key = 0;  // -6 to 6
-};
 
 // The key of a key signature's count of sharps (flats below 0, as two's
 // complement), if vemra has it: seven sharps (C sharp major) sound as five
@@ -41,17 +33,11 @@ inline std::optional<std::int16_t> read_key(std::uint8_t sharps_byte) {
     return static_cast<std::int16_t>(sharps);
 }
 
-struct song_facts {
-    explicit song_facts(std::uint32_t division) : spacing(division) {}
+// What the first pass finds: the summary the score is planned from, and
+// what the file's reading met on the way.
+struct song_facts : song_summary {
+    explicit song_facts(std::uint32_t division) : song_summary(division) {}
 
-    // In the score's ticks (scaled where the division is too fine), in time order.
-    std::vector<time_signature> signatures;  // those with a numerator and a denominator up to 128
-    std::vector<key_signature> keys;         // 7 sharps or flats are read as 5 of the other
-    std::vector<text_event> texts;           // lyric and text events, where asked for
-    onset_spacing spacing;
-    pitch_counts pitches{};
-    std::uint64_t notes = 0;       // notes drawn
-    std::uint64_t end = 0;         // the last drawn note's tick
     std::uint64_t moved_out = 0;   // notes moved outside 0 to 127 by the transposition
     std::uint64_t past_range = 0;  // notes past last_tick, which are not drawn
     std::vector<char> drawing;     // by the track's place in `tracks`: draws a note

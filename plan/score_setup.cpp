@@ -8,7 +8,7 @@ namespace {
 
 // The key from the start: the first key signature's (in time, then track
 // order); others at its tick are not looked at.
-std::optional<std::int16_t> first_key(const song_facts& facts) {
+std::optional<std::int16_t> first_key(const song_summary& facts) {
     if (facts.keys.empty()) return std::nullopt;
     return facts.keys.front().key;
 }
@@ -19,7 +19,7 @@ std::int16_t narrow(std::uint64_t value) {
 
 }  // namespace
 
-settings choose_settings(const song_facts& facts, std::uint32_t division,
+settings choose_settings(const song_summary& facts, std::uint32_t division,
                          const score_overrides& given) {
     settings s;
     s.ticks_per_quarter = given.ticks_per_quarter.value_or(narrow(division));
@@ -41,8 +41,8 @@ std::string options_line(const settings& chosen, std::uint32_t file_division) {
            " -D" + std::to_string(chosen.display_resolution) + " -K" + std::to_string(chosen.key);
 }
 
-score_plan plan_score(const song_facts& facts, const settings& chosen, const score_overrides& given,
-                      bool held) {
+score_plan plan_score(const song_summary& facts, const settings& chosen,
+                      const score_overrides& given, bool held) {
     const int row_ticks = 4 * chosen.ticks_per_quarter / chosen.display_resolution;
     if (row_ticks < 1)
         throw no_score{"rows of 4 x T / D = 4 x " + std::to_string(chosen.ticks_per_quarter) +

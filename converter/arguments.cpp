@@ -1,4 +1,4 @@
-#include "converter/settings.hpp"
+#include "converter/arguments.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// The command line: six settings, each an option letter and a number.
+// vemra's command line: the six settings, each an option letter and a number.
 #pragma once
 
 #include <cstdint>
@@ -6,17 +6,9 @@
 #include <string>
 
 #include "io/out_buffer.hpp"
+#include "staff/settings.hpp"
 
 namespace vemra {
-
-struct settings {
-    std::int16_t ticks_per_quarter = 96;  // T
-    std::int16_t beats_per_bar = 4;       // B: rows in a bar
-    std::int16_t display_resolution = 4;  // D: rows in a whole note
-    std::int16_t key = 0;                 // K
-    std::int16_t start_bar = 1;           // L
-    std::int16_t centre_c_octave = 4;     // C
-};
 
 struct argument_result {
     settings values;

@@ -1,0 +1,19 @@
+// vemra's own options as given on a command line, where they win over what
+// the song suggests: each one absent or given.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace vemra::midi {
+
+struct score_overrides {
+    std::optional<std::int16_t> ticks_per_quarter;   // -T
+    std::optional<std::int16_t> beats_per_bar;       // -B: rows in a bar
+    std::optional<std::int16_t> display_resolution;  // -D: rows in a whole note
+    std::optional<std::int16_t> key;                 // -K
+    std::optional<std::int16_t> start_bar;           // -L
+    std::optional<std::int16_t> centre_c_octave;     // -C
+};
+
+}  // namespace vemra::midi

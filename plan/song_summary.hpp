@@ -1,0 +1,34 @@
+// What a reader of a song file tells the planning of its score: the song's
+// signatures and words, and what its notes say of the grid and the key. It
+// knows no file format; each reader fills it from its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "plan/grid_choice.hpp"
+#include "plan/key_guess.hpp"
+#include "plan/lyrics.hpp"
+#include "plan/meter_map.hpp"
+
+namespace vemra::midi {
+
+struct key_signature {
+    std::uint64_t tick = 0;
+    std::int16_t key = 0;  // -6 to 6
+};
+
+struct song_summary {
+    explicit song_summary(std::uint32_t division) : spacing(division) {}
+
+    // In the score's ticks, in time order.
+    std::vector<time_signature> signatures;  // those with a numerator and a denominator up to 128
+    std::vector<key_signature> keys;
+    std::vector<text_event> texts;  // lyric and text events, where asked for
+    onset_spacing spacing;
+    pitch_counts pitches{};
+    std::uint64_t notes = 0;  // notes drawn
+    std::uint64_t end = 0;    // the last drawn note's tick
+};
+
+}  // namespace vemra::midi
