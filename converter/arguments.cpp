@@ -27,30 +27,13 @@ argument_result read_arguments(std::span<const std::string> args, out_buffer& ou
         // The value starts at the third character, which only exists after a letter.
         const char* text = letter == '\0' ? arg + 1 : arg + 2;
         const std::int16_t value = read_decimal16(text);
-        switch (letter) {
-            case 'T':
-                s.ticks_per_quarter = value;
-                break;
-            case 'B':
-                s.beats_per_bar = value;
-                break;
-            case 'D':
-                s.display_resolution = value;
-                break;
-            case 'L':
-                s.start_bar = value;
-                break;
-            case 'C':
-                s.centre_c_octave = value;
-                break;
-            case 'K':
-                s.key = value;
-                echo_key(text, out);
-                break;
-            default:
-                result.usage = true;
-                return result;
+        const int index = setting_index(letter);
+        if (index < 0) {
+            result.usage = true;
+            return result;
         }
+        setting_at(s, index) = value;
+        if (letter == 'K') echo_key(text, out);
     }
     return result;
 }

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <optional>
 
+#include "staff/settings.hpp"
+#include "text/decimal.hpp"
+
 namespace vemra::midi {
 
 const std::string_view help_text =
@@ -50,49 +53,32 @@ bool parse_int(std::string_view text, long lo, long hi, long& out) {
 }
 
 bool is_override(const std::string& arg) {
-    return arg.size() >= 2 && arg[0] == '-' &&
-           std::string_view("TBDKLCtbdklc").find(arg[1]) != std::string_view::npos;
+    return arg.size() >= 2 && arg[0] == '-' && setting_index(to_upper(arg[1])) >= 0;
 }
 
 // One of vemra's options: -T, -B, -D, -K, -L or -C and its number, in the
 // ranges that give a score.
 void read_override(const std::string& arg, score_overrides& to) {
-    const char letter = static_cast<char>(arg[1] & ~0x20);  // upper case
+    const char letter = to_upper(arg[1]);
+    const int index = setting_index(letter);
     struct range {
         long lo, hi;
         const char* what;
     };
-    const range r = letter == 'T'   ? range{1, 8191, "ticks per quarter note from 1 to 8191"}
-                    : letter == 'B' ? range{1, 32767, "rows per bar from 1 to 32767"}
-                    : letter == 'D' ? range{1, 32767, "rows per whole note from 1 to 32767"}
-                    : letter == 'K' ? range{-32768, 32767, "key (-6 to 6 draws a key)"}
-                    : letter == 'L' ? range{-32768, 32767, "bar number"}
-                                    : range{-32768, 32767, "octave number"};
+    static constexpr range ranges[] = {
+        {1, 8191, "ticks per quarter note from 1 to 8191"},
+        {1, 32767, "rows per bar from 1 to 32767"},
+        {1, 32767, "rows per whole note from 1 to 32767"},
+        {-32768, 32767, "key (-6 to 6 draws a key)"},
+        {-32768, 32767, "bar number"},
+        {-32768, 32767, "octave number"},
+    };
+    const range& r = ranges[index];
     long n = 0;
     if (!parse_int(std::string_view(arg).substr(2), r.lo, r.hi, n))
         throw command_line_error{std::string("-") + letter + " needs a " + r.what + ", not '" +
                                  arg.substr(2) + "'"};
-    const auto value = static_cast<std::int16_t>(n);
-    switch (letter) {
-        case 'T':
-            to.ticks_per_quarter = value;
-            break;
-        case 'B':
-            to.beats_per_bar = value;
-            break;
-        case 'D':
-            to.display_resolution = value;
-            break;
-        case 'K':
-            to.key = value;
-            break;
-        case 'L':
-            to.start_bar = value;
-            break;
-        default:
-            to.centre_c_octave = value;
-            break;
-    }
+    setting_at(to, index) = static_cast<std::int16_t>(n);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // vemra's own options as given on a command line, where they win over what
-// the song suggests: each one absent or given.
+// the song suggests: each one absent or given. Its members are named as
+// the settings are (staff/settings.hpp), so that setting_at() finds them.
 #pragma once
 
 #include <cstdint>
