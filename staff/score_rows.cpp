@@ -9,32 +9,21 @@
 
 namespace vemra {
 
-namespace {
-
-std::string key_line(std::int16_t key) {
-    return "Key is:" + std::to_string(key) + "\r\n";
-}
-
-}  // namespace
-
 score_rows::score_rows(out_buffer& out, score_plan plan)
     : out_(out),
       plan_(std::move(plan)),
       bars_(plan_.bars, plan_.first_row),
       start_(plan_.first_row),
       end_(plan_.first_row),
-      key_(plan_.key),
+      keys_(plan_, plan_.first_row),
       times_(static_cast<std::size_t>(window_rows) * row_width),
       words_(static_cast<std::size_t>(window_rows)),
       lines_(static_cast<std::size_t>(window_rows) * row_line_size) {
-    while (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row <= start_)
-        key_ = plan_.keys[next_key_++].key;
     init_row(spelling_, plan_.centre_c_octave);
     clear_row(spelling_);
-    select_spelling(spelling_, key_);
+    select_spelling(spelling_, keys_.key());
     spell_numbers();
-    const std::string line = key_line(key_);
-    out_.put(line.data(), line.size());
+    write_key_line(out_, keys_.key());
     for (std::size_t at = 0; at < lines_.size(); at += row_line_size)
         std::memcpy(lines_.data() + at, blank_line, row_line_size);
     open_window();
@@ -47,8 +36,7 @@ static_assert(2 * score_rows::window_rows * row_line_size + 32 <= out_buffer::ca
 
 void score_rows::open_window() {
     end_ = start_ + window_rows;
-    if (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row < end_)
-        end_ = std::max(start_ + 1, plan_.keys[next_key_].row);
+    if (keys_.next_change() < end_) end_ = std::max(start_ + 1, keys_.next_change());
     const auto slots = static_cast<std::size_t>(end_ - start_);
     std::size_t bar_rows = 0;
     for (std::size_t slot = 0; slot < slots;) {
@@ -61,7 +49,8 @@ void score_rows::open_window() {
         std::fill_n(bar_before_.begin() + static_cast<std::ptrdiff_t>(slot) + 1, run - 1, false);
         slot += run;
     }
-    const std::string key = key_line_ ? key_line(key_) : std::string();
+    const std::string key =
+        key_line_ ? "Key is:" + std::to_string(keys_.key()) + "\r\n" : std::string();
     char* at = out_.reserve(key.size() + (slots + bar_rows) * row_line_size);
     laid_out_ = at;
     std::memcpy(at, key.data(), key.size());
@@ -137,39 +126,23 @@ void score_rows::write_rows(std::int64_t end) {
         return;
     }
     if (key_line_) {
-        const std::string line = key_line(key_);
-        out_.put(line.data(), line.size());
+        write_key_line(out_, keys_.key());
         key_line_ = false;
     }
     for (std::size_t slot = 0; slot < slots; ++slot) {
         if (bar_before_[slot]) print_bar_row(out_);
-        std::string& text = words_[slot];
-        std::size_t words_end = text.size();
-        while (words_end > 0 && text[words_end - 1] == ' ') --words_end;
-        if (words_end == 0) {
-            out_.put(row_at_[slot], row_line_size);
-        } else {
-            out_.put(row_at_[slot], row_width);
-            out_.put(" ", 1);
-            out_.put(text.data(), words_end);
-            out_.put("\r\n", 2);
-        }
-        text.clear();
+        write_row_line(out_, row_at_[slot], words_[slot]);
+        words_[slot].clear();
     }
 }
 
 void score_rows::next_window() {
     write_rows(end_);
     start_ = end_;
-    if (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row <= start_) {
-        const std::int16_t was = key_;
-        while (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row <= start_)
-            key_ = plan_.keys[next_key_++].key;
-        if (key_ != was) {
-            select_spelling(spelling_, key_);
-            spell_numbers();
-            key_line_ = true;
-        }
+    if (keys_.move_to(start_)) {
+        select_spelling(spelling_, keys_.key());
+        spell_numbers();
+        key_line_ = true;
     }
     open_window();
 }

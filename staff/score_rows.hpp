@@ -78,10 +78,9 @@ class score_rows {
     };
     std::array<spelt_number, 128> spelt_{};  // by note number, in the window's key
     bar_cursor bars_;
-    std::int64_t start_;  // the first row of the window
-    std::int64_t end_;    // the first row after it
-    std::size_t next_key_ = 0;
-    std::int16_t key_;
+    std::int64_t start_;     // the first row of the window
+    std::int64_t end_;       // the first row after it
+    key_cursor keys_;        // the key in force in the window
     bool key_line_ = false;  // a "Key is:" line goes before the window's first row
     // Where the window's lines begin in the output buffer, which holds them
     // until they are written; null once its rows are in lines_.

@@ -7,27 +7,16 @@
 
 namespace vemra {
 
-namespace {
-
-void write_key_line(out_buffer& out, std::int16_t key) {
-    const std::string line = "Key is:" + std::to_string(key) + "\r\n";
-    out.put(line.data(), line.size());
-}
-
-}  // namespace
-
 score_writer::score_writer(out_buffer& out, score_plan plan)
     : out_(out),
       plan_(std::move(plan)),
       bars_(plan_.bars, plan_.first_row),
       row_index_(plan_.first_row),
-      key_(plan_.key) {
-    while (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row <= row_index_)
-        key_ = plan_.keys[next_key_++].key;
+      keys_(plan_, plan_.first_row) {
     init_row(row_, plan_.centre_c_octave);
     clear_row(row_);
-    select_spelling(row_, key_);
-    write_key_line(out_, key_);
+    select_spelling(row_, keys_.key());
+    write_key_line(out_, keys_.key());
     next_row_from_ = (row_index_ + 1) * plan_.row_ticks - plan_.row_ticks / 2;
 }
 
@@ -72,37 +61,27 @@ void score_writer::mark_held() {
 
 void score_writer::write_row() {
     if (key_line_) {
-        write_key_line(out_, key_);
+        write_key_line(out_, keys_.key());
         key_line_ = false;
     }
     if (bars_.opens_bar()) print_bar_row(out_);
     if (sounding_total_ > 0) mark_held();
-    std::size_t end = words_.size();
-    while (end > 0 && words_[end - 1] == ' ') --end;
-    if (end == 0) {
+    if (words_.empty()) {
         emit_row(row_, out_);
     } else {
-        out_.put(row_.cells, row_width);
-        out_.put(" ", 1);
-        out_.put(words_.data(), end);
-        out_.put("\r\n", 2);
+        write_row_line(out_, row_.cells, words_);
         clear_row(row_);
+        words_.clear();
     }
-    words_.clear();
 }
 
 void score_writer::next_row() {
     ++row_index_;
     next_row_from_ += plan_.row_ticks;
     bars_.step();
-    if (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row <= row_index_) {
-        const std::int16_t was = key_;
-        while (next_key_ < plan_.keys.size() && plan_.keys[next_key_].row <= row_index_)
-            key_ = plan_.keys[next_key_++].key;
-        if (key_ != was) {
-            select_spelling(row_, key_);
-            key_line_ = true;
-        }
+    if (keys_.move_to(row_index_)) {
+        select_spelling(row_, keys_.key());
+        key_line_ = true;
     }
 }
 

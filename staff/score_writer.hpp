@@ -14,27 +14,10 @@
 
 #include "io/out_buffer.hpp"
 #include "staff/bar_plan.hpp"
+#include "staff/score_plan.hpp"
 #include "staff/staff_row.hpp"
 
 namespace vemra {
-
-// From row `row` on, notes are spelt in `key`.
-struct key_change {
-    std::int64_t row = 0;
-    std::int16_t key = 0;
-};
-
-struct score_plan {
-    std::int16_t row_ticks = 96;  // 1 or more: ticks in a row
-    std::int16_t centre_c_octave = 4;
-    // The first row written, counting from row 0 at tick 0; notes before it
-    // are drawn into it, as the event loop does.
-    std::int64_t first_row = 0;
-    std::int16_t key = 0;                  // the key from the start
-    std::vector<key_change> keys;          // later keys, in row order
-    std::vector<bar_change> bars{{0, 4}};  // in row order, the first at row 0
-    bool held = false;                     // show held notes with ":"
-};
 
 class score_writer {
   public:
@@ -86,8 +69,7 @@ class score_writer {
     bar_cursor bars_;
     std::int64_t row_index_;      // the row being built
     std::int64_t next_row_from_;  // the first time that falls in a later row
-    std::size_t next_key_ = 0;    // the first key change after the row being built
-    std::int16_t key_;            // the key in force
+    key_cursor keys_;             // the key in force in the row being built
     bool key_line_ = false;       // a "Key is:" line goes before the row being built
     std::string words_;           // the words of the row being built
     // Held notes by number: how many sound, and the row of the latest.

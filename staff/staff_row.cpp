@@ -22,4 +22,15 @@ void init_row(staff_row& row, std::int16_t centre_c_octave) {
     row.cells[row_width] = '\0';
 }
 
+void write_row_line(out_buffer& out, const char* cells, std::string_view words) {
+    std::size_t end = words.size();
+    while (end > 0 && words[end - 1] == ' ') --end;
+    out.put(cells, row_width);
+    if (end > 0) {
+        out.put(" ", 1);
+        out.put(words.data(), end);
+    }
+    out.put("\r\n", 2);
+}
+
 }  // namespace vemra

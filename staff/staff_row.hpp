@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "io/out_buffer.hpp"
 
@@ -65,5 +66,9 @@ inline void emit_blank_row(out_buffer& out) {
     std::memcpy(out.reserve(row_line_size), blank_line, row_line_size);
     out.commit(row_line_size);
 }
+
+// Writes the 62 cells of a row as a line. Where `words` holds more than
+// blanks, one blank and the words follow, without their trailing blanks.
+void write_row_line(out_buffer& out, const char* cells, std::string_view words);
 
 }  // namespace vemra
