@@ -180,6 +180,17 @@ TEST(Score, AFineDivisionIsScaledDown) {
     EXPECT_EQ(scaled.out, run_vemra_midi(smf(1, {track_of(half)}, 4800), {"--score"}).out);
 }
 
+TEST(Score, ScaledTicksGoToTheNearest) {
+    // At a division of 9600, drawn at 4800: tick 4799 is 2399.5 of the
+    // score's, which goes to 2400, half a quarter, and so to the second row
+    // of quarters (2399 would stay in the first). The grid sees the same
+    // time.
+    const midi_bytes song = smf(1, {track_of({{0, 1, 62, 100}, {4799, 1, 60, 100}})}, 9600);
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T9600 -B4 -D4 -K0\n");
+    EXPECT_EQ(run_vemra_midi(song, {"--score", "-D4"}).out,
+              "Key is:0\r\n" + bar + row_with({{31, 'o'}}) + row_with({{30, 'o'}}));
+}
+
 struct damage_case {
     const char* name;
     midi_bytes file;
