@@ -191,6 +191,16 @@ TEST(Score, ScaledTicksGoToTheNearest) {
               "Key is:0\r\n" + bar + row_with({{31, 'o'}}) + row_with({{30, 'o'}}));
 }
 
+TEST(Score, OnsetsAllInOneWordOfTicksAreCounted) {
+    // The first pass marks onsets in words of 64 ticks: here both lie in the
+    // first word, a third of a quarter apart, and call for eighths. Were they
+    // not counted, the options would read -D4 and the notes share a row.
+    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 32}, {32, 1, 62, 32}})});
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T96 -B8 -D8 -K0\n");
+    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
+              "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{31, 'o'}}));
+}
+
 struct damage_case {
     const char* name;
     midi_bytes file;
