@@ -118,5 +118,49 @@ TEST(EventLoop, AFailedReadStopsTheRunWithStatusOne) {
     EXPECT_EQ(out.text, bar + blank);  // the rows before the failure, not the last one
 }
 
+// Both streams into one log, as when they share a terminal or a file.
+struct shared_log {
+    std::string text;
+};
+class log_sink final : public byte_sink {
+  public:
+    explicit log_sink(shared_log& log) : log_(log) {}
+    int write(const char* data, std::size_t size) override {
+        log_.text.append(data, size);
+        return 0;
+    }
+
+  private:
+    shared_log& log_;
+};
+
+TEST(EventLoop, RowsBeforeAFailedReadAreOutBeforeTheMessage) {
+    // Many blocks of output, then input that fails: every row before the
+    // last event's is out, and then the message, with either loop and reads
+    // of any size. (The last event's row is not complete: it may get more
+    // notes.)
+    std::string input;
+    for (int time = 0; time < 400000; time += 24) input += std::to_string(time) + " 60\n";
+    input += "400200 62\n";  // in the second row of a bar
+    const std::string whole = score({}, input);
+    const std::string rows = whole.substr(0, whole.rfind('\r', whole.size() - 3) + 2);
+    const std::string message = "vemra: read error: Input/output error\r\n";
+    std::vector<loop_choice> loops{{false, vector_level::portable}};
+    for (const vector_level level : runnable_vector_levels()) loops.push_back({true, level});
+    for (const loop_choice& loop : loops) {
+        for (const std::size_t chunk : {std::size_t{4093}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(std::string(loop.fast ? name_of(loop.level) : "plain") + ", reads of " +
+                         std::to_string(chunk));
+            string_source in(input, chunk, EIO);
+            shared_log log;
+            log_sink out(log), err(log);
+            EXPECT_EQ(run(std::vector<std::string>{}, in, out, err, loop), 1);
+            ASSERT_EQ(log.text.size(), rows.size() + message.size());
+            EXPECT_TRUE(log.text.starts_with(rows));
+            EXPECT_EQ(log.text.substr(rows.size()), message);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vemra::test

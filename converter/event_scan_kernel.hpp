@@ -1,42 +1,32 @@
-// The fast scanner, written once for every set of byte classes
-// (text/byte_classes*.hpp) and built once per set in event_scan.cpp.
+// The fast scanner behind scan_events (event_scan.hpp), written once as
+// templates over a set of byte classes, `Bytes`: a type with the functions
+// of portable_bytes (text/byte_classes.hpp).
 //
-// Why it is fast:
-// - Line ends come from masks of 64 bytes at a time: finding the next one is
-//   a count of trailing zeros, not a loop over bytes. While the blocks hold
-//   line feeds only, one tight loop with no call in it takes their lines
-//   (scan_blocks), so that the set's constants stay in registers.
-// - Most lines are a time, a blank and a note number: the set's common_line
-//   tells so from the digits and blanks of the first 16 bytes, and reads
-//   both numbers at once. Where two lines end in the same block, the set's
-//   common_lines reads two lines at once (with AVX2, one in each half of a
-//   register, so that the two share each instruction). Note numbers are
-//   placed from a table.
-// - A long line is cut into pieces of 98 where it lies, from bytes already
-//   scanned. The shapes such pieces mostly have (the common line, blanks
-//   and a number, only blanks) are read without a call, and the rest of a
-//   long line that holds only blanks and tabs says nothing: after the first
-//   piece, a run of blanks that ends at the line feed is passed over 32
-//   bytes at a time, with no scan for stops.
-// - The long lines of an input mostly have one length: a line of the
-//   length of the last is looked for first (read_long_lines), which needs
-//   one look at each byte for stops, or at its rest for blanks, and no
-//   search for its end. Its later pieces mostly change nothing, which the
-//   counts of their first digits and blanks and the note number tell
-//   (quiet_piece), without reading their time.
-// - A line with a letter name is read by a short loop over bytes
-//   (letter_line), before any other piece is left to the full reading.
-// - Any other piece (parse_piece, a function of its own) has its first 32
-//   bytes sorted into digits, blanks and white space in one go; the time
-//   field, the white space after it and the note token are runs of those
-//   bits, found by counting zeros. Only a run that reaches past those 32
-//   bytes looks further.
-// Each piece reads as the plain reader reads it (read_event): its `size`
-// characters, then an end that is no digit, blank, sign, letter or "#".
-// Bits for bytes past the end are looked at only where that cannot matter:
-// a piece that ends at its line feed has that line feed at `size`, which
-// ends any run of digits or blanks; a run of white space may cross it, but
-// then the token lies past the end, which is no token.
+// Contract: every event written is the one read_event gives for the piece
+// piece_reader cuts there, but for the events scan_events may leave out; it
+// stops where scan_events says. Bits for bytes past a piece's end are looked
+// at only where they cannot matter: a piece that ends at its line feed has
+// it at `size`, which ends any run of digits or blanks, and a run of white
+// space that crosses it puts the token past the end, which is no token.
+//
+// Held by: event_scan_test (every level that runs here against piece_reader
+// and read_event, on lines of every shape), fast_loop_test and the vemra fuzz
+// target (the whole fast loop against the plain one). Run them after any
+// change; a shape of line the scanner reads on its own wants a case there.
+//
+// Instruction sets: event_scan.cpp builds scan and parse_piece once per set
+// (portable, SSE2, AVX2), each flattened into a function of that set's target,
+// and scan_events picks one by vector_level. A new set is a Bytes type that
+// gives portable_bytes' bits (byte_classes_test holds it there), its pair of
+// functions in event_scan.cpp and a case in scan_events.
+//
+// The path of a block (scan): scan_blocks takes whole 64-byte blocks of line
+// feeds, the common line (a time, a blank, a note number) by the set's
+// common_line or, two lines at once, common_lines; read_long_lines takes
+// long lines of the last one's length and quiet_piece passes over their
+// later pieces that change nothing; only_blanks and blank_run_end pass over
+// blanks; letter_line reads letter names; parse_piece reads any other piece
+// from the classes of its first 32 bytes.
 #pragma once
 
 #include <bit>

@@ -42,7 +42,9 @@ std::size_t fd_source::size_hint() const {
     return os::bytes_left(fd_);
 }
 
-fd_sink::fd_sink(int fd) : fd_(fd) {
+fd_sink::fd_sink(int fd) : fd_sink(fd, os::write_some) {}
+
+fd_sink::fd_sink(int fd, write_call write_some) : fd_(fd), write_some_(write_some) {
     os::use_binary_mode(fd);
 }
 
@@ -52,7 +54,7 @@ int fd_sink::write(const char* data, std::size_t size) {
         os::widen_pipe(fd_);
     }
     while (size > 0) {
-        const long put = os::write_some(fd_, data, size);
+        const long put = write_some_(fd_, data, size);
         if (put == -EINTR) continue;
         if (put < 0) return static_cast<int>(-put);
         data += put;

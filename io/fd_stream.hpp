@@ -25,11 +25,16 @@ class fd_source final : public byte_source {
 
 class fd_sink final : public byte_sink {
   public:
+    // The system call that writes, as os::write_some; another one in tests.
+    using write_call = long (*)(int fd, const char* data, std::size_t size);
+
     explicit fd_sink(int fd);
+    fd_sink(int fd, write_call write_some);
     int write(const char* data, std::size_t size) override;
 
   private:
     int fd_;
+    write_call write_some_;
     bool widened_ = false;  // a pipe has been asked for a larger buffer
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -56,6 +57,37 @@ TEST(FdStreams, APipeWithoutReaderIsABrokenPipe) {
     const test::broken_pipe pipe;
     ASSERT_GE(pipe.write_end, 0);
     EXPECT_EQ(fd_sink(pipe.write_end).write("0 60\n", 5), EPIPE);
+}
+
+// A system call that writes 1 to 5 bytes at a time, in turn, into `written`,
+// and first of all is interrupted before it writes anything.
+std::string written;
+int calls = 0;
+long write_a_few(int, const char* data, std::size_t size) {
+    if (calls++ == 0) return -EINTR;
+    const std::size_t n = std::min<std::size_t>(size, 1 + static_cast<std::size_t>(calls) % 5);
+    written.append(data, n);
+    return static_cast<long>(n);
+}
+long write_then_fail(int, const char* data, std::size_t size) {
+    if (++calls == 3) return -EIO;
+    written.append(data, std::min<std::size_t>(size, 2));
+    return static_cast<long>(std::min<std::size_t>(size, 2));
+}
+
+TEST(FdStreams, AShortWriteGoesOnWhereItStopped) {
+    const std::string block = every_byte() + every_byte();
+    written.clear();
+    calls = 0;
+    fd_sink sink(1, write_a_few);
+    EXPECT_EQ(sink.write(block.data(), block.size()), 0);
+    EXPECT_EQ(sink.write("tail", 4), 0);
+    EXPECT_EQ(written, block + "tail");
+    // A failure part way is the call's error, after the bytes it took.
+    written.clear();
+    calls = 0;
+    EXPECT_EQ(fd_sink(1, write_then_fail).write("0 60\n", 5), EIO);
+    EXPECT_EQ(written, "0 60");
 }
 
 TEST(Disk, AFileThatCannotBeReadSaysWhy) {

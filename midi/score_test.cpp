@@ -180,6 +180,27 @@ TEST(Score, AFineDivisionIsScaledDown) {
     EXPECT_EQ(scaled.out, run_vemra_midi(smf(1, {track_of(half)}, 4800), {"--score"}).out);
 }
 
+TEST(Score, ScaledTicksGoToTheNearest) {
+    // At a division of 9600, drawn at 4800: tick 4799 is 2399.5 of the
+    // score's, which goes to 2400, half a quarter, and so to the second row
+    // of quarters (2399 would stay in the first). The grid sees the same
+    // time.
+    const midi_bytes song = smf(1, {track_of({{0, 1, 62, 100}, {4799, 1, 60, 100}})}, 9600);
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T9600 -B4 -D4 -K0\n");
+    EXPECT_EQ(run_vemra_midi(song, {"--score", "-D4"}).out,
+              "Key is:0\r\n" + bar + row_with({{31, 'o'}}) + row_with({{30, 'o'}}));
+}
+
+TEST(Score, OnsetsAllInOneWordOfTicksAreCounted) {
+    // The first pass marks onsets in words of 64 ticks: here both lie in the
+    // first word, a third of a quarter apart, and call for eighths. Were they
+    // not counted, the options would read -D4 and the notes share a row.
+    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 32}, {32, 1, 62, 32}})});
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T96 -B8 -D8 -K0\n");
+    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
+              "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{31, 'o'}}));
+}
+
 struct damage_case {
     const char* name;
     midi_bytes file;

@@ -1,8 +1,8 @@
 // The first pass of --score and --options without a merge of the tracks.
 //
-// Why: the merge hands out events in time order through a heap, and with many
-// tracks its sift-downs (branches that go either way) cost more than decoding
-// does. The first pass needs time order only for the onsets, which are a set:
+// Why: the merge (midi/event_merge.hpp) hands out events in time order by
+// copying every event of every track into a batch and sorting it by tick.
+// The first pass needs time order only for the onsets, which are a set:
 // each track is decoded in turn over a window of ticks, its onsets are marked
 // in a bitmap of the window (midi/window_scanner.hpp), and the window's bits
 // are read in order. The few signatures and texts are sorted into the

@@ -15,10 +15,6 @@
 
 namespace vemra::midi {
 
-// Reads an event of the common form at `p`, of which 4 bytes can be read:
-// its delta time, status (`status` holds the running status and gets the
-// event's) and two data bytes. Returns the bytes it takes, or 0 where the
-// event has another form.
 // The four bytes at `p` as one word (a single load), the first in the low
 // byte, so that an event's form is told by masks.
 inline std::uint32_t event_word(const std::uint8_t* p) {
@@ -32,6 +28,10 @@ inline bool running_common(std::uint32_t word) {
     return (word & 0x808080u) == 0;
 }
 
+// Reads an event of the common form at `p`, of which 4 bytes can be read:
+// its delta time, status (`status` holds the running status and gets the
+// event's) and two data bytes. Returns the bytes it takes, or 0 where the
+// event has another form.
 inline std::size_t read_common_event(const std::uint8_t* p, std::uint8_t& status,
                                      std::uint32_t& delta, std::uint8_t& d1, std::uint8_t& d2) {
     // The one branch that tells whether a status byte is there becomes a

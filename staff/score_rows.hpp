@@ -1,14 +1,15 @@
 // The rows of a score filled a window at a time, for notes that come track by
 // track rather than in time order.
 //
-// Why: a program that reads tracks (vemra-midi) would otherwise merge them
-// into time order through a heap, whose sift-downs (branches that go either
-// way) cost more than decoding and drawing together. Here each track is read
-// in turn over a window of rows. Where two notes of one row meet in one
-// column, the mark of the note later in time order (time, then track, then
-// place in the track) must win, as it does when notes come in that order:
-// the notes of a window come track by track, so each cell keeps the time of
-// its mark, and a mark goes in unless the cell holds one of a later time.
+// Why: a program that reads tracks (vemra-midi) would otherwise put their
+// notes in time order through the merge (midi/event_merge.hpp), which copies
+// every event of every track into a batch and sorts it by tick before any is
+// drawn. Here each track is read in turn over a window of rows. Where two
+// notes of one row meet in one column, the mark of the note later in time
+// order (time, then track, then place in the track) must win, as it does
+// when notes come in that order: the notes of a window come track by track,
+// so each cell keeps the time of its mark, and a mark goes in unless the
+// cell holds one of a later time.
 // The window's lines (the "Key is:" line, bar rows and rows) are laid out
 // blank in the output buffer when the window opens, and the notes are drawn
 // there, so that a window is written by taking its bytes, with no copy. A

@@ -60,6 +60,51 @@ TEST(KeySpelling, EveryKeyDrawsItsMajorScalePlainOnSevenLetters) {
     }
 }
 
+// Every pitch class in every key, as the key signature spells it: each
+// entry is the letter drawn on and its mark. The notes of the key's scale
+// are plain ("o") on their letters; the natural of a letter the key alters
+// is "n" on that letter; any other black key is a sharp of the letter below
+// in key 0 and the sharp keys ("#"), and a flat of the letter above in the
+// flat keys ("b"). So six sharps draw E sharp ("Eo") where F is, and six
+// flats C flat ("Co") where B is.
+TEST(KeySpelling, EveryPitchClassOfEveryKey) {
+    //                        C     C#/Db D     D#/Eb E     F     F#/Gb G     G#/Ab A     A#/Bb B
+    const char* const keys[13][12] = {
+        /* -6 */ {"Cn", "Do", "Dn", "Eo", "En", "Fo", "Go", "Gn", "Ao", "An", "Bo", "Co"},
+        /* -5 */ {"Co", "Do", "Dn", "Eo", "En", "Fo", "Go", "Gn", "Ao", "An", "Bo", "Bn"},
+        /* -4 */ {"Co", "Do", "Dn", "Eo", "En", "Fo", "Gb", "Go", "Ao", "An", "Bo", "Bn"},
+        /* -3 */ {"Co", "Db", "Do", "Eo", "En", "Fo", "Gb", "Go", "Ao", "An", "Bo", "Bn"},
+        /* -2 */ {"Co", "Db", "Do", "Eo", "En", "Fo", "Gb", "Go", "Ab", "Ao", "Bo", "Bn"},
+        /* -1 */ {"Co", "Db", "Do", "Eb", "Eo", "Fo", "Gb", "Go", "Ab", "Ao", "Bo", "Bn"},
+        /*  0 */ {"Co", "C#", "Do", "D#", "Eo", "Fo", "F#", "Go", "G#", "Ao", "A#", "Bo"},
+        /*  1 */ {"Co", "C#", "Do", "D#", "Eo", "Fn", "Fo", "Go", "G#", "Ao", "A#", "Bo"},
+        /*  2 */ {"Cn", "Co", "Do", "D#", "Eo", "Fn", "Fo", "Go", "G#", "Ao", "A#", "Bo"},
+        /*  3 */ {"Cn", "Co", "Do", "D#", "Eo", "Fn", "Fo", "Gn", "Go", "Ao", "A#", "Bo"},
+        /*  4 */ {"Cn", "Co", "Dn", "Do", "Eo", "Fn", "Fo", "Gn", "Go", "Ao", "A#", "Bo"},
+        /*  5 */ {"Cn", "Co", "Dn", "Do", "Eo", "Fn", "Fo", "Gn", "Go", "An", "Ao", "Bo"},
+        /*  6 */ {"Cn", "Co", "Dn", "Do", "En", "Eo", "Fo", "Gn", "Go", "An", "Ao", "Bo"},
+    };
+    // Columns of the letters in octave 4 (C4 at 30, centre octave 4).
+    const std::string letters = "CDEFGAB";
+    for (int key = -6; key <= 6; ++key) {
+        for (int pitch_class = 0; pitch_class < 12; ++pitch_class) {
+            const char* expected = keys[key + 6][pitch_class];
+            // The octave of the number holds on a neighbour's letter too: B4
+            // as C flat is drawn on C4, and F4 as E sharp on E4. Octave 2 is
+            // two staves of seven columns lower.
+            for (const int octave : {4, 2}) {
+                const int number = 12 * (octave + 1) + pitch_class;
+                const int column =
+                    30 + 7 * (octave - 4) + static_cast<int>(letters.find(expected[0]));
+                const auto [at, mark] =
+                    placed(std::to_string(number).c_str(), static_cast<std::int16_t>(key));
+                EXPECT_EQ(at, column) << "key " << key << ", note " << number;
+                EXPECT_EQ(mark, expected[1]) << "key " << key << ", note " << number;
+            }
+        }
+    }
+}
+
 struct placement_case {
     const char* token;
     std::int16_t key;

@@ -1,5 +1,6 @@
 // Each set of byte classes that runs here against the character classes
-// they stand for, on random bytes thick with the ones that matter.
+// they stand for, defined here byte by byte: every byte value at every place
+// of a block, and random bytes thick with the ones that matter.
 #include "text/byte_classes.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,51 @@
 
 namespace vemra {
 namespace {
+
+// What each class means, byte by byte, as the event lines define them.
+bool digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool blank(unsigned char c) {  // what the decimal reader skips
+    return c == ' ' || c == '\t';
+}
+bool space(unsigned char c) {  // white space: blank, tab, LF, VT, FF, CR
+    return c == ' ' || c == '\t' || c == '\n' || c == 11 || c == 12 || c == '\r';
+}
+bool line_feed(unsigned char c) {
+    return c == '\n';
+}
+bool other_stop(unsigned char c) {  // the other ends of line: CR and Ctrl-Z
+    return c == '\r' || c == 26;
+}
+bool stop(unsigned char c) {
+    return line_feed(c) || other_stop(c);
+}
+bool below_printable(unsigned char c) {  // may_stop looks for these: 0 to 26
+    return c <= 26;
+}
+
+// The mask of `count` bytes of `text` in class `in`, bit i for text[i].
+template <typename Mask>
+Mask mask_of(const std::string& text, unsigned count, bool (*in)(unsigned char)) {
+    Mask bits = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        if (in(static_cast<unsigned char>(text[i]))) bits |= Mask{1} << i;
+    }
+    return bits;
+}
+bool any_of(const std::string& text, std::size_t from, std::size_t to, bool (*in)(unsigned char)) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (in(static_cast<unsigned char>(text[i]))) return true;
+    }
+    return false;
+}
+bool all_of(const std::string& text, std::size_t from, std::size_t to, bool (*in)(unsigned char)) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (!in(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
 
 // 64 bytes to look at and 64 after them, as the scanners may read.
 std::string random_bytes(std::mt19937& random) {
@@ -68,25 +114,17 @@ void holds_to_the_classes(unsigned seed) {
                              std::to_string(random() % 20000) + "\n                ");
         }
         const char* t = text.data();
-        std::uint64_t stops = 0, line_feeds = 0, others = 0;
-        for (unsigned i = 0; i < 64; ++i) {
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if (is_stop(t[i])) stops |= bit;
-            if (t[i] == '\n') line_feeds |= bit;
-            if (t[i] == '\r' || t[i] == '\x1a') others |= bit;
-        }
+        const auto stops = mask_of<std::uint64_t>(text, 64, stop);
+        const auto line_feeds = mask_of<std::uint64_t>(text, 64, line_feed);
+        const auto others = mask_of<std::uint64_t>(text, 64, other_stop);
         ASSERT_EQ(bytes.stops(t), stops) << round;
         ASSERT_EQ(bytes.split_stops(t).line_feeds, line_feeds) << round;
         ASSERT_EQ(bytes.split_stops(t).others, others) << round;
         ASSERT_TRUE(stops == 0 || bytes.may_stop(t)) << round;
 
-        byte_classes expected{0, 0, 0};
-        for (unsigned i = 0; i < 32; ++i) {
-            const std::uint32_t bit = std::uint32_t{1} << i;
-            if (is_digit(t[i])) expected.digits |= bit;
-            if (t[i] == ' ' || t[i] == '\t') expected.blanks |= bit;
-            if (is_space(t[i])) expected.spaces |= bit;
-        }
+        const byte_classes expected{mask_of<std::uint32_t>(text, 32, digit),
+                                    mask_of<std::uint32_t>(text, 32, blank),
+                                    mask_of<std::uint32_t>(text, 32, space)};
         const byte_classes c = bytes.classify(t);
         ASSERT_EQ(c.digits, expected.digits) << round;
         ASSERT_EQ(c.blanks, expected.blanks) << round;
@@ -191,6 +229,76 @@ void holds_to_the_classes(unsigned seed) {
             ASSERT_EQ(bytes.digits_value(digits.data(), count), read_digits32(at)) << part;
         }
     }
+}
+
+// Every byte value at every place of a block, among bytes of each class
+// around it and with bytes past the block that would change the answer.
+template <typename Bytes>
+void holds_every_byte_everywhere() {
+    const Bytes bytes;
+    const char around[] = {'x', ' ', '\t', '7', '\n', '\r', '\0'};
+    const char past[] = {'\n', 'x'};
+    for (int value = 0; value < 256; ++value) {
+        const char c = static_cast<char>(value);
+        for (const char background : around) {
+            for (const char after : past) {
+                for (unsigned at = 0; at < 64; ++at) {
+                    std::string text(64, background);
+                    text[at] = c;
+                    text.append(64, after);
+                    const char* t = text.data();
+                    const auto where = [&] {
+                        return "byte " + std::to_string(value) + " at " + std::to_string(at) +
+                               " among " + std::to_string(int{background});
+                    };
+                    ASSERT_EQ(bytes.stops(t), mask_of<std::uint64_t>(text, 64, stop)) << where();
+                    const stop_masks split = bytes.split_stops(t);
+                    ASSERT_EQ(split.line_feeds, mask_of<std::uint64_t>(text, 64, line_feed))
+                        << where();
+                    ASSERT_EQ(split.others, mask_of<std::uint64_t>(text, 64, other_stop))
+                        << where();
+                    ASSERT_EQ(bytes.may_stop(t), any_of(text, 0, 64, below_printable)) << where();
+                    ASSERT_EQ(bytes.all_blanks(t), all_of(text, 0, 64, blank)) << where();
+                    if (at < 32) {
+                        const byte_classes got = bytes.classify(t);
+                        ASSERT_EQ(got.digits, mask_of<std::uint32_t>(text, 32, digit)) << where();
+                        ASSERT_EQ(got.blanks, mask_of<std::uint32_t>(text, 32, blank)) << where();
+                        ASSERT_EQ(got.spaces, mask_of<std::uint32_t>(text, 32, space)) << where();
+                        ASSERT_EQ(bytes.blank_bits(t), got.blanks) << where();
+                    }
+                }
+            }
+        }
+        // Runs of any length from 32 on, the byte at every place in them,
+        // and the bytes just before and after them of the other kind.
+        for (const std::size_t size : {32u, 33u, 63u, 64u, 65u, 100u, 191u}) {
+            for (std::size_t at = 1; at <= size; ++at) {
+                std::string printable(size + 2, 'x');
+                printable.front() = printable.back() = '\n';
+                printable[at] = c;
+                ASSERT_EQ(bytes.may_stop(printable.data() + 1, size),
+                          below_printable(static_cast<unsigned char>(c)))
+                    << "byte " << value << " at " << at << " of " << size;
+                std::string blanks(size + 2, '\t');
+                for (std::size_t i = 1; i <= size; i += 2) blanks[i] = ' ';
+                blanks.front() = blanks.back() = 'x';
+                blanks[at] = c;
+                ASSERT_EQ(bytes.all_blanks(blanks.data() + 1, size),
+                          blank(static_cast<unsigned char>(c)))
+                    << "byte " << value << " at " << at << " of " << size;
+            }
+        }
+    }
+}
+
+TEST(ByteClasses, EverySetGivesTheClassesOfEveryByteAtEveryPlace) {
+    holds_every_byte_everywhere<portable_bytes>();
+#if defined(__x86_64__)
+    holds_every_byte_everywhere<sse2_bytes>();
+#endif
+#if defined(VEMRA_AVX2)
+    if (best_vector_level() == vector_level::avx2) holds_every_byte_everywhere<avx2_bytes>();
+#endif
 }
 
 TEST(ByteClasses, EverySetGivesTheBitsAndValuesOfThePlainClasses) {
