@@ -69,4 +69,8 @@ std::unique_ptr<byte_source> disk::open(const std::string& name) {
     return std::make_unique<file_source>(fd);
 }
 
+bool disk::names_a_file(const std::string& name) {
+    return os::names_a_file(name.c_str());
+}
+
 }  // namespace vemra

@@ -42,6 +42,7 @@ class fd_sink final : public byte_sink {
 class disk final : public file_system {
   public:
     std::unique_ptr<byte_source> open(const std::string& name) override;
+    bool names_a_file(const std::string& name) override;
 };
 
 }  // namespace vemra

@@ -15,6 +15,16 @@ class file_system {
     // A source over the named file; throws io_failure (reading) when it
     // cannot be opened.
     virtual std::unique_ptr<byte_source> open(const std::string& name) = 0;
+    // Whether `name` names a file that could be read (not a directory). By
+    // default, whether it opens.
+    virtual bool names_a_file(const std::string& name) {
+        try {
+            open(name);
+            return true;
+        } catch (const io_failure&) {
+            return false;
+        }
+    }
 };
 
 }  // namespace vemra

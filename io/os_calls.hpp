@@ -25,6 +25,13 @@ int open_for_reading(const char* name);
 
 void close_fd(int fd);
 
+// Whether `fd` is a terminal (on Windows, a console) that a user types at.
+bool is_terminal(int fd);
+
+// Whether `name` names something that exists and is not a directory, found
+// without opening it (opening a named pipe would wait for its writer).
+bool names_a_file(const char* name);
+
 // Where the system lets a pipe's buffer be set (Linux), a pipe that is
 // written in large blocks gets 1 MiB, the most an unprivileged process may
 // ask for by default, rather than 64 KiB: the reader and the writer then

@@ -33,6 +33,15 @@ void close_fd(int fd) {
     ::close(fd);
 }
 
+bool is_terminal(int fd) {
+    return ::isatty(fd) == 1;
+}
+
+bool names_a_file(const char* name) {
+    struct stat info {};
+    return ::stat(name, &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 void widen_pipe(int fd) {
 #if defined(F_SETPIPE_SZ)
     struct stat info {};

@@ -86,6 +86,19 @@ void close_fd(int fd) {
     _close(fd);
 }
 
+// _isatty holds for any character device, the NUL device too: only a
+// console has a console mode.
+bool is_terminal(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+bool names_a_file(const char* name) {
+    const DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 void widen_pipe(int) {}
 
 void* allocate_large(std::size_t& size) {

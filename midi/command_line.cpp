@@ -94,6 +94,12 @@ command_line parse_command_line(std::span<const std::string> args) {
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // As Windows users ask a program for its help; any other argument
+        // that starts with '/' is a file name, as on every system.
+        if (!options_done && arg == "/?") {
+            o.help = true;
+            continue;
+        }
         if (options_done || arg == "-" || arg.empty() || arg[0] != '-') {
             if (have_file) return fail("only one FILE can be read (also given '" + arg + "')");
             o.file = arg;

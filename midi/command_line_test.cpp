@@ -23,6 +23,30 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.err, "");
 }
 
+TEST(CommandLine, SlashQuestionMarkIsHelpAndOtherSlashesNameFiles) {
+    const outcome help = run_vemra_midi({}, {"--help"});
+    for (const auto& args : std::vector<std::vector<std::string>>{{"/?"}, {"--score", "/?"}}) {
+        const outcome r = run_vemra_midi({}, args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, help.out);
+        EXPECT_EQ(r.err, "");
+    }
+    track_writer t;
+    t.on(0, 1, 60).end();
+    const midi_bytes file = smf(0, {t});
+    memory_files files;
+    files.files["/?"] = std::string(file.begin(), file.end());
+    files.files["/h"] = files.files["/?"];
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--", "/?"}, {"/h"}}) {
+        const outcome r = run_vemra_midi_on(args, files);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "0 60\n");
+    }
+    const outcome missing = run_vemra_midi_on({"/help"}, files);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+}
+
 TEST(CommandLine, DashReadsStandardInputAndNoFileDoesToo) {
     track_writer t;
     t.on(0, 1, 60).end();

@@ -3,12 +3,16 @@
 #include <vector>
 
 #include "converter/convert.hpp"
+#include "converter/input_notes.hpp"
 #include "io/fd_stream.hpp"
+#include "io/os_calls.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     vemra::fd_source in(0);
     vemra::fd_sink out(1);
     vemra::fd_sink err(2);
+    vemra::disk files;
+    vemra::note_the_input(args, vemra::os::is_terminal(0), files, err);
     return vemra::run(args, in, out, err);
 }

@@ -1,7 +1,10 @@
 // The real program, end to end: exit statuses, the two output streams, and
 // what happens when the output cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "testing/process.hpp"
@@ -70,6 +73,39 @@ TEST(Binary, AMidiFileThroughVemraMidiGivesTheSameScore) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, read_file(VEMRA_SAMPLES "/ode.score"));
+}
+
+TEST(Binary, ANamedFileIsNotReadAndSaysSo) {
+    const process_exit r = run_shell("cd \"$SAMPLES\" && \"$VEMRA\" ode.txt -K-1 < ode.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "vemra: ode.txt is not read: vemra reads standard input only (vemra < ode.txt)\r\n");
+    EXPECT_EQ(r.out, read_file(VEMRA_SAMPLES "/ode.score"));
+    // A path that starts with '/' is options, as it always was: here /H, the usage text.
+    const process_exit slash = run_shell("\"$VEMRA\" /home/me/song.txt < /dev/null");
+    EXPECT_EQ(slash.status, 0);
+    EXPECT_EQ(slash.out, "");
+    EXPECT_EQ(slash.err.rfind("vemra Text->Score by Taloberinth \r\n", 0), 0u);
+}
+
+// Standard input on a pseudo-terminal, with a line and Ctrl-D typed ahead.
+TEST(Binary, OnATerminalItSaysItReadsStandardInput) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        if (master >= 0) ::close(master);
+        GTEST_SKIP() << "no pseudo-terminal";
+    }
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::write(master, "0 60\n\x04", 6), 6);
+    process_streams streams;
+    streams.in_fd = terminal;
+    const process_exit r = run_process({VEMRA_BINARY, "-K1"}, streams);
+    ::close(terminal);
+    ::close(master);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "vemra: reading note events from standard input; end them with Ctrl-D\r\n");
+    EXPECT_EQ(r.out, "Key is:1\r\n" + bar + row_with({{30, 'o'}}));
 }
 
 }  // namespace
