@@ -18,8 +18,6 @@
 #include "midi/score_setup.hpp"
 #include "midi/smf_layout.hpp"
 #include "midi/song_scan.hpp"
-#include "midi/threaded_event_lines.hpp"
-#include "midi/threaded_scan.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 
@@ -31,11 +29,6 @@ namespace vemra::midi {
 namespace {
 
 constexpr std::string_view prefix = "vemra-midi: ";
-
-// A large file is read in threads where there are some to be had; on a
-// small one, starting them and their memory would cost more than the whole
-// run.
-constexpr std::size_t large_file = std::size_t{1} << 20;
 
 std::string count_of(std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -49,8 +42,8 @@ struct stop {
 
 class session {
   public:
-    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err, unsigned threads)
-        : files_(files), in_(in), out_(out), err_(err), threads_(threads) {}
+    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err)
+        : files_(files), in_(in), out_(out), err_(err) {}
 
     int run(std::span<const std::string> args);
     void say(std::string_view message) {
@@ -75,7 +68,6 @@ class session {
     byte_source& in_;
     out_buffer& out_;
     byte_sink& err_;
-    unsigned threads_;
     std::string name_;
 };
 
@@ -124,13 +116,9 @@ int session::events(std::span<const std::uint8_t> file, const smf_layout& layout
                     std::span<const std::size_t> tracks, const note_choice& choice,
                     const command_line& o) {
     line_counts counts;
-    std::optional<track_damage> damage;
-    if (file.size() >= large_file && threads_ >= 2)
-        damage = write_event_lines_in_threads(out_, file, layout, tracks, choice, counts,
-                                              {.threads = threads_});
-    if (!damage) damage = write_event_lines(out_, file, layout, tracks, choice, counts);
+    const track_damage damage = write_event_lines(out_, file, layout, tracks, choice, counts);
     warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
-    return report_damage(layout, *damage);
+    return report_damage(layout, damage);
 }
 
 // --score and --options: a first pass over the file says what the options
@@ -146,14 +134,8 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     // is memory for them, and drawn from there.
     std::optional<kept_notes> kept;
     if (o.score && !o.held) kept.emplace(layout, tracks);
-    std::optional<song_facts> scanned;
-    if (file.size() >= large_file && threads_ >= 2)
-        scanned = scan_song_in_two(file, layout, tracks, choice, scale, rows_division, o.score,
-                                   kept ? &*kept : nullptr);
-    if (!scanned)
-        scanned = scan_song_by_windows(file, layout, tracks, choice, scale, rows_division, o.score,
-                                       kept ? &*kept : nullptr);
-    const song_facts& facts = *scanned;
+    const song_facts facts = scan_song_by_windows(file, layout, tracks, choice, scale,
+                                                  rows_division, o.score, kept ? &*kept : nullptr);
     const settings chosen = choose_settings(facts, scale.division(), o.overrides);
     if (o.print_options) {
         const std::string line = options_line(chosen, layout.division) + "\n";
@@ -257,13 +239,8 @@ int session::run(std::span<const std::string> args) {
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err) {
-    return run(args, files, in, out, err, machine_threads());
-}
-
-int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, unsigned threads) {
     out_buffer buffer(out);
-    session s(files, in, buffer, err, threads);
+    session s(files, in, buffer, err);
     try {
         const int status = s.run(args);
         buffer.flush();

@@ -20,9 +20,4 @@ constexpr int exit_failed = 2;   // nothing read: bad command line, unreadable f
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err);
 
-// run() with up to `threads` threads for a large file (by default, as many
-// as the machine has), for tests and benchmarks.
-int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, unsigned threads);
-
 }  // namespace vemra::midi
