@@ -130,8 +130,8 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     const std::uint32_t rows_division =
         o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
                                       : scale.division();
-    // The score's notes are kept as the first pass decodes them, where there
-    // is memory for them, and drawn from there.
+    // The score's notes are kept as the first pass decodes them, and drawn
+    // from there.
     std::optional<kept_notes> kept;
     if (o.score && !o.held) kept.emplace(layout, tracks);
     const song_facts facts = scan_song_by_windows(file, layout, tracks, choice, scale,
@@ -159,12 +159,9 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     std::vector<std::pair<std::size_t, problem>> damage;
     if (o.held) {
         damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
-    } else if (kept && kept->complete()) {
+    } else {
         draw_kept_score(out_, *kept, tracks.size(), std::move(plan), words, facts);
         damage = facts.damage;
-    } else {
-        damage = draw_score_by_windows(out_, file, layout, tracks, choice, scale, std::move(plan),
-                                       words, facts);
     }
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);

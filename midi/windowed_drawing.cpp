@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "converter/score_rows.hpp"
-#include "midi/drawn_notes.hpp"
-#include "midi/note_reader.hpp"
 #include "midi/row_divider.hpp"
 #include "midi/song_scan.hpp"
 
@@ -57,44 +55,6 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
 }
 
 }  // namespace
-
-std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
-    out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
-    std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
-    score_plan plan, std::span<const syllable> words, const song_facts& facts) {
-    std::vector<note_reader> readers;
-    const drawn_notes_by_track drawn(choice, tracks);
-    readers.reserve(tracks.size());
-    for (const std::size_t t : tracks)
-        readers.emplace_back(file, layout.tracks[t], no_extras, scale);
-    std::vector<std::uint64_t> next(readers.size(), 0);  // by slot: no event left is before it
-    auto no_others = [](const track_event&, std::uint64_t) {};
-    draw_windows(out, readers.size(), std::move(plan), words, facts,
-                 [&](std::size_t slot, std::uint64_t limit, auto& note) {
-                     if (next[slot] >= limit) return;
-                     const drawn_notes& table = drawn[slot];
-                     next[slot] = readers[slot].read_until(
-                         limit,
-                         [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
-                             const std::uint8_t number = table(channel, key);
-                             if (number < drawn_notes::left_out) note(tick, number);
-                         },
-                         no_others);
-                 });
-    // What is left is read for its damage only.
-    auto no_notes = [](std::uint64_t, std::uint8_t, std::uint8_t) {};
-    std::vector<std::pair<std::size_t, problem>> damage;
-    for (std::size_t slot = 0; slot < readers.size(); ++slot) {
-        if (!facts.drawing[slot]) {
-            for (const auto& found : facts.damage)
-                if (found.first == tracks[slot]) damage.push_back(found);
-            continue;
-        }
-        readers[slot].read_until(note_reader::done, no_notes, no_others);
-        if (readers[slot].damage()) damage.emplace_back(tracks[slot], *readers[slot].damage());
-    }
-    return damage;
-}
 
 void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, score_plan plan,
                      std::span<const syllable> words, const song_facts& facts) {

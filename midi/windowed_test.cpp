@@ -70,16 +70,14 @@ std::vector<std::string> named(const std::vector<std::pair<std::size_t, problem>
     return damage;
 }
 
-// The score and the damage, as the warnings name them.
-std::string drawn(bool windowed, std::span<const std::uint8_t> file, const smf_layout& layout,
+// The score and the damage, as the warnings name them, through the merge.
+std::string drawn(std::span<const std::uint8_t> file, const smf_layout& layout,
                   std::span<const std::size_t> tracks, const note_choice& choice,
                   const tick_scale& scale, const score_plan& plan, std::span<const syllable> words,
-                  const song_facts& facts, std::vector<std::string>& damage) {
+                  std::vector<std::string>& damage) {
     string_sink sink;
     out_buffer out(sink);
-    const auto found = windowed ? draw_score_by_windows(out, file, layout, tracks, choice, scale,
-                                                        plan, words, facts)
-                                : draw_score(out, file, layout, tracks, choice, scale, plan, words);
+    const auto found = draw_score(out, file, layout, tracks, choice, scale, plan, words);
     out.flush();
     damage = named(found);
     return sink.text;
@@ -93,7 +91,6 @@ std::string drawn_kept(std::span<const std::uint8_t> file, const smf_layout& lay
     kept_notes kept(layout, tracks);
     const song_facts facts =
         scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, &kept);
-    EXPECT_TRUE(kept.complete());
     string_sink sink;
     out_buffer out(sink);
     draw_kept_score(out, kept, tracks.size(), plan, words, facts);
@@ -132,13 +129,9 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         const settings chosen = choose_settings(plain, layout.division, given);
         const score_plan plan = plan_score(plain, chosen, given, false);
         const std::vector<syllable> words = pick_lyrics(plain.texts, false);
-        std::vector<std::string> plain_damage, windowed_damage;
+        std::vector<std::string> plain_damage;
         const std::string expected =
-            drawn(false, file, layout, tracks, choice, scale, plan, words, plain, plain_damage);
-        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, windowed,
-                        windowed_damage),
-                  expected);
-        EXPECT_EQ(plain_damage, windowed_damage);
+            drawn(file, layout, tracks, choice, scale, plan, words, plain_damage);
         std::vector<std::string> kept_damage;
         EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, words, kept_damage),
                   expected);
@@ -171,11 +164,8 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
         plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
     const std::vector<syllable> words = pick_lyrics(facts.texts, false);
     std::vector<std::string> damage;
-    const std::string expected =
-        drawn(false, file, layout, tracks, choice, scale, plan, words, facts, damage);
+    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, words, damage);
     EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
-    EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, facts, damage),
-              expected);
     EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, words, damage), expected);
 }
 
@@ -229,8 +219,7 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     const score_plan plan =
         plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
     std::vector<std::string> damage, kept_damage;
-    const std::string expected =
-        drawn(false, file, layout, tracks, choice, scale, plan, {}, facts, damage);
+    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, {}, damage);
     EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, {}, kept_damage), expected);
     EXPECT_EQ(kept_damage, damage);
 }
