@@ -1,5 +1,10 @@
 #include "midi/kept_notes.hpp"
 
+#include <cstdlib>
+#include <new>
+
+#include "io/os_calls.hpp"
+
 namespace vemra::midi {
 
 namespace {
@@ -14,12 +19,22 @@ std::size_t most_notes(const smf_layout& layout, std::span<const std::size_t> tr
     return records;
 }
 
+std::uint32_t* room_for(std::size_t records) {
+    std::size_t bytes = records * sizeof(std::uint32_t);
+    constexpr std::size_t large = std::size_t{1} << 20;
+    void* block = bytes >= large ? os::allocate_large(bytes) : std::malloc(bytes);
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<std::uint32_t*>(block);
+}
+
 }  // namespace
 
+void kept_notes::release::operator()(std::uint32_t* records) const {
+    std::free(records);
+}
+
 kept_notes::kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks)
-    : tracks_(tracks),
-      records_(new std::uint32_t[most_notes(layout, tracks)]),
-      end_(records_.get()) {
+    : tracks_(tracks), records_(room_for(most_notes(layout, tracks))), end_(records_.get()) {
     pieces_.reserve(1024);
 }
 

@@ -103,8 +103,14 @@ class kept_notes {
     using piece = reader::piece;
 
     std::span<const std::size_t> tracks_;
-    // Not set until written: the notes are written before they are read.
-    std::unique_ptr<std::uint32_t[]> records_;
+    // Not set until written: the notes are written before they are read. A
+    // large block is laid out for huge pages (os::allocate_large): fresh
+    // memory costs a page fault a page, which for the million-note file made
+    // a whole run 15% slower.
+    struct release {
+        void operator()(std::uint32_t* records) const;
+    };
+    std::unique_ptr<std::uint32_t, release> records_;
     std::uint32_t* end_;
     std::vector<piece> pieces_;  // in the order they were kept
     // The pieces of each track in order, and where each track's begin.
