@@ -42,8 +42,9 @@ struct stop {
 
 class session {
   public:
-    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err)
-        : files_(files), in_(in), out_(out), err_(err) {}
+    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err,
+            const pass_choice& passes)
+        : files_(files), in_(in), out_(out), err_(err), passes_(passes) {}
 
     int run(std::span<const std::string> args);
     void say(std::string_view message) {
@@ -68,6 +69,7 @@ class session {
     byte_source& in_;
     out_buffer& out_;
     byte_sink& err_;
+    pass_choice passes_;
     std::string name_;
 };
 
@@ -116,7 +118,9 @@ int session::events(std::span<const std::uint8_t> file, const smf_layout& layout
                     std::span<const std::size_t> tracks, const note_choice& choice,
                     const command_line& o) {
     line_counts counts;
-    const track_damage damage = write_event_lines(out_, file, layout, tracks, choice, counts);
+    const track_damage damage =
+        passes_.windowed ? write_event_lines(out_, file, layout, tracks, choice, counts)
+                         : write_event_lines_plain(out_, file, layout, tracks, choice, counts);
     warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
     return report_damage(layout, damage);
 }
@@ -133,9 +137,11 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     // The score's notes are kept as the first pass decodes them, and drawn
     // from there.
     std::optional<kept_notes> kept;
-    if (o.score && !o.held) kept.emplace(layout, tracks);
-    const song_facts facts = scan_song_by_windows(file, layout, tracks, choice, scale,
-                                                  rows_division, o.score, kept ? &*kept : nullptr);
+    if (passes_.windowed && o.score && !o.held) kept.emplace(layout, tracks);
+    const song_facts facts =
+        passes_.windowed ? scan_song_by_windows(file, layout, tracks, choice, scale, rows_division,
+                                                o.score, kept ? &*kept : nullptr)
+                         : scan_song(file, layout, tracks, choice, scale, rows_division, o.score);
     const settings chosen = choose_settings(facts, scale.division(), o.overrides);
     if (o.print_options) {
         const std::string line = options_line(chosen, layout.division) + "\n";
@@ -157,11 +163,11 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     const std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
     // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;
-    if (o.held) {
-        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
-    } else {
+    if (kept) {
         draw_kept_score(out_, *kept, tracks.size(), std::move(plan), words, facts);
         damage = facts.damage;
+    } else {
+        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
     }
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);
@@ -236,8 +242,13 @@ int session::run(std::span<const std::string> args) {
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err) {
+    return run(args, files, in, out, err, pass_choice{});
+}
+
+int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
+        byte_sink& err, const pass_choice& passes) {
     out_buffer buffer(out);
-    session s(files, in, buffer, err);
+    session s(files, in, buffer, err, passes);
     try {
         const int status = s.run(args);
         buffer.flush();
