@@ -74,11 +74,12 @@ void window_scanner::scan_window(std::uint64_t from,
             switch (e.kind) {
                 case track_event::time_signature:
                     // A numerator of 0 or a denominator beyond 1/128 is no time signature.
-                    if (e.a > 0 && e.b <= 7)
-                        signatures_.push_back({tick, slot, {tick, e.a, 1u << e.b}});
+                    if (e.number > 0 && e.qualifier <= 7)
+                        signatures_.push_back({tick, slot, {tick, e.number, 1u << e.qualifier}});
                     break;
                 case track_event::key_signature:
-                    if (const auto key = read_key(e.a)) keys_.push_back({tick, slot, {tick, *key}});
+                    if (const auto key = read_key(e.number))
+                        keys_.push_back({tick, slot, {tick, *key}});
                     break;
                 case track_event::lyric:
                 case track_event::text:
