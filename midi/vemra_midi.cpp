@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "converter/convert.hpp"
 #include "io/out_buffer.hpp"
 #include "io/whole_input.hpp"
 #include "midi/command_line.hpp"
