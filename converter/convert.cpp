@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "converter/arguments.hpp"
 #include "converter/fast_loop.hpp"
@@ -11,7 +10,6 @@
 #include "converter/row_window.hpp"
 #include "converter/timeline.hpp"
 #include "io/out_buffer.hpp"
-#include "io/piece_loop.hpp"
 #include "io/piece_reader.hpp"
 #include "staff/spelling.hpp"
 #include "staff/staff_row.hpp"
@@ -55,35 +53,33 @@ void convert(const settings& s, byte_source& in, out_buffer& out, byte_sink& sin
     const std::int32_t row_time = first_row_time(s, row_ticks);
     const auto bar_rows = static_cast<std::uint32_t>(std::abs(int{s.beats_per_bar}));
     if (loop.fast && row_window::fits(row_ticks, bar_rows, row_time)) {
-        fast_event_loop(row, row_ticks, bar_rows, row_time, in, out, sink, loop.level,
-                        loop.threads);
+        fast_event_loop(row, row_ticks, bar_rows, row_time, in, out, sink, loop.level);
         return;
     }
     timeline rows(row, out, row_ticks, s.beats_per_bar, row_time);
 
     repeated_time chord;
     piece_reader reader(in);
-    for_each_piece(
-        reader, [&](const char* line) __attribute__((always_inline)) {
-            // The note token follows the digits that open the line, if any, and
-            // the white space after them.
-            const char* token = line;
-            if (const std::size_t digits = chord.match(line); digits != 0) {
-                token += digits;
+    while (const char* line = reader.next()) {
+        // The note token follows the digits that open the line, if any, and
+        // the white space after them.
+        const char* token = line;
+        if (const std::size_t digits = chord.match(line); digits != 0) {
+            token += digits;
+        } else {
+            std::int32_t time;
+            if (is_digit(*line)) {
+                time = static_cast<std::int32_t>(read_digits32(token));
             } else {
-                std::int32_t time;
-                if (is_digit(*line)) {
-                    time = static_cast<std::int32_t>(read_digits32(token));
-                } else {
-                    time = read_decimal32(line);
-                }
-                rows.take(time);
-                chord.remember(line, static_cast<std::size_t>(token - line));
+                time = read_decimal32(line);
             }
-            // A piece ends at its line feed: past it there is no token.
-            while (is_space(*token) && *token != '\n') ++token;
-            place_note(row, token);
-        });
+            rows.take(time);
+            chord.remember(line, static_cast<std::size_t>(token - line));
+        }
+        // A piece ends at its line feed: past it there is no token.
+        while (is_space(*token) && *token != '\n') ++token;
+        place_note(row, token);
+    }
     rows.finish();
 }
 
@@ -109,11 +105,6 @@ int stop_with(out_buffer& out, byte_sink& err, const std::string& message) {
 }
 
 }  // namespace
-
-unsigned machine_threads() {
-    const unsigned threads = std::thread::hardware_concurrency();
-    return threads == 0 ? 1 : threads;
-}
 
 int run(std::span<const std::string> args, byte_source& in, byte_sink& out, byte_sink& err) {
     return run(args, in, out, err, loop_choice{});

@@ -10,9 +10,6 @@
 
 namespace vemra {
 
-// The threads the machine runs at once, 1 if it does not tell.
-unsigned machine_threads();
-
 // `args` are the arguments after the program name. Reads event lines from
 // `in`, writes the score to `out` and messages to `err`; returns the exit
 // status.
@@ -23,15 +20,9 @@ int run(std::span<const std::string> args, byte_source& in, byte_sink& out, byte
 // which the fast way is held to. By default the fast way runs where the
 // processor has a vector level: with the portable scanner, a byte at a time,
 // it is slower than the plain way, and is there to be tested.
-//
-// `threads` is how many threads the fast way may run on a large regular
-// file: with 2 or more, one reads the input ahead and one reads its events
-// while the first draws the rows; with 4 or more, one more scans half of
-// each buffer of short lines. By default, as many as the machine has.
 struct loop_choice {
     bool fast = best_vector_level() != vector_level::portable;
     vector_level level = best_vector_level();
-    unsigned threads = machine_threads();
 };
 
 // run() with the event loop chosen, for tests and benchmarks.

@@ -4,7 +4,6 @@
 
 #include "converter/event_scan.hpp"
 #include "converter/row_window.hpp"
-#include "converter/threaded_loop.hpp"
 #include "io/piece_reader.hpp"
 #include "staff/note_places.hpp"
 
@@ -12,13 +11,10 @@ namespace vemra {
 
 void fast_event_loop(const staff_row& spelling, std::int16_t row_ticks, std::uint32_t bar_rows,
                      std::int32_t row_time, byte_source& in, out_buffer& out, byte_sink& sink,
-                     vector_level level, unsigned threads) {
+                     vector_level level) {
     row_window rows(out, sink, row_ticks, bar_rows, row_time);
     const note_places notes(spelling);
-    piece_reader reader(in, threads >= 2);
-    if (reader.reads_ahead() && event_loop_in_two(rows, notes, reader, level, threads >= 4)) {
-        return;
-    }
+    piece_reader reader(in);
     // Events go from the scanner to the rows in runs: each side then loops
     // on its own, with its own state in registers.
     constexpr std::size_t run = 1024;

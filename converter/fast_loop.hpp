@@ -14,11 +14,10 @@
 namespace vemra {
 
 // Reads every event line of `in` and writes the rows to `sink`, after what
-// `out` holds; the timeline's values must fit a row_window. On a large
-// regular file, with up to `threads` threads (see loop_choice). Throws
+// `out` holds; the timeline's values must fit a row_window. Throws
 // io_failure.
 void fast_event_loop(const staff_row& spelling, std::int16_t row_ticks, std::uint32_t bar_rows,
                      std::int32_t row_time, byte_source& in, out_buffer& out, byte_sink& sink,
-                     vector_level level, unsigned threads);
+                     vector_level level);
 
 }  // namespace vemra

@@ -24,8 +24,8 @@ struct result {
 
 result convert_with(const loop_choice& loop, const std::vector<std::string>& args,
                     const std::string& input, std::size_t chunk, std::size_t out_limit,
-                    int read_error = 0, bool tells_size = false) {
-    string_source in(input, chunk, read_error, tells_size);
+                    int read_error = 0) {
+    string_source in(input, chunk, read_error);
     string_sink out(out_limit);
     string_sink err;
     const int status = run(args, in, out, err, loop);
@@ -37,27 +37,18 @@ result convert_with(const loop_choice& loop, const std::vector<std::string>& arg
 void expect_same_output(const std::vector<std::string>& args, const std::string& input,
                         std::size_t chunk, std::size_t out_limit = 8 << 20, int read_error = 0) {
     const result plain =
-        convert_with({false, vector_level::portable, 1}, args, input, chunk, out_limit, read_error);
+        convert_with({false, vector_level::portable}, args, input, chunk, out_limit, read_error);
     for (const vector_level level : runnable_vector_levels()) {
         SCOPED_TRACE(testing::PrintToString(args) + ", " + name_of(level) + ", reads of " +
                      std::to_string(chunk) + ", output up to " + std::to_string(out_limit));
-        // An input that tells its size, as a regular file does, is read and
-        // drawn in threads of their own from a megabyte on: two and three
-        // with 2 threads allowed, and a helper that scans too with 4.
-        for (const unsigned threads : {1u, 2u, 4u}) {
-            SCOPED_TRACE(std::to_string(threads) + " threads");
-            const bool tells_size = threads > 1;
-            const result fast = convert_with({true, level, threads}, args, input, chunk, out_limit,
-                                             read_error, tells_size);
-            ASSERT_EQ(fast.status, plain.status);
-            ASSERT_EQ(fast.err, plain.err);
-            ASSERT_EQ(fast.out.size(), plain.out.size());
-            // The first difference, rather than megabytes of both.
-            const auto [at, _] =
-                std::mismatch(plain.out.begin(), plain.out.end(), fast.out.begin());
-            ASSERT_TRUE(at == plain.out.end())
-                << "first difference at byte " << (at - plain.out.begin());
-        }
+        const result fast = convert_with({true, level}, args, input, chunk, out_limit, read_error);
+        ASSERT_EQ(fast.status, plain.status);
+        ASSERT_EQ(fast.err, plain.err);
+        ASSERT_EQ(fast.out.size(), plain.out.size());
+        // The first difference, rather than megabytes of both.
+        const auto [at, _] = std::mismatch(plain.out.begin(), plain.out.end(), fast.out.begin());
+        ASSERT_TRUE(at == plain.out.end())
+            << "first difference at byte " << (at - plain.out.begin());
     }
 }
 
@@ -75,12 +66,9 @@ TEST(FastLoop, WritesWhatThePlainLoopWrites) {
         {"-T5", "-D3", "-L2"},
     };
     for (std::size_t round = 0; round < settings.size(); ++round) {
-        // The first two large enough to be read and drawn in threads of
-        // their own, where the input tells its size.
         std::string input = make.lines(round < 2 ? 1200000 : 200000, round % 2 == 0 ? 97 : 70);
         if (round == 5) input.insert(input.size() - 30, "\x1a");
-        // A Ctrl-Z within a large buffer, where the reading thread and its
-        // helper each read a part of it.
+        // A Ctrl-Z within a large buffer.
         if (round == 1) input.insert(input.size() / 3, "\x1a");
         expect_same_output(settings[round], input, 1 << 20);
         expect_same_output(settings[round], input, round % 3 == 0 ? 4093 : 65536);
@@ -135,7 +123,7 @@ TEST(FastLoop, LongLinesOfNumbers) {
 
 TEST(FastLoop, FailuresFindTheSameOutput) {
     test::event_text make(7);
-    const std::string input = make.lines(1200000);  // large enough for the threads
+    const std::string input = make.lines(1200000);
     for (const std::size_t limit :
          {std::size_t{0}, std::size_t{100}, std::size_t{131072 + 64}, std::size_t{500000}}) {
         expect_same_output({}, input, 1 << 20, limit);

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vemra::reference::outcome expected = vemra::reference::run(args, input, limit);
     // The plain event loop, and the fast one with every scanner that runs
     // here.
-    std::vector<vemra::loop_choice> loops{{false, vemra::vector_level::portable, 1}};
+    std::vector<vemra::loop_choice> loops{{false, vemra::vector_level::portable}};
     for (const vemra::vector_level level : vemra::runnable_vector_levels())
-        loops.push_back({true, level, 1});
+        loops.push_back({true, level});
     for (const vemra::loop_choice& loop : loops) {
         // Short reads when the input's length says so, to vary the blocks.
         vemra::string_source in(input, input.size() % 3 == 0 ? 1 + input.size() % 97 : 1 << 20);

@@ -50,15 +50,4 @@ void* allocate_large(std::size_t& size);
 // file; else 0.
 std::size_t bytes_left(int fd);
 
-// A thread that runs `work(context)` on a stack of 1 MiB that the program
-// makes and frees itself, once joined: nullptr where no thread is to be had.
-// Why: the stack the thread library makes is given back to the system, page
-// by page, as its thread ends, and the system then stops every processor
-// that runs another thread of the program to clear its cache of addresses;
-// on a virtual machine whose processors wait their turn on the host, that
-// costs up to milliseconds each time.
-struct thread;
-thread* start_thread(void (*work)(void*), void* context);
-void join_thread(thread* t);
-
 }  // namespace vemra::os

@@ -15,8 +15,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
-#include <thread>
 
 #include "io/os_calls.hpp"
 
@@ -112,25 +110,6 @@ std::size_t bytes_left(int fd) {
     const long long at = _lseeki64(fd, 0, SEEK_CUR);
     if (at < 0 || at >= info.st_size) return 0;
     return static_cast<std::size_t>(info.st_size - at);
-}
-
-// Windows gives a thread's stack back as a whole when the thread ends, with
-// no cost to the others: the C++ library's threads serve.
-struct thread {
-    std::thread running;
-};
-
-thread* start_thread(void (*work)(void*), void* context) {
-    try {
-        return new thread{std::thread(work, context)};
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-void join_thread(thread* t) {
-    t->running.join();
-    delete t;
 }
 
 }  // namespace vemra::os

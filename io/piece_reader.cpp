@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <new>
-#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,37 +56,10 @@ std::size_t piece_reader::next_stop(std::size_t limit) {
     }
 }
 
-piece_reader::piece_reader(byte_source& source, bool may_read_ahead) : source_(source), buf_(own_) {
-    if (!may_read_ahead || source.size_hint() < read_ahead_from) return;
-    try {
-        ahead_ = std::make_unique<read_ahead>(source);
-    } catch (const std::system_error&) {
-        // No thread to be had (a limit on threads, say): read here.
-    } catch (const std::bad_alloc&) {
-        // No memory for its buffers: read here, in the reader's own.
-    }
-}
+piece_reader::piece_reader(byte_source& source) : source_(source), buf_(own_) {}
 
 bool piece_reader::fill() {
     if (at_eof_) return false;
-    if (ahead_ != nullptr) {
-        const read_ahead::chunk chunk = ahead_->next();
-        if (chunk.size < 0) throw io_failure{io_failure::reading, static_cast<int>(-chunk.size)};
-        if (chunk.size == 0) {
-            at_eof_ = true;
-            return false;
-        }
-        // More is read only with fewer than max_piece bytes left (next() and
-        // copy_slowly), so they fit in front of the new chunk, where they
-        // are moved from the chunk before it, which stays valid until then.
-        static_assert(max_piece <= read_ahead::lead && span <= read_ahead::slack);
-        const std::size_t rest = len_ - pos_;
-        std::memcpy(chunk.data - rest, buf_ + pos_, rest);
-        buf_ = chunk.data - rest;
-        pos_ = 0;
-        len_ = rest + static_cast<std::size_t>(chunk.size);
-        return true;
-    }
     std::memmove(buf_, buf_ + pos_, len_ - pos_);
     len_ -= pos_;
     pos_ = 0;

@@ -6,11 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "io/byte_stream.hpp"
-#include "io/read_ahead.hpp"
 
 namespace vemra {
 
@@ -18,9 +16,7 @@ class piece_reader {
   public:
     static constexpr std::size_t max_piece = 98;
 
-    // With `may_read_ahead`, a regular file of a megabyte or more is read
-    // ahead, in a thread of its own (read_ahead).
-    explicit piece_reader(byte_source& source, bool may_read_ahead = false);
+    explicit piece_reader(byte_source& source);
     piece_reader(const piece_reader&) = delete;
     piece_reader& operator=(const piece_reader&) = delete;
 
@@ -45,14 +41,6 @@ class piece_reader {
         rescan();
     }
 
-    // Whether the input is read ahead in a thread of its own: a large
-    // regular file.
-    bool reads_ahead() const { return ahead_ != nullptr; }
-
-    // The fast loop over the same pieces (io/piece_loop.hpp).
-    template <typename Handler>
-    friend void for_each_piece(piece_reader& reader, Handler&& handle);
-
   private:
     static constexpr std::size_t block = 64 * 1024;
     static constexpr std::size_t span = 64;  // bytes looked at in one scan
@@ -65,11 +53,8 @@ class piece_reader {
     const char* copy_slowly();
     bool fill();
 
-    static constexpr std::size_t read_ahead_from = 1 << 20;
-
     byte_source& source_;
-    std::unique_ptr<read_ahead> ahead_;
-    char* buf_;  // own_, or the chunk of ahead_ being read
+    char* buf_;  // own_
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool at_eof_ = false;

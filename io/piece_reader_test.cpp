@@ -10,13 +10,10 @@
 namespace vemra {
 namespace {
 
-// Every piece of `input`, each up to its line feed or its NUL. With
-// `read_ahead`, the input tells its size and the reader may read it ahead:
-// from a megabyte on, it does, in a thread of its own.
-std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 << 20,
-                                bool read_ahead = false) {
-    string_source source(input, chunk, 0, read_ahead);
-    piece_reader reader(source, read_ahead);
+// Every piece of `input`, each up to its line feed or its NUL.
+std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 << 20) {
+    string_source source(input, chunk);
+    piece_reader reader(source);
     std::vector<std::string> result;
     while (const char* piece = reader.next()) {
         std::string text;
@@ -28,25 +25,6 @@ std::vector<std::string> pieces(const std::string& input, std::size_t chunk = 1 
 }
 
 using list = std::vector<std::string>;
-
-// Lines of every length from 1 to 300, `times` times over, and their pieces:
-// pieces then straddle every boundary of the reader's blocks and scans.
-std::pair<std::string, std::vector<std::string>> lines_of_every_length(int times) {
-    std::string input;
-    std::vector<std::string> expected;
-    for (int round = 0; round < times; ++round) {
-        for (int length = 1; length <= 300; ++length) {
-            const std::string whole = std::string(static_cast<std::size_t>(length - 1),
-                                                  static_cast<char>('a' + (length + round) % 26)) +
-                                      "\n";
-            input += whole;
-            for (std::size_t at = 0; at < whole.size(); at += 98) {
-                expected.push_back(whole.substr(at, 98));
-            }
-        }
-    }
-    return {input, expected};
-}
 
 TEST(PieceReader, SplitsLinesAndLongLinesIntoPiecesOf98) {
     const std::string a97(97, 'a');
@@ -126,46 +104,6 @@ TEST(PieceReader, ReportsAFailedRead) {
         FAIL() << "expected a read failure";
     } catch (const io_failure& failure) {
         EXPECT_EQ(failure.error, EIO);
-    }
-}
-
-TEST(PieceReader, ReadAheadGivesTheSamePieces) {
-    // 1.35 MB: read ahead, in reads of every size.
-    const auto [input, expected] = lines_of_every_length(30);
-    ASSERT_GE(input.size(), std::size_t{1} << 20);
-    for (const std::size_t chunk : {std::size_t{1} << 22, std::size_t{1} << 20, std::size_t{65536},
-                                    std::size_t{4093}, std::size_t{97}}) {
-        EXPECT_EQ(pieces(input, chunk, true), expected) << chunk;
-    }
-}
-
-TEST(PieceReader, ReadAheadReportsAFailedReadAfterTheBytesBeforeIt) {
-    const auto [input, expected] = lines_of_every_length(30);
-    string_source source(input, 65536, EIO, true);
-    piece_reader reader(source, true);
-    std::size_t count = 0;
-    try {
-        while (reader.next() != nullptr) ++count;
-        FAIL() << "expected a read failure";
-    } catch (const io_failure& failure) {
-        EXPECT_EQ(failure.error, EIO);
-    }
-    EXPECT_EQ(count, expected.size());
-}
-
-TEST(PieceReader, ReadAheadStopsWhenTheReaderStopsEarly) {
-    // A reader given up after a few pieces, and one after a Ctrl-Z: each
-    // ends its thread, which has more of the input to read.
-    const auto [input, expected] = lines_of_every_length(40);
-    for (const std::size_t stop : {std::size_t{0}, std::size_t{3}, std::size_t{5000}}) {
-        string_source source(input, 4093, 0, true);
-        piece_reader reader(source, true);
-        for (std::size_t i = 0; i < stop; ++i) ASSERT_NE(reader.next(), nullptr);
-    }
-    const std::string cut = input.substr(0, 600000) + "\x1a" + input.substr(600000);
-    string_source source(cut, 65536, 0, true);
-    piece_reader reader(source, true);
-    while (reader.next() != nullptr) {
     }
 }
 

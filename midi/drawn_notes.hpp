@@ -24,7 +24,7 @@ class drawn_notes {
         for (unsigned channel = 0; channel < 16; ++channel) {
             for (unsigned note = 0; note < 128; ++note) {
                 e.channel = static_cast<std::uint8_t>(channel);
-                e.a = static_cast<std::uint8_t>(note);
+                e.number = static_cast<std::uint8_t>(note);
                 std::uint8_t number = 0;
                 const note_verdict verdict = choose_note(choice, e, track, number);
                 table_[channel * 128 + note] = verdict == note_verdict::drawn       ? number

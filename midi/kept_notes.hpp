@@ -3,18 +3,21 @@
 //
 // Why: decoding the tracks takes a good part of each pass. Kept as they are
 // met, four bytes a note, the notes cost the first pass a store each and
-// the second a load. The first pass reads the tracks window by window of
-// 2^16 ticks, each thread of it its own tracks, and keeps each thread's
-// notes in one run, in the order it reads them, a note as its offset in its
-// window and its number; each track's piece of a window is noted, so that
-// the second pass can read each track's notes in order. A run is one block
-// written from its start, so that the memory a run touches is its notes'.
-// The score drawn from them is the one drawn from the file, and a test holds
-// it to it.
+// the second a load; as whole runs, drawing from them is about 5% quicker on
+// real songs than decoding the tracks again, and as quick on a file of a
+// million notes. The first pass reads the tracks window by window of 2^16
+// ticks, and keeps the notes in one run, in the order it reads them, a note
+// as its offset in its window and its number; each track's piece of a
+// window is noted, so that the second pass can read each track's notes in
+// order. The run is one block written from its start, so that the memory it
+// touches is its notes'. The score drawn from them is the one drawn from the
+// file, and a test holds it to it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -24,39 +27,45 @@ namespace vemra::midi {
 
 class kept_notes {
   public:
-    // For `tracks` (the file's indices), which must outlive this; no room
-    // yet.
-    kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks);
+    // Room for the notes of `tracks` (the file's indices), which must
+    // outlive this; with `releases`, for their ends (note-offs) too, among
+    // them in the order they are read. Throws std::bad_alloc.
+    kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks, bool releases);
+
+    // Whether the notes' ends are kept.
+    bool releases() const { return releases_; }
+    // The number of a kept note's end is marked with this bit.
+    static constexpr std::uint8_t release_bit = 0x80;
+    // Whether anything was kept, and the latest tick kept.
+    bool empty() const { return pieces_.empty(); }
+    std::uint64_t last() const { return last_; }
     kept_notes(const kept_notes&) = delete;
     kept_notes& operator=(const kept_notes&) = delete;
-    ~kept_notes();
-
-    // Room for the notes of the tracks in slots `first` to `end` (their
-    // places in `tracks`), which one thread keeps: false where there is no
-    // memory for it, and then complete() is false.
-    bool make_room(std::size_t first, std::size_t end);
-    // Whether every slot had room.
-    bool complete() const { return complete_; }
 
     // Where the notes of the track in `slot` that lie in the window from
     // `from` go, one note(offset, number) each; done() takes the end back.
-    std::uint32_t* open(std::size_t slot) { return runs_[run_of_[slot]].end; }
+    std::uint32_t* open(std::size_t) { return end_; }
     static std::uint32_t note(std::uint64_t offset, std::uint8_t number) {
         return static_cast<std::uint32_t>(offset) << 8 | number;
     }
+    static std::uint32_t release(std::uint64_t offset, std::uint8_t number) {
+        return static_cast<std::uint32_t>(offset) << 8 | release_bit | number;
+    }
     void done(std::size_t slot, std::uint64_t from, std::uint32_t* end) {
-        run& r = runs_[run_of_[slot]];
-        if (end == r.end) return;
-        r.pieces.push_back({slot, from, static_cast<std::size_t>(r.end - r.first),
-                            static_cast<std::size_t>(end - r.first)});
-        r.end = end;
+        if (end == end_) return;
+        // A track's records in a window are in its order, so in time order.
+        last_ = std::max(last_, from + (end[-1] >> 8));
+        pieces_.push_back({slot, from, static_cast<std::size_t>(end_ - records_.get()),
+                           static_cast<std::size_t>(end - records_.get())});
+        end_ = end;
     }
 
     // Reads the notes of one track in order.
     class reader {
       public:
         // Hands `note(tick, number)` the notes with ticks below `limit`,
-        // after those handed before.
+        // after those handed before; the number of a note's end has
+        // release_bit set.
         template <typename Note>
         void take(std::uint64_t limit, Note&& note) {
             for (;;) {
@@ -108,17 +117,20 @@ class kept_notes {
 
   private:
     using piece = reader::piece;
-    struct run {
-        std::uint32_t* first = nullptr;
-        std::uint32_t* end = nullptr;
-        std::vector<piece> pieces;  // in the order they were kept
-    };
 
-    const smf_layout& layout_;
     std::span<const std::size_t> tracks_;
-    std::vector<run> runs_;
-    std::vector<std::size_t> run_of_;  // by slot
-    bool complete_ = true;
+    // Not set until written: the notes are written before they are read. A
+    // large block is laid out for huge pages (os::allocate_large): fresh
+    // memory costs a page fault a page, which for the million-note file made
+    // a whole run 15% slower.
+    struct freed {
+        void operator()(std::uint32_t* records) const;
+    };
+    std::unique_ptr<std::uint32_t, freed> records_;
+    std::uint32_t* end_;
+    bool releases_;
+    std::uint64_t last_ = 0;
+    std::vector<piece> pieces_;  // in the order they were kept
     // The pieces of each track in order, and where each track's begin.
     std::vector<piece> by_slot_;
     std::vector<std::size_t> slot_starts_;

@@ -30,10 +30,10 @@ inline note_verdict choose_note(const note_choice& choice, const track_event& e,
     if (!choice.tracks[track] || !choice.channels[e.channel]) return note_verdict::left_out;
     if (e.channel == drum_channel) {
         if (!choice.drums) return note_verdict::left_out;
-        number = e.a;
+        number = e.number;
         return note_verdict::drawn;
     }
-    const int note = e.a + choice.transpose;
+    const int note = e.number + choice.transpose;
     if (note < 0 || note > 127) return note_verdict::moved_out;
     number = static_cast<std::uint8_t>(note);
     return note_verdict::drawn;

@@ -84,7 +84,7 @@ std::uint64_t note_reader::read(std::uint64_t to, Notes& notes, Others& others) 
             if (next_.tick >= limit) return scaled(next_.tick);
             next_set_ = false;
             if (next_.kind == track_event::note_on) {
-                notes(scaled(next_.tick), next_.channel, next_.a);
+                notes(scaled(next_.tick), next_.channel, next_.number);
             } else {
                 others(next_, scaled(next_.tick));
             }

@@ -110,8 +110,8 @@ seen of(const track_event& e, std::uint64_t tick) {
     return {tick,
             e.kind,
             note ? e.channel : std::uint8_t{0},
-            words ? std::uint8_t{0} : e.a,
-            note || words ? std::uint8_t{0} : e.b,
+            words ? std::uint8_t{0} : e.number,
+            note || words ? std::uint8_t{0} : e.qualifier,
             words ? e.text_at : 0,
             words ? e.text_size : 0};
 }
@@ -153,7 +153,7 @@ TEST(note_reader, reads_what_the_track_decoder_reads) {
                     track_event e;
                     e.kind = track_event::note_on;
                     e.channel = channel;
-                    e.a = note;
+                    e.number = note;
                     read.push_back(of(e, tick));
                 },
                 [&](const track_event& e, std::uint64_t tick) {

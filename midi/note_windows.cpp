@@ -13,8 +13,7 @@ bool earlier(std::uint32_t x, std::uint32_t y) {
 
 // Sorts the `size` records at `records` stably by offset, with `room` for
 // as many: a merge sort from the bottom up, which takes no memory of its
-// own (memory a drawing thread takes from malloc costs it a heap of its
-// own: midi/threaded_event_lines.cpp).
+// own.
 void merge_sort(std::uint32_t* records, std::uint32_t* room, std::size_t size) {
     std::uint32_t* from = records;
     std::uint32_t* to = room;

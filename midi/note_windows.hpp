@@ -174,7 +174,7 @@ class window_notes {
                 }
                 if (e.kind == track_event::note_on) {
                     make_room();
-                    data_[size_++] = record(e.tick, numbers(e.channel, e.a));
+                    data_[size_++] = record(e.tick, numbers(e.channel, e.number));
                 }
                 state.pending_set = false;
             }

@@ -1,7 +1,7 @@
 // The second pass of --score: the notes to be drawn, with the words and the
 // note-offs where they are wanted, handed to the converter as numbers, over
-// the merged tracks. Held notes are drawn so; other scores as
-// windowed_drawing draws them, which is held to this.
+// the merged tracks: the plain pass that windowed_drawing, which the program
+// runs, is held to.
 #pragma once
 
 #include <cstdint>

@@ -33,10 +33,11 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
             }
             case track_event::time_signature:
                 // A numerator of 0 or a denominator beyond 1/128 is no time signature.
-                if (e.a > 0 && e.b <= 7) facts.signatures.push_back({tick, e.a, 1u << e.b});
+                if (e.number > 0 && e.qualifier <= 7)
+                    facts.signatures.push_back({tick, e.number, 1u << e.qualifier});
                 break;
             case track_event::key_signature:
-                if (const auto key = read_key(e.a)) facts.keys.push_back({tick, *key});
+                if (const auto key = read_key(e.number)) facts.keys.push_back({tick, *key});
                 break;
             case track_event::lyric:
             case track_event::text:

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "converter/convert.hpp"
 #include "io/out_buffer.hpp"
 #include "io/whole_input.hpp"
 #include "midi/command_line.hpp"
@@ -15,8 +14,6 @@
 #include "midi/note_choice.hpp"
 #include "midi/score_drawing.hpp"
 #include "midi/song_scan.hpp"
-#include "midi/threaded_event_lines.hpp"
-#include "midi/threaded_scan.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "plan/score_setup.hpp"
@@ -32,11 +29,6 @@ namespace {
 
 constexpr std::string_view prefix = "vemra-midi: ";
 
-// A large file is read in threads where there are some to be had; on a
-// small one, starting them and their memory would cost more than the whole
-// run.
-constexpr std::size_t large_file = std::size_t{1} << 20;
-
 std::string count_of(std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -49,8 +41,9 @@ struct stop {
 
 class session {
   public:
-    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err, unsigned threads)
-        : files_(files), in_(in), out_(out), err_(err), threads_(threads) {}
+    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err,
+            const pass_choice& passes)
+        : files_(files), in_(in), out_(out), err_(err), passes_(passes) {}
 
     int run(std::span<const std::string> args);
     void say(std::string_view message) {
@@ -75,7 +68,7 @@ class session {
     byte_source& in_;
     out_buffer& out_;
     byte_sink& err_;
-    unsigned threads_;
+    pass_choice passes_;
     std::string name_;
 };
 
@@ -124,13 +117,11 @@ int session::events(std::span<const std::uint8_t> file, const smf_layout& layout
                     std::span<const std::size_t> tracks, const note_choice& choice,
                     const command_line& o) {
     line_counts counts;
-    std::optional<track_damage> damage;
-    if (file.size() >= large_file && threads_ >= 2)
-        damage = write_event_lines_in_threads(out_, file, layout, tracks, choice, counts,
-                                              {.threads = threads_});
-    if (!damage) damage = write_event_lines(out_, file, layout, tracks, choice, counts);
+    const track_damage damage =
+        passes_.windowed ? write_event_lines(out_, file, layout, tracks, choice, counts)
+                         : write_event_lines_plain(out_, file, layout, tracks, choice, counts);
     warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
-    return report_damage(layout, *damage);
+    return report_damage(layout, damage);
 }
 
 // --score and --options: a first pass over the file says what the options
@@ -142,18 +133,14 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     const std::uint32_t rows_division =
         o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
                                       : scale.division();
-    // The score's notes are kept as the first pass decodes them, where there
-    // is memory for them, and drawn from there.
+    // The score's notes are kept as the first pass decodes them, and drawn
+    // from there.
     std::optional<kept_notes> kept;
-    if (o.score && !o.held) kept.emplace(layout, tracks);
-    std::optional<song_facts> scanned;
-    if (file.size() >= large_file && threads_ >= 2)
-        scanned = scan_song_in_two(file, layout, tracks, choice, scale, rows_division, o.score,
-                                   kept ? &*kept : nullptr);
-    if (!scanned)
-        scanned = scan_song_by_windows(file, layout, tracks, choice, scale, rows_division, o.score,
-                                       kept ? &*kept : nullptr);
-    const song_facts& facts = *scanned;
+    if (passes_.windowed && o.score) kept.emplace(layout, tracks, o.held);
+    const song_facts facts =
+        passes_.windowed ? scan_song_by_windows(file, layout, tracks, choice, scale, rows_division,
+                                                o.score, kept ? &*kept : nullptr)
+                         : scan_song(file, layout, tracks, choice, scale, rows_division, o.score);
     const settings chosen = choose_settings(facts, scale.division(), o.overrides);
     if (o.print_options) {
         const std::string line = options_line(chosen, layout.division) + "\n";
@@ -173,16 +160,12 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
         throw stop{none.why, exit_failed};
     }
     const std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
-    // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;
-    if (o.held) {
-        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
-    } else if (kept && kept->complete()) {
+    if (kept) {
         draw_kept_score(out_, *kept, tracks.size(), std::move(plan), words, facts);
         damage = facts.damage;
     } else {
-        damage = draw_score_by_windows(out_, file, layout, tracks, choice, scale, std::move(plan),
-                                       words, facts);
+        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
     }
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);
@@ -257,13 +240,13 @@ int session::run(std::span<const std::string> args) {
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err) {
-    return run(args, files, in, out, err, machine_threads());
+    return run(args, files, in, out, err, pass_choice{});
 }
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, unsigned threads) {
+        byte_sink& err, const pass_choice& passes) {
     out_buffer buffer(out);
-    session s(files, in, buffer, err, threads);
+    session s(files, in, buffer, err, passes);
     try {
         const int status = s.run(args);
         buffer.flush();

@@ -20,9 +20,15 @@ constexpr int exit_failed = 2;   // nothing read: bad command line, unreadable f
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err);
 
-// run() with up to `threads` threads for a large file (by default, as many
-// as the machine has), for tests and benchmarks.
+// Which passes read the file: the windowed ones, which the program runs, or
+// the plain ones over the merge of the tracks (scan_song, draw_score,
+// write_event_lines_plain), which tests and a fuzzer hold them to.
+struct pass_choice {
+    bool windowed = true;
+};
+
+// run() with the passes chosen.
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, unsigned threads);
+        byte_sink& err, const pass_choice& passes);
 
 }  // namespace vemra::midi

@@ -2,11 +2,13 @@
 // merge, what the filters keep, and how each kind of damage is reported.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "testing/in_process.hpp"
 #include "testing/smf_writer.hpp"
+#include "testing/song_maker.hpp"
 
 namespace vemra::test {
 namespace {
@@ -107,6 +109,50 @@ TEST(Events, OutputSpanningManyBlocksIsComplete) {
     const outcome r = run_vemra_midi(smf(0, {t}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, expected);
+}
+
+// A file of more than a megabyte, drawn by the program's windowed passes
+// and by the plain ones over the merge: the same lines, score, options and
+// messages, with signatures, keys and words along it, chords across tracks,
+// drums, notes past vemra's time range and a damaged last track.
+TEST(Events, AFileOfMegabytesGivesWhatThePlainPassesGive) {
+    std::mt19937 random(1811);
+    auto pick = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    std::vector<std::pair<std::uint32_t, midi_bytes>> metas{{0, time_sig(4, 2)}, {0, key_sig(-2)}};
+    for (std::uint32_t at = 30000; at < 1500000; at += 97003) {
+        metas.push_back({at, pick(2) == 0 ? time_sig(3, 2) : key_sig(3)});
+        metas.push_back({at + 7, text(0x05, "la ")});
+    }
+    std::vector<track_writer> tracks{track_of({}, metas)};
+    for (int t = 0; t < 6; ++t) {
+        std::vector<timed_note> notes;
+        for (std::uint32_t tick = 0; notes.size() < 30000; tick += 12 * (1 + pick(8)))
+            notes.push_back({tick + (pick(6) == 0 ? pick(5) : 0), pick(9) == 0 ? 10 : 1 + t,
+                             30 + static_cast<int>(pick(70)), 1 + pick(400)});
+        // Far past the last tick vemra draws.
+        if (t == 2) notes.push_back({2200000000u, 3, 60, 10});
+        tracks.push_back(track_of(notes));
+    }
+    midi_bytes file = smf(1, tracks, 96);
+    file.resize(file.size() - 100);  // the last track damaged
+    ASSERT_GT(file.size(), std::size_t{1} << 20);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{},
+          {"--score"},
+          {"--score", "--held"},
+          {"--options"},
+          {"--score", "--drums", "-K1", "-D16"},
+          {"--track", "3", "--transpose", "-5"},
+          {"--score", "--channel", "2", "--channel", "10", "-L5"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const outcome windowed = run_vemra_midi(file, args);
+        const outcome plain = run_vemra_midi(file, args, {.windowed = false});
+        EXPECT_EQ(windowed.status, 1);
+        EXPECT_EQ(windowed.status, plain.status);
+        EXPECT_EQ(windowed.err, plain.err);
+        EXPECT_FALSE(windowed.out.empty());
+        EXPECT_TRUE(windowed.out == plain.out);
+    }
 }
 
 TEST(Formats, Format2NeedsExactlyOneTrack) {

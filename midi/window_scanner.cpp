@@ -18,19 +18,18 @@ void sort_into(std::vector<placed<T>>& found, std::vector<T>& to) {
 }  // namespace
 
 window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
-                               std::span<const std::size_t> tracks, std::size_t first,
-                               std::size_t end, const note_choice& choice, const tick_scale& scale,
-                               bool texts, kept_notes* kept)
+                               std::span<const std::size_t> tracks, const note_choice& choice,
+                               const tick_scale& scale, bool texts, kept_notes* kept)
     : file_(file),
       tracks_(tracks),
-      first_(first),
-      drawn_(choice, tracks.subspan(first, end - first)),
-      drawing_(end - first, 0),
-      kept_(kept != nullptr && kept->make_room(first, end) ? kept : nullptr) {
-    readers_.reserve(end - first);
-    for (std::size_t s = first; s < end; ++s) {
-        readers_.emplace_back(file, layout.tracks[tracks[s]], texts ? midi::texts : no_extras,
-                              scale);
+      drawn_(choice, tracks),
+      drawing_(tracks.size(), 0),
+      kept_(kept) {
+    readers_.reserve(tracks.size());
+    for (std::size_t s = 0; s < tracks.size(); ++s) {
+        const unsigned extras = (texts ? midi::texts : no_extras) |
+                                (kept != nullptr && kept->releases() ? note_offs : no_extras);
+        readers_.emplace_back(file, layout.tracks[tracks[s]], extras, scale);
         next_.push_back(readers_.back().read_until(
             0, [](std::uint64_t, std::uint8_t, std::uint8_t) {},
             [](const track_event&, std::uint64_t) {}));
@@ -45,7 +44,7 @@ void window_scanner::scan_window(std::uint64_t from,
     for (std::size_t s = 0; s < readers_.size(); ++s) {
         if (next_[s] >= to) continue;
         const drawn_notes& table = drawn_[s];
-        const std::size_t slot = first_ + s;
+        const std::size_t slot = s;
         // No onset of the track is before its next event; its last onset
         // is kept as it goes, its notes counted by number (and added up
         // at the end).
@@ -76,11 +75,12 @@ void window_scanner::scan_window(std::uint64_t from,
             switch (e.kind) {
                 case track_event::time_signature:
                     // A numerator of 0 or a denominator beyond 1/128 is no time signature.
-                    if (e.a > 0 && e.b <= 7)
-                        signatures_.push_back({tick, slot, {tick, e.a, 1u << e.b}});
+                    if (e.number > 0 && e.qualifier <= 7)
+                        signatures_.push_back({tick, slot, {tick, e.number, 1u << e.qualifier}});
                     break;
                 case track_event::key_signature:
-                    if (const auto key = read_key(e.a)) keys_.push_back({tick, slot, {tick, *key}});
+                    if (const auto key = read_key(e.number))
+                        keys_.push_back({tick, slot, {tick, *key}});
                     break;
                 case track_event::lyric:
                 case track_event::text:
@@ -91,8 +91,17 @@ void window_scanner::scan_window(std::uint64_t from,
                           std::string_view(reinterpret_cast<const char*>(file_.data() + e.text_at),
                                            e.text_size)}});
                     break;
-                case track_event::note_on:
                 case track_event::note_off:
+                    // Only where the notes' ends are kept: the end of a note
+                    // drawn, within vemra's time range.
+                    if constexpr (keep) {
+                        if (!keeping || tick > last_tick) break;
+                        const std::uint8_t number = table(e.channel, e.number);
+                        if (number < drawn_notes::left_out)
+                            *kept_at++ = kept_notes::release(tick - from, number);
+                    }
+                    break;
+                case track_event::note_on:
                     break;
             }
         };
@@ -127,9 +136,8 @@ void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature
     facts.past_range += past_range_;
     facts.drawing.resize(tracks_.size(), 0);  // a slot for each of the tracks
     for (std::size_t s = 0; s < readers_.size(); ++s) {
-        facts.drawing[first_ + s] = drawing_[s];
-        if (readers_[s].damage())
-            facts.damage.emplace_back(tracks_[first_ + s], *readers_[s].damage());
+        facts.drawing[s] = drawing_[s];
+        if (readers_[s].damage()) facts.damage.emplace_back(tracks_[s], *readers_[s].damage());
     }
     signatures.insert(signatures.end(), signatures_.begin(), signatures_.end());
     keys.insert(keys.end(), keys_.begin(), keys_.end());

@@ -2,8 +2,7 @@
 // of 2^16 ticks at a time, the onsets of its notes marked in a bitmap, their
 // numbers counted, and the signatures, keys and texts kept with the place
 // that orders them as the merge does. windowed_scan reads all the tracks
-// with one scanner; the scan in two threads, a scanner for each half of
-// them.
+// with one scanner.
 #pragma once
 
 #include <array>
@@ -32,14 +31,12 @@ struct placed {
 
 class window_scanner {
   public:
-    // For the tracks from `tracks[first]` to before `tracks[end]` (the
-    // file's indices), which must outlive this, as `file` and `scale` must. Where
-    // `kept` is given (for all of `tracks`), the notes drawn are kept there
-    // too, if it has room for them.
+    // For `tracks` (the file's indices), which must outlive this, as `file`
+    // and `scale` must. Where `kept` is given (for the same tracks), the
+    // notes drawn are kept there too, and their ends where it keeps them.
     window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
-                   std::span<const std::size_t> tracks, std::size_t first, std::size_t end,
-                   const note_choice& choice, const tick_scale& scale, bool texts,
-                   kept_notes* kept = nullptr);
+                   std::span<const std::size_t> tracks, const note_choice& choice,
+                   const tick_scale& scale, bool texts, kept_notes* kept = nullptr);
 
     // The window where the earliest event left lies: false once every track
     // has ended.
@@ -76,7 +73,6 @@ class window_scanner {
 
     std::span<const std::uint8_t> file_;
     std::span<const std::size_t> tracks_;
-    std::size_t first_;  // the slot of the first track
     drawn_notes_by_track drawn_;
     std::vector<note_reader> readers_;
     std::vector<std::uint64_t> next_;  // by slot: the tick no event left is before

@@ -1,9 +1,9 @@
 #include "midi/windowed_drawing.hpp"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
-#include "midi/drawn_notes.hpp"
-#include "midi/note_reader.hpp"
 #include "midi/song_scan.hpp"
 #include "plan/row_divider.hpp"
 #include "staff/score_rows.hpp"
@@ -12,12 +12,44 @@ namespace vemra::midi {
 
 namespace {
 
-// Draws the notes that `take(slot, limit, note)` hands to `note(tick,
-// number)`: those of the track in `slot` that are drawn, with ticks below
-// `limit`, after those handed before.
-template <typename Take>
-void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
-                  std::span<const syllable> words, const song_facts& facts, Take&& take) {
+// The notes held in the rows of a score, from the notes and their ends in
+// time order: a note sounds from its own row through the rows before the
+// row of its end, as score_writer counts them, each end ending one of the
+// sounding notes of its number, if there is one.
+class held_notes {
+  public:
+    // A note (or with kept_notes::release_bit, its end) at row `row`, no
+    // earlier than the one before; the rows before `row` are marked first.
+    void take(score_rows& rows, std::int64_t row, std::uint8_t number) {
+        if (row > marked_) mark(rows, row);
+        const std::uint8_t n = number & 0x7Fu;
+        if ((number & kept_notes::release_bit) == 0) {
+            if (sounding_[n]++ == 0) numbers_.push_back(n);
+        } else if (sounding_[n] > 0 && --sounding_[n] == 0) {
+            numbers_.erase(std::find(numbers_.begin(), numbers_.end(), n));
+        }
+    }
+    // Marks the rows from the last marked up to before `end` with the notes
+    // that sound.
+    void mark(score_rows& rows, std::int64_t end) {
+        if (!numbers_.empty())
+            for (std::int64_t row = marked_; row < end; ++row)
+                for (const std::uint8_t n : numbers_) rows.hold(row, n);
+        marked_ = end;
+    }
+    void start_at(std::int64_t row) { marked_ = row; }
+
+  private:
+    std::array<std::uint32_t, 128> sounding_{};
+    std::vector<std::uint8_t> numbers_;  // those that sound
+    std::int64_t marked_ = 0;            // the first row not yet marked
+};
+
+}  // namespace
+
+void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, score_plan plan,
+                     std::span<const syllable> words, const song_facts& facts) {
+    const bool held = plan.held;
     const std::int64_t ticks = plan.row_ticks;
     const std::int64_t half = ticks / 2;
     // The nearest row of a tick, a half rounding up, by a multiplication
@@ -28,17 +60,29 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
         return static_cast<std::int64_t>(
             rows_of.divide(static_cast<std::uint32_t>(tick + static_cast<std::uint64_t>(half))));
     };
-    // The last row of the score: that of the last note or the last words.
+    // The last row of the score: that of the last note (or end) or the last
+    // words.
     std::int64_t last = plan.first_row;
-    if (facts.notes > 0) last = std::max(last, row_of(facts.end));
+    if (!kept.empty()) last = std::max(last, row_of(kept.last()));
     std::size_t words_drawn = 0;
     while (words_drawn < words.size() && words[words_drawn].tick <= last_tick) ++words_drawn;
     if (words_drawn > 0) last = std::max(last, row_of(words[words_drawn - 1].tick));
 
-    score_rows rows(out, std::move(plan));
-    auto note = [&](std::uint64_t tick, std::uint8_t number) {
-        rows.note(row_of(tick), static_cast<std::uint32_t>(tick), number);
+    std::vector<kept_notes::reader> readers;
+    readers.reserve(tracks);
+    for (std::size_t slot = 0; slot < tracks; ++slot) readers.push_back(kept.notes(slot));
+    // With held notes: the window's notes and ends, track by track, then
+    // in time order (ticks, then tracks, then each track's order).
+    struct timed {
+        std::uint64_t tick;
+        std::uint8_t number;
     };
+    std::vector<timed> in_window;
+    held_notes sounding;
+    sounding.start_at(plan.first_row);
+
+    std::int64_t start = plan.first_row;
+    score_rows rows(out, std::move(plan));
     std::size_t next_word = 0;
     for (;;) {
         const std::int64_t end = rows.window_end();
@@ -46,65 +90,34 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
         const std::int64_t below = end * ticks - half;
         const std::uint64_t limit =
             below <= 0 ? 0 : std::min(static_cast<std::uint64_t>(below), last_tick + 1);
-        for (std::size_t slot = 0; slot < slots; ++slot)
-            if (facts.drawing[slot]) take(slot, limit, note);
+        for (std::size_t slot = 0; slot < tracks; ++slot) {
+            if (held) {
+                readers[slot].take(limit, [&](std::uint64_t tick, std::uint8_t number) {
+                    if ((number & kept_notes::release_bit) == 0)
+                        rows.note(row_of(tick), static_cast<std::uint32_t>(tick), number);
+                    in_window.push_back({tick, number});
+                });
+            } else if (facts.drawing[slot]) {
+                readers[slot].take(limit, [&](std::uint64_t tick, std::uint8_t number) {
+                    rows.note(row_of(tick), static_cast<std::uint32_t>(tick), number);
+                });
+            }
+        }
         for (; next_word < words_drawn && row_of(words[next_word].tick) < end; ++next_word)
             rows.words(row_of(words[next_word].tick), words[next_word].text);
+        if (held) {
+            std::stable_sort(in_window.begin(), in_window.end(),
+                             [](const timed& x, const timed& y) { return x.tick < y.tick; });
+            for (const timed& t : in_window)
+                sounding.take(rows, std::max(start, row_of(t.tick)), t.number);
+            sounding.mark(rows, end);
+            in_window.clear();
+        }
         if (last < end) break;
         rows.next_window();
+        start = end;
     }
     rows.finish(last);
-}
-
-}  // namespace
-
-std::vector<std::pair<std::size_t, problem>> draw_score_by_windows(
-    out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
-    std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
-    score_plan plan, std::span<const syllable> words, const song_facts& facts) {
-    std::vector<note_reader> readers;
-    const drawn_notes_by_track drawn(choice, tracks);
-    readers.reserve(tracks.size());
-    for (const std::size_t t : tracks)
-        readers.emplace_back(file, layout.tracks[t], no_extras, scale);
-    std::vector<std::uint64_t> next(readers.size(), 0);  // by slot: no event left is before it
-    auto no_others = [](const track_event&, std::uint64_t) {};
-    draw_windows(out, readers.size(), std::move(plan), words, facts,
-                 [&](std::size_t slot, std::uint64_t limit, auto& note) {
-                     if (next[slot] >= limit) return;
-                     const drawn_notes& table = drawn[slot];
-                     next[slot] = readers[slot].read_until(
-                         limit,
-                         [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
-                             const std::uint8_t number = table(channel, key);
-                             if (number < drawn_notes::left_out) note(tick, number);
-                         },
-                         no_others);
-                 });
-    // What is left is read for its damage only.
-    auto no_notes = [](std::uint64_t, std::uint8_t, std::uint8_t) {};
-    std::vector<std::pair<std::size_t, problem>> damage;
-    for (std::size_t slot = 0; slot < readers.size(); ++slot) {
-        if (!facts.drawing[slot]) {
-            for (const auto& found : facts.damage)
-                if (found.first == tracks[slot]) damage.push_back(found);
-            continue;
-        }
-        readers[slot].read_until(note_reader::done, no_notes, no_others);
-        if (readers[slot].damage()) damage.emplace_back(tracks[slot], *readers[slot].damage());
-    }
-    return damage;
-}
-
-void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, score_plan plan,
-                     std::span<const syllable> words, const song_facts& facts) {
-    std::vector<kept_notes::reader> readers;
-    readers.reserve(tracks);
-    for (std::size_t slot = 0; slot < tracks; ++slot) readers.push_back(kept.notes(slot));
-    draw_windows(out, tracks, std::move(plan), words, facts,
-                 [&](std::size_t slot, std::uint64_t limit, auto& note) {
-                     readers[slot].take(limit, note);
-                 });
 }
 
 }  // namespace vemra::midi

@@ -11,7 +11,7 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                                 const tick_scale& scale, std::uint32_t spacing_division, bool texts,
                                 kept_notes* kept) {
     song_facts facts(spacing_division);
-    window_scanner scanner(file, layout, tracks, 0, tracks.size(), choice, scale, texts, kept);
+    window_scanner scanner(file, layout, tracks, choice, scale, texts, kept);
     std::array<std::uint64_t, scan_window_words> onsets{};
     std::uint64_t from = 0;
     while (scanner.next_window(from)) {

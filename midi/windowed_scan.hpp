@@ -1,6 +1,6 @@
 // The first pass of --score and --options without a merge of the tracks.
 //
-// Why: the merge (midi/event_merge.hpp) hands out events in time order by
+// Why: the merge (smf/event_merge.hpp) hands out events in time order by
 // copying every event of every track into a batch and sorting it by tick.
 // The first pass needs time order only for the onsets, which are a set:
 // each track is decoded in turn over a window of ticks, its onsets are marked

@@ -11,7 +11,6 @@
 
 #include "io/memory_stream.hpp"
 #include "io/out_buffer.hpp"
-#include "midi/threaded_scan.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "plan/score_setup.hpp"
@@ -71,36 +70,33 @@ std::vector<std::string> named(const std::vector<std::pair<std::size_t, problem>
     return damage;
 }
 
-// The score and the damage, as the warnings name them.
-std::string drawn(bool windowed, std::span<const std::uint8_t> file, const smf_layout& layout,
+// The score and the damage, as the warnings name them, through the merge.
+std::string drawn(std::span<const std::uint8_t> file, const smf_layout& layout,
                   std::span<const std::size_t> tracks, const note_choice& choice,
                   const tick_scale& scale, const score_plan& plan, std::span<const syllable> words,
-                  const song_facts& facts, std::vector<std::string>& damage) {
+                  std::vector<std::string>& damage) {
     string_sink sink;
     out_buffer out(sink);
-    const auto found = windowed ? draw_score_by_windows(out, file, layout, tracks, choice, scale,
-                                                        plan, words, facts)
-                                : draw_score(out, file, layout, tracks, choice, scale, plan, words);
+    const auto found = draw_score(out, file, layout, tracks, choice, scale, plan, words);
     out.flush();
     damage = named(found);
     return sink.text;
 }
 
-// The score drawn from the notes the first pass kept, in one thread or two.
-std::string drawn_kept(bool in_two, std::span<const std::uint8_t> file, const smf_layout& layout,
+// The score drawn from the notes the first pass kept (and their ends, for
+// held notes).
+std::string drawn_kept(std::span<const std::uint8_t> file, const smf_layout& layout,
                        std::span<const std::size_t> tracks, const note_choice& choice,
                        const tick_scale& scale, const score_plan& plan,
                        std::span<const syllable> words, std::vector<std::string>& damage) {
-    kept_notes kept(layout, tracks);
-    std::optional<song_facts> facts;
-    if (in_two) facts = scan_song_in_two(file, layout, tracks, choice, scale, 96, true, &kept);
-    if (!facts) facts = scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, &kept);
-    EXPECT_TRUE(kept.complete());
+    kept_notes kept(layout, tracks, plan.held);
+    const song_facts facts =
+        scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, &kept);
     string_sink sink;
     out_buffer out(sink);
-    draw_kept_score(out, kept, tracks.size(), plan, words, *facts);
+    draw_kept_score(out, kept, tracks.size(), plan, words, facts);
     out.flush();
-    damage = named(facts->damage);
+    damage = named(facts.damage);
     return sink.text;
 }
 
@@ -126,33 +122,21 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         const song_facts windowed =
             scan_song_by_windows(file, layout, tracks, choice, scale, 96, true);
         expect_same_facts(plain, windowed);
-        if (const auto in_two = scan_song_in_two(file, layout, tracks, choice, scale, 96, true))
-            expect_same_facts(plain, *in_two);
-        else
-            EXPECT_LT(tracks.size(), 2u);
 
         score_overrides given;
         if (i % 6 == 0) given.start_bar = static_cast<std::int16_t>(i % 4 - 1);
         if (i % 8 == 0) given.display_resolution = 48;
         if (i % 5 == 2) given.centre_c_octave = static_cast<std::int16_t>(i % 7);
         const settings chosen = choose_settings(plain, layout.division, given);
-        const score_plan plan = plan_score(plain, chosen, given, false);
+        const score_plan plan = plan_score(plain, chosen, given, i % 3 == 1);
         const std::vector<syllable> words = pick_lyrics(plain.texts, false);
-        std::vector<std::string> plain_damage, windowed_damage;
+        std::vector<std::string> plain_damage;
         const std::string expected =
-            drawn(false, file, layout, tracks, choice, scale, plan, words, plain, plain_damage);
-        EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, windowed,
-                        windowed_damage),
+            drawn(file, layout, tracks, choice, scale, plan, words, plain_damage);
+        std::vector<std::string> kept_damage;
+        EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, words, kept_damage),
                   expected);
-        EXPECT_EQ(plain_damage, windowed_damage);
-        for (const bool in_two : {false, true}) {
-            std::vector<std::string> kept_damage;
-            EXPECT_EQ(
-                drawn_kept(in_two, file, layout, tracks, choice, scale, plan, words, kept_damage),
-                expected)
-                << in_two;
-            EXPECT_EQ(plain_damage, kept_damage) << in_two;
-        }
+        EXPECT_EQ(plain_damage, kept_damage);
     }
 }
 
@@ -181,19 +165,15 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
         plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
     const std::vector<syllable> words = pick_lyrics(facts.texts, false);
     std::vector<std::string> damage;
-    const std::string expected =
-        drawn(false, file, layout, tracks, choice, scale, plan, words, facts, damage);
+    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, words, damage);
     EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
-    EXPECT_EQ(drawn(true, file, layout, tracks, choice, scale, plan, words, facts, damage),
-              expected);
-    EXPECT_EQ(drawn_kept(true, file, layout, tracks, choice, scale, plan, words, damage), expected);
+    EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, words, damage), expected);
 }
 
-// The two shares of the tracks in two threads, out of step: the first share
-// ends early and the second starts late, each with windows the other lacks,
-// more windows than go round the ring at once, and signatures, keys and
-// texts in both at the same ticks.
-TEST(Windowed, SharesInTwoThreadsOutOfStep) {
+// Tracks out of step: the first ends early and the last starts late, each
+// with windows the others lack, and signatures, keys and texts in two of
+// them at the same ticks.
+TEST(Windowed, TracksOutOfStep) {
     std::mt19937 random(9);
     auto notes_over = [&](std::uint32_t from, std::uint32_t to, int gap) {
         std::vector<test::timed_note> notes;
@@ -214,10 +194,9 @@ TEST(Windowed, SharesInTwoThreadsOutOfStep) {
     const std::vector<std::size_t> tracks{0, 1, 2};
     const note_choice choice = every_note(layout);
     const tick_scale scale(layout.division);
-    const auto in_two = scan_song_in_two(file, layout, tracks, choice, scale, 96, true);
-    ASSERT_TRUE(in_two.has_value());
-    expect_same_facts(scan_song(file, layout, tracks, choice, scale, 96, true), *in_two);
-    EXPECT_EQ(in_two->texts.size(), 2u);
+    const song_facts windowed = scan_song_by_windows(file, layout, tracks, choice, scale, 96, true);
+    expect_same_facts(scan_song(file, layout, tracks, choice, scale, 96, true), windowed);
+    EXPECT_EQ(windowed.texts.size(), 2u);
 }
 
 // The notes kept take a record each, within a room of a record for every 3
@@ -241,13 +220,9 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     const score_plan plan =
         plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
     std::vector<std::string> damage, kept_damage;
-    const std::string expected =
-        drawn(false, file, layout, tracks, choice, scale, plan, {}, facts, damage);
-    for (const bool in_two : {false, true}) {
-        EXPECT_EQ(drawn_kept(in_two, file, layout, tracks, choice, scale, plan, {}, kept_damage),
-                  expected);
-        EXPECT_EQ(kept_damage, damage);
-    }
+    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, {}, damage);
+    EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, {}, kept_damage), expected);
+    EXPECT_EQ(kept_damage, damage);
 }
 
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {

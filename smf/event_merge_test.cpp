@@ -40,7 +40,7 @@ std::vector<merged> plain_merge(const midi_bytes& file, const midi::smf_layout& 
                 best = i;
         if (best == tracks.size()) return out;
         const track_event& e = pending[best];
-        out.push_back({e.tick, e.kind, e.channel, e.a, e.b, best});
+        out.push_back({e.tick, e.kind, e.channel, e.number, e.qualifier, best});
         live[best] = decoders[best].next(pending[best]);
     }
 }
@@ -51,7 +51,8 @@ std::vector<merged> windowed_merge(const midi_bytes& file, const midi::smf_layou
     std::vector<merged> out;
     track_event e;
     std::size_t track = 0;
-    while (merge.next(e, track)) out.push_back({e.tick, e.kind, e.channel, e.a, e.b, track});
+    while (merge.next(e, track))
+        out.push_back({e.tick, e.kind, e.channel, e.number, e.qualifier, track});
     return out;
 }
 

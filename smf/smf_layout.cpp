@@ -144,25 +144,4 @@ smf_layout read_layout(std::span<const std::uint8_t> file) {
     return layout;
 }
 
-std::size_t split_by_bytes(const smf_layout& layout, std::span<const std::size_t> tracks,
-                           unsigned parts) {
-    const auto bytes = [&](std::size_t t) {
-        return static_cast<std::int64_t>(layout.tracks[t].end - layout.tracks[t].begin);
-    };
-    std::int64_t total = 0;
-    for (const std::size_t t : tracks) total += bytes(t);
-    std::size_t best = 0;
-    std::int64_t first = 0, best_off = 0;
-    for (std::size_t i = 1; i < tracks.size(); ++i) {
-        first += bytes(tracks[i - 1]);
-        const std::int64_t scaled = first * parts;
-        const std::int64_t off = scaled > total ? scaled - total : total - scaled;
-        if (best == 0 || off < best_off) {
-            best = i;
-            best_off = off;
-        }
-    }
-    return best;
-}
-
 }  // namespace vemra::midi

@@ -30,10 +30,4 @@ struct smf_layout {
 // Throws unreadable_file when the file cannot be read at all.
 smf_layout read_layout(std::span<const std::uint8_t> file);
 
-// Where `tracks` (the file's indices) are split in two, for two threads: the
-// count of the first ones whose bytes come nearest to one `parts`th of all
-// of theirs, at least one with one left; 0 where there is only one.
-std::size_t split_by_bytes(const smf_layout& layout, std::span<const std::size_t> tracks,
-                           unsigned parts);
-
 }  // namespace vemra::midi

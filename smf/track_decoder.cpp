@@ -85,8 +85,8 @@ bool track_decoder::read_next(track_event& event) {
                 event.kind =
                     type == 0x58 ? track_event::time_signature : track_event::key_signature;
                 event.channel = 0;
-                event.a = data[0];
-                event.b = data[1];
+                event.number = data[0];
+                event.qualifier = data[1];
                 return true;
             }
             if ((type == 0x05 || type == 0x01) && (extras_ & texts) != 0) {

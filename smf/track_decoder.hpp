@@ -22,9 +22,13 @@ struct track_event {
     enum kind_type : std::uint8_t { note_on, note_off, time_signature, key_signature, lyric, text };
     std::uint64_t tick = 0;
     kind_type kind = note_on;
-    std::uint8_t channel = 0;     // 0 to 15, for note_on and note_off
-    std::uint8_t a = 0;           // note; numerator; sharps (>0) or flats (<0) as two's complement
-    std::uint8_t b = 0;           // velocity; power of two of the denominator; 1 for minor
+    std::uint8_t channel = 0;  // 0 to 15, for note_on and note_off
+    // note_on, note_off: the note; time_signature: the numerator;
+    // key_signature: the sharps (above 0) or flats (below 0), as two's complement.
+    std::uint8_t number = 0;
+    // note_on, note_off: the velocity; time_signature: the denominator's
+    // power of two; key_signature: 1 for a minor key, 0 for major.
+    std::uint8_t qualifier = 0;
     std::uint32_t text_size = 0;  // lyric, text: the text is file[text_at, text_at + text_size)
     std::size_t text_at = 0;
 };
@@ -82,8 +86,8 @@ class track_decoder {
         event.tick = tick;
         event.kind = on ? track_event::note_on : track_event::note_off;
         event.channel = status & 0x0Fu;
-        event.a = d1;
-        event.b = d2;
+        event.number = d1;
+        event.qualifier = d2;
         return true;
     }
     bool read_next(track_event& event);

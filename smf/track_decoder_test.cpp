@@ -75,8 +75,8 @@ TEST(track_decoder, the_fast_path_reads_what_the_plain_decoder_reads) {
             EXPECT_EQ(a.tick, b.tick);
             EXPECT_EQ(a.kind, b.kind);
             EXPECT_EQ(a.channel, b.channel);
-            EXPECT_EQ(a.a, b.a);
-            EXPECT_EQ(a.b, b.b);
+            EXPECT_EQ(a.number, b.number);
+            EXPECT_EQ(a.qualifier, b.qualifier);
             EXPECT_EQ(a.text_at, b.text_at);
             EXPECT_EQ(a.text_size, b.text_size);
         }

@@ -28,24 +28,27 @@ inline outcome run_vemra(const std::vector<std::string>& args, const std::string
 }
 
 // vemra-midi with `files` to open and `input` on standard input; output
-// past `out_limit` bytes fails as a full disk does.
+// past `out_limit` bytes fails as a full disk does. `passes` chooses the
+// windowed passes or the plain ones.
 inline outcome run_vemra_midi_on(const std::vector<std::string>& args, memory_files& files,
                                  const std::string& input = "",
-                                 std::size_t out_limit = static_cast<std::size_t>(-1)) {
+                                 std::size_t out_limit = static_cast<std::size_t>(-1),
+                                 const midi::pass_choice& passes = {}) {
     string_source in(input);
     string_sink out(out_limit);
     string_sink err;
-    const int status = midi::run(args, files, in, out, err);
+    const int status = midi::run(args, files, in, out, err, passes);
     return {status, out.text, err.text};
 }
 
 // vemra-midi with `file` as the file "song.mid", named after `args`.
 inline outcome run_vemra_midi(const std::vector<std::uint8_t>& file,
-                              std::vector<std::string> args = {}) {
+                              std::vector<std::string> args = {},
+                              const midi::pass_choice& passes = {}) {
     args.push_back("song.mid");
     memory_files files;
     files.files["song.mid"] = std::string(file.begin(), file.end());
-    return run_vemra_midi_on(args, files);
+    return run_vemra_midi_on(args, files, "", static_cast<std::size_t>(-1), passes);
 }
 
 }  // namespace vemra::test

@@ -1,0 +1,79 @@
+// libFuzzer target that holds vemra-midi's windowed passes to its plain ones
+// over the merge of the tracks: the same output, messages and exit status for
+// any bytes read as a file, with the event lines, --options or --score and
+// the options chosen by the input's first four bytes (the file is the rest).
+// The output is capped, as a full disk would cap it: a sink keeps what fits,
+// so both runs keep the same bytes wherever their writes fall.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "io/memory_stream.hpp"
+#include "midi/vemra_midi.hpp"
+
+namespace {
+
+constexpr std::size_t option_bytes = 4;
+
+// The command line that the option bytes choose.
+std::vector<std::string> options_of(const std::uint8_t* data) {
+    const unsigned what = data[0], how = data[1], grid = data[2], key = data[3];
+    std::vector<std::string> args;
+    switch (what % 4) {
+        case 0:
+            break;  // the event lines
+        case 1:
+            args.push_back("--options");
+            break;
+        default:
+            args.push_back("--score");
+            if ((what & 0x04) != 0) args.push_back("--held");
+            break;
+    }
+    if ((what & 0x08) != 0) args.push_back(what % 4 >= 2 ? "--drums" : "--no-drums");
+    if ((what & 0x10) != 0) args.insert(args.end(), {"--track", std::to_string(1 + how % 4)});
+    if ((what & 0x20) != 0)
+        args.insert(args.end(), {"--transpose", std::to_string(static_cast<int>(how % 49) - 24)});
+    if ((what & 0x40) != 0)
+        args.insert(args.end(), {"--channel", std::to_string(1 + (how >> 4) % 16)});
+    const char* const grids[] = {"-D4", "-D8", "-D12", "-D16", "-D24", "-D48", "-D1", "-D3"};
+    if ((grid & 0x08) != 0) args.push_back(grids[grid % 8]);
+    if ((grid & 0x10) != 0) args.push_back("-B" + std::to_string(1 + (grid >> 5) % 7));
+    if ((grid & 0x80) != 0) args.push_back("-T" + std::to_string(1 + grid * 3));
+    if ((key & 0x10) != 0) args.push_back("-K" + std::to_string(static_cast<int>(key % 13) - 6));
+    if ((key & 0x20) != 0) args.push_back("-L" + std::to_string(static_cast<int>(key >> 6) - 1));
+    if ((key & 0x40) != 0 && (key & 0x80) != 0) args.push_back("-C5");
+    args.push_back("fuzz.mid");
+    return args;
+}
+
+struct outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+outcome run(const std::vector<std::string>& args, vemra::memory_files& files, bool windowed) {
+    vemra::string_source in("");
+    vemra::string_sink out(1 << 20);
+    vemra::string_sink err;
+    const int status = vemra::midi::run(args, files, in, out, err, {.windowed = windowed});
+    return {status, std::move(out.text), std::move(err.text)};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < option_bytes) return 0;
+    const std::vector<std::string> args = options_of(data);
+    vemra::memory_files files;
+    files.files["fuzz.mid"] =
+        std::string(reinterpret_cast<const char*>(data) + option_bytes, size - option_bytes);
+    const outcome windowed = run(args, files, true);
+    const outcome plain = run(args, files, false);
+    if (windowed.status != plain.status || windowed.err != plain.err || windowed.out != plain.out)
+        std::abort();
+    return 0;
+}
