@@ -9,9 +9,9 @@ namespace vemra::midi {
 
 namespace {
 
-// A note-on or note-off takes 3 bytes at the fewest (a delta, the note and
-// its velocity, in running status), so a track holds no more of them than a
-// third of its bytes.
+// A note-on takes 3 bytes at the fewest (a delta, the note and its
+// velocity, in running status), so a track holds no more notes than a third
+// of its bytes.
 std::size_t most_notes(const smf_layout& layout, std::span<const std::size_t> tracks) {
     std::size_t records = 1;
     for (const std::size_t t : tracks)
@@ -29,15 +29,12 @@ std::uint32_t* room_for(std::size_t records) {
 
 }  // namespace
 
-void kept_notes::freed::operator()(std::uint32_t* records) const {
+void kept_notes::release::operator()(std::uint32_t* records) const {
     std::free(records);
 }
 
-kept_notes::kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks, bool releases)
-    : tracks_(tracks),
-      records_(room_for(most_notes(layout, tracks))),
-      end_(records_.get()),
-      releases_(releases) {
+kept_notes::kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks)
+    : tracks_(tracks), records_(room_for(most_notes(layout, tracks))), end_(records_.get()) {
     pieces_.reserve(1024);
 }
 

@@ -14,7 +14,6 @@
 // file, and a test holds it to it.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,17 +27,8 @@ namespace vemra::midi {
 class kept_notes {
   public:
     // Room for the notes of `tracks` (the file's indices), which must
-    // outlive this; with `releases`, for their ends (note-offs) too, among
-    // them in the order they are read. Throws std::bad_alloc.
-    kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks, bool releases);
-
-    // Whether the notes' ends are kept.
-    bool releases() const { return releases_; }
-    // The number of a kept note's end is marked with this bit.
-    static constexpr std::uint8_t release_bit = 0x80;
-    // Whether anything was kept, and the latest tick kept.
-    bool empty() const { return pieces_.empty(); }
-    std::uint64_t last() const { return last_; }
+    // outlive this. Throws std::bad_alloc.
+    kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks);
     kept_notes(const kept_notes&) = delete;
     kept_notes& operator=(const kept_notes&) = delete;
 
@@ -48,13 +38,8 @@ class kept_notes {
     static std::uint32_t note(std::uint64_t offset, std::uint8_t number) {
         return static_cast<std::uint32_t>(offset) << 8 | number;
     }
-    static std::uint32_t release(std::uint64_t offset, std::uint8_t number) {
-        return static_cast<std::uint32_t>(offset) << 8 | release_bit | number;
-    }
     void done(std::size_t slot, std::uint64_t from, std::uint32_t* end) {
         if (end == end_) return;
-        // A track's records in a window are in its order, so in time order.
-        last_ = std::max(last_, from + (end[-1] >> 8));
         pieces_.push_back({slot, from, static_cast<std::size_t>(end_ - records_.get()),
                            static_cast<std::size_t>(end - records_.get())});
         end_ = end;
@@ -64,8 +49,7 @@ class kept_notes {
     class reader {
       public:
         // Hands `note(tick, number)` the notes with ticks below `limit`,
-        // after those handed before; the number of a note's end has
-        // release_bit set.
+        // after those handed before.
         template <typename Note>
         void take(std::uint64_t limit, Note&& note) {
             for (;;) {
@@ -123,13 +107,11 @@ class kept_notes {
     // large block is laid out for huge pages (os::allocate_large): fresh
     // memory costs a page fault a page, which for the million-note file made
     // a whole run 15% slower.
-    struct freed {
+    struct release {
         void operator()(std::uint32_t* records) const;
     };
-    std::unique_ptr<std::uint32_t, freed> records_;
+    std::unique_ptr<std::uint32_t, release> records_;
     std::uint32_t* end_;
-    bool releases_;
-    std::uint64_t last_ = 0;
     std::vector<piece> pieces_;  // in the order they were kept
     // The pieces of each track in order, and where each track's begin.
     std::vector<piece> by_slot_;

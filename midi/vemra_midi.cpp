@@ -136,7 +136,7 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     // The score's notes are kept as the first pass decodes them, and drawn
     // from there.
     std::optional<kept_notes> kept;
-    if (passes_.windowed && o.score) kept.emplace(layout, tracks, o.held);
+    if (passes_.windowed && o.score && !o.held) kept.emplace(layout, tracks);
     const song_facts facts =
         passes_.windowed ? scan_song_by_windows(file, layout, tracks, choice, scale, rows_division,
                                                 o.score, kept ? &*kept : nullptr)
@@ -160,6 +160,7 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
         throw stop{none.why, exit_failed};
     }
     const std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+    // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;
     if (kept) {
         draw_kept_score(out_, *kept, tracks.size(), std::move(plan), words, facts);

@@ -27,9 +27,8 @@ window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_lay
       kept_(kept) {
     readers_.reserve(tracks.size());
     for (std::size_t s = 0; s < tracks.size(); ++s) {
-        const unsigned extras = (texts ? midi::texts : no_extras) |
-                                (kept != nullptr && kept->releases() ? note_offs : no_extras);
-        readers_.emplace_back(file, layout.tracks[tracks[s]], extras, scale);
+        readers_.emplace_back(file, layout.tracks[tracks[s]], texts ? midi::texts : no_extras,
+                              scale);
         next_.push_back(readers_.back().read_until(
             0, [](std::uint64_t, std::uint8_t, std::uint8_t) {},
             [](const track_event&, std::uint64_t) {}));
@@ -91,17 +90,8 @@ void window_scanner::scan_window(std::uint64_t from,
                           std::string_view(reinterpret_cast<const char*>(file_.data() + e.text_at),
                                            e.text_size)}});
                     break;
-                case track_event::note_off:
-                    // Only where the notes' ends are kept: the end of a note
-                    // drawn, within vemra's time range.
-                    if constexpr (keep) {
-                        if (!keeping || tick > last_tick) break;
-                        const std::uint8_t number = table(e.channel, e.number);
-                        if (number < drawn_notes::left_out)
-                            *kept_at++ = kept_notes::release(tick - from, number);
-                    }
-                    break;
                 case track_event::note_on:
+                case track_event::note_off:
                     break;
             }
         };

@@ -33,7 +33,7 @@ class window_scanner {
   public:
     // For `tracks` (the file's indices), which must outlive this, as `file`
     // and `scale` must. Where `kept` is given (for the same tracks), the
-    // notes drawn are kept there too, and their ends where it keeps them.
+    // notes drawn are kept there too.
     window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
                    std::span<const std::size_t> tracks, const note_choice& choice,
                    const tick_scale& scale, bool texts, kept_notes* kept = nullptr);

@@ -1,5 +1,5 @@
-// The second pass of --score without a merge of the tracks: the notes (and
-// for held notes, their ends) the first pass kept (midi/kept_notes.hpp),
+// The second pass of --score without a merge of the tracks, for scores
+// without held notes: the notes the first pass kept (midi/kept_notes.hpp),
 // each track's in turn over a window of rows (converter/score_rows says
 // why). The bytes are draw_score's, and a test holds them to it.
 #pragma once
@@ -16,11 +16,11 @@
 namespace vemra::midi {
 
 // What draw_score gives for the same tracks and choice, drawn from the notes
-// that the first pass kept, for `tracks` tracks; with `plan.held`, the kept
-// notes must hold their ends. `facts` are what that pass found. The score
-// ends at the row of the last note (or end) kept or of the last words,
-// whichever is later. The damage is the first pass's: the damage found in a
-// track depends on its bytes alone.
+// that the first pass kept, for `tracks` tracks; `plan.held` must be false.
+// `facts` are what that pass found: the score ends at the row of the last
+// note drawn (song_facts::end) or of the last words, whichever is later. The
+// damage is the first pass's: the damage found in a track depends on its
+// bytes alone.
 void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, score_plan plan,
                      std::span<const syllable> words, const song_facts& facts);
 

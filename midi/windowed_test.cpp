@@ -83,13 +83,12 @@ std::string drawn(std::span<const std::uint8_t> file, const smf_layout& layout,
     return sink.text;
 }
 
-// The score drawn from the notes the first pass kept (and their ends, for
-// held notes).
+// The score drawn from the notes the first pass kept.
 std::string drawn_kept(std::span<const std::uint8_t> file, const smf_layout& layout,
                        std::span<const std::size_t> tracks, const note_choice& choice,
                        const tick_scale& scale, const score_plan& plan,
                        std::span<const syllable> words, std::vector<std::string>& damage) {
-    kept_notes kept(layout, tracks, plan.held);
+    kept_notes kept(layout, tracks);
     const song_facts facts =
         scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, &kept);
     string_sink sink;
@@ -128,7 +127,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         if (i % 8 == 0) given.display_resolution = 48;
         if (i % 5 == 2) given.centre_c_octave = static_cast<std::int16_t>(i % 7);
         const settings chosen = choose_settings(plain, layout.division, given);
-        const score_plan plan = plan_score(plain, chosen, given, i % 3 == 1);
+        const score_plan plan = plan_score(plain, chosen, given, false);
         const std::vector<syllable> words = pick_lyrics(plain.texts, false);
         std::vector<std::string> plain_damage;
         const std::string expected =

@@ -111,14 +111,6 @@ void score_rows::note(std::int64_t row, std::uint32_t time, std::uint8_t number)
     cell = how.mark;
 }
 
-void score_rows::hold(std::int64_t row, std::uint8_t number) {
-    const spelt_number how = spelt_[number & 0x7Fu];
-    if (how.column < 0) return;
-    const auto c = static_cast<std::size_t>(how.column);
-    char& cell = row_at_[slot_of(row)][c];
-    if (cell == blank_line[c]) cell = ':';
-}
-
 void score_rows::words(std::int64_t row, std::string_view text) {
     if (laid_out_ != nullptr) move_rows_to_lines();
     words_[slot_of(row)] += text;

@@ -16,7 +16,7 @@
 // window whose rows get words, which lengthen their lines, has its rows
 // moved to a buffer of its own and written line by line. The bytes are
 // score_writer's for the same notes (a test holds them to it); held notes
-// are marked once a window's notes are in.
+// are not drawn here.
 #pragma once
 
 #include <array>
@@ -50,11 +50,6 @@ class score_rows {
     // first. The notes of a window come track by track, and each track's in
     // time order.
     void note(std::int64_t row, std::uint32_t time, std::uint8_t number);
-
-    // A held note of `number` sounds in row `row`, below window_end(): its
-    // column shows ':' where the row has no mark. Once the window's notes
-    // are in.
-    void hold(std::int64_t row, std::uint8_t number);
 
     // Words beside row `row`, below window_end(), after those given before.
     void words(std::int64_t row, std::string_view text);
