@@ -1,0 +1,170 @@
+// The reader's front: the forms it knows by their content, the messages and
+// statuses of what it cannot read, the bounds that keep a hostile file from
+// reaching files, the network or the memory, and scores exported by MuseScore.
+#include "musicxml/read_score.hpp"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+#include "testing/temp_dir.hpp"
+#include "testing/zip_writer.hpp"
+
+namespace vemra::musicxml {
+namespace {
+
+read_result read(const std::string& bytes) {
+    return read_score(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+const std::string body =
+    "<score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>Voice</part-name>"
+    "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+    "</divisions></attributes><note><pitch><step>A</step><octave>4</octave></pitch>"
+    "<duration>4</duration></note></measure></part></score-partwise>\n";
+const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+const std::string doctype =
+    "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+    "\"http://www.musicxml.org/dtds/partwise.dtd\">\n";
+
+TEST(read_score, knows_a_plain_score_by_its_content) {
+    const std::string forms[] = {
+        body, declaration + body, declaration + doctype + body,
+        "\xEF\xBB\xBF" + declaration + doctype + "<!-- made by hand -->\n" + body, "\n  " + body};
+    for (const std::string& form : forms) {
+        const read_result r = read(form);
+        ASSERT_EQ(r.status, read_status::read) << r.error;
+        ASSERT_EQ(r.score.notes.size(), 1u);
+        EXPECT_EQ(r.score.notes[0].pitch, 69);
+        EXPECT_TRUE(looks_like_musicxml(
+            std::span(reinterpret_cast<const std::uint8_t*>(form.data()), form.size())));
+    }
+    const std::string midi = "MThd\0\0\0\6";
+    EXPECT_FALSE(looks_like_musicxml(
+        std::span(reinterpret_cast<const std::uint8_t*>(midi.data()), midi.size())));
+}
+
+TEST(read_score, knows_a_compressed_score_by_its_container) {
+    const read_result r = read(test::make_mxl(declaration + body, "scores/song.xml"));
+    ASSERT_EQ(r.status, read_status::read) << r.error;
+    EXPECT_EQ(r.score.notes.size(), 1u);
+    EXPECT_EQ(r.score.parts[0].name, "Voice");
+}
+
+TEST(read_score, what_cannot_be_read_has_a_message_and_status_2) {
+    const std::string container_for =
+        "<container><rootfiles><rootfile full-path=\"s.xml\"/>"
+        "</rootfiles></container>";
+    struct bad_case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const std::string mxl = test::make_mxl(body);
+    const bad_case cases[] = {
+        {"empty", "", "the file is empty"},
+        {"timewise", declaration + "<score-timewise><part-list/></score-timewise>",
+         "a score-timewise MusicXML score is not read, only score-partwise"},
+        {"another document", "<html><body/></html>",
+         "not a MusicXML score (its first element is <html>)"},
+        {"no element", declaration, "XML error: No document element found at line 2, column 1"},
+        {"binary", std::string("\x01\x02\x03", 3), "XML error:"},
+        {"a cut archive", mxl.substr(0, mxl.size() / 2),
+         "compressed MusicXML: the archive is cut short"},
+        {"no container", test::make_zip({{"score.xml", body}}), "without META-INF/container.xml"},
+        {"a container naming nothing",
+         test::make_zip({{"META-INF/container.xml", "<container><rootfiles/></container>"}}),
+         "names no MusicXML root file"},
+        {"a root file missing", test::make_zip({{"META-INF/container.xml", container_for}}),
+         "the root file s.xml that META-INF/container.xml names is not in the archive"},
+        {"a container that does not parse",
+         test::make_zip({{"META-INF/container.xml", "<container>\n<rootfiles></container>"}}),
+         "META-INF/container.xml: XML error: Start-end tags mismatch at line 2, column 14 (byte "
+         "offset 25)"},
+        {"a root file of bad CRC",
+         test::make_zip({{"META-INF/container.xml", container_for}, {"s.xml", body, true, 7u}}),
+         "compressed MusicXML: s.xml is damaged (its CRC-32 does not match)"},
+        {"a timewise root file",
+         test::make_zip(
+             {{"META-INF/container.xml", container_for}, {"s.xml", "<score-timewise/>"}}),
+         "s.xml: a score-timewise MusicXML score is not read"},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const read_result r = read(c.bytes);
+        EXPECT_EQ(r.status, read_status::unreadable);
+        EXPECT_TRUE(r.score.notes.empty());
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    }
+}
+
+TEST(read_score, xml_that_does_not_parse_is_placed_by_line_column_and_offset) {
+    struct place_case {
+        std::string text;
+        std::size_t offset, line, column;
+    };
+    const place_case cases[] = {
+        {"<score-partwise>\n  <part>\n  </prat>\n</score-partwise>", 30, 3, 5},
+        {declaration + "<score-partwise><part-list>", 81, 2, 27},
+        {"<score-partwise>\r\n<part id=P1>", 27, 2, 10},
+        {"\xEF\xBB\xBF<score-partwise></part>", 21, 1, 22},
+    };
+    for (const place_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const read_result r = read(c.text);
+        ASSERT_EQ(r.status, read_status::unreadable);
+        ASSERT_TRUE(r.has_location);
+        EXPECT_EQ(r.location.offset, c.offset);
+        EXPECT_EQ(r.location.line, c.line);
+        EXPECT_EQ(r.location.column, c.column);
+        EXPECT_NE(r.error.find("at line " + std::to_string(c.line) + ", column " +
+                               std::to_string(c.column) + " (byte offset " +
+                               std::to_string(c.offset) + ")"),
+                  std::string::npos)
+            << r.error;
+    }
+}
+
+// Entities declared in a DOCTYPE are neither fetched nor expanded: an external
+// one would read a file, and nested ones would multiply the text.
+TEST(read_score, entities_of_a_doctype_are_not_expanded) {
+    const std::string score =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE score-partwise [\n"
+        "<!ENTITY secret SYSTEM \"file:///etc/passwd\">\n<!ENTITY a \"aaaaaaaaaa\">\n"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n<!ENTITY c "
+        "\"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n]>\n"
+        "<score-partwise><work><work-title>&secret;&c;&amp;&#65;</work-title></work>"
+        "<part-list/></score-partwise>";
+    const read_result r = read(score);
+    ASSERT_EQ(r.status, read_status::read) << r.error;
+    EXPECT_EQ(r.score.title, "&secret;&c;&A");
+}
+
+TEST(read_score, deep_nesting_costs_no_stack) {
+    const std::size_t depth = 200000;
+    std::string deep = "<score-partwise><part-list/><part id=\"P1\"><measure>";
+    for (std::size_t i = 0; i < depth; ++i) deep += "<a>";
+    for (std::size_t i = 0; i < depth; ++i) deep += "</a>";
+    deep += "</measure></part></score-partwise>";
+    EXPECT_EQ(read(deep).status, read_status::warnings);  // part P1 is not in the list
+    EXPECT_EQ(read(deep.substr(0, deep.size() / 2)).status, read_status::unreadable);
+}
+
+// Exported by MuseScore 3 from scores made in it: the plain and the
+// compressed form of one score read alike.
+TEST(read_score, scores_exported_by_musescore) {
+    const std::string plain = test::read_file(VEMRA_MUSICXML_TESTDATA "/exported.musicxml");
+    const std::string compressed = test::read_file(VEMRA_MUSICXML_TESTDATA "/exported.mxl");
+    ASSERT_FALSE(plain.empty());
+    const read_result a = read(plain);
+    const read_result b = read(compressed);
+    ASSERT_EQ(a.status, read_status::read) << a.error;
+    ASSERT_EQ(b.status, read_status::read) << b.error;
+    EXPECT_EQ(a.score.notes.size(), b.score.notes.size());
+    EXPECT_EQ(a.score.measures.size(), b.score.measures.size());
+    EXPECT_EQ(a.score.division, b.score.division);
+}
+
+}  // namespace
+}  // namespace vemra::musicxml
