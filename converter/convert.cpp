@@ -7,7 +7,7 @@
 #include "converter/arguments.hpp"
 #include "converter/fast_loop.hpp"
 #include "converter/repeated_time.hpp"
-#include "converter/row_window.hpp"
+#include "converter/row_page.hpp"
 #include "converter/timeline.hpp"
 #include "io/out_buffer.hpp"
 #include "io/piece_reader.hpp"
@@ -52,7 +52,7 @@ void convert(const settings& s, byte_source& in, out_buffer& out, byte_sink& sin
     select_spelling(row, s.key);
     const std::int32_t row_time = first_row_time(s, row_ticks);
     const auto bar_rows = static_cast<std::uint32_t>(std::abs(int{s.beats_per_bar}));
-    if (loop.fast && row_window::fits(row_ticks, bar_rows, row_time)) {
+    if (loop.fast && row_page::fits(row_ticks, bar_rows, row_time)) {
         fast_event_loop(row, row_ticks, bar_rows, row_time, in, out, sink, loop.level);
         return;
     }

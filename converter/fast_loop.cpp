@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "converter/event_scan.hpp"
-#include "converter/row_window.hpp"
+#include "converter/row_page.hpp"
 #include "io/piece_reader.hpp"
 #include "staff/note_places.hpp"
 
@@ -12,7 +12,7 @@ namespace vemra {
 void fast_event_loop(const staff_row& spelling, std::int16_t row_ticks, std::uint32_t bar_rows,
                      std::int32_t row_time, byte_source& in, out_buffer& out, byte_sink& sink,
                      vector_level level) {
-    row_window rows(out, sink, row_ticks, bar_rows, row_time);
+    row_page rows(out, sink, row_ticks, bar_rows, row_time);
     const note_places notes(spelling);
     piece_reader reader(in);
     // Events go from the scanner to the rows in runs: each side then loops

@@ -1,9 +1,9 @@
-// The fast row writer: rows written in place in a large window of output
+// The fast row writer: rows written in place in a large page of output
 // lines laid out ahead of time, bar rows and blank rows where they fall, and
 // the place in the timeline kept in locals while a run of events is taken.
 //
 // Why it is fast:
-// - The window (the room) holds some 2,000 output lines, already laid out
+// - The page (the room) holds some 2,000 output lines, already laid out
 //   as the bar rows and blank rows that come next. Moving on to the next row
 //   is moving a pointer by one line, or two past a bar row; a note is one
 //   byte stored into the row. Nothing is copied or cleared a row at a time.
@@ -40,19 +40,19 @@
 
 namespace vemra {
 
-class row_window {
+class row_page {
   public:
-    // Whether the window can keep a timeline with these values.
+    // Whether the page can keep a timeline with these values.
     static bool fits(std::int16_t row_ticks, std::uint32_t bar_rows, std::int32_t row_time) {
         return row_ticks > 0 && bar_rows > 0 && row_time >= 0 && row_time % row_ticks == 0;
     }
 
     // Writes rows to `sink`, after what `out` holds, which it flushes. The
     // values must fit. Throws io_failure.
-    row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks, std::uint32_t bar_rows,
-               std::int32_t row_time);
-    row_window(const row_window&) = delete;
-    row_window& operator=(const row_window&) = delete;
+    row_page(out_buffer& out, byte_sink& sink, std::int16_t row_ticks, std::uint32_t bar_rows,
+             std::int32_t row_time);
+    row_page(const row_page&) = delete;
+    row_page& operator=(const row_page&) = delete;
 
     // Each event in turn: the rows before its time are written, and its note
     // is drawn into the row being built. Throws io_failure.
@@ -68,7 +68,7 @@ class row_window {
 
   private:
     // The place in the timeline while take() draws, kept in its locals: the
-    // fields are values, never the window's, so they stay in registers
+    // fields are values, never the page's, so they stay in registers
     // though notes are stored through a char pointer, which could otherwise
     // alias them.
     struct pen {

@@ -1,4 +1,4 @@
-#include "converter/row_window.hpp"
+#include "converter/row_page.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -17,8 +17,8 @@ std::size_t lines_in_room(std::uint32_t bar_rows) {
 
 }  // namespace
 
-row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
-                       std::uint32_t bar_rows, std::int32_t row_time)
+row_page::row_page(out_buffer& out, byte_sink& sink, std::int16_t row_ticks, std::uint32_t bar_rows,
+                   std::int32_t row_time)
     : sink_(sink),
       row_ticks_(row_ticks),
       half_row_(row_ticks / 2),
@@ -37,7 +37,7 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
 
 // Kept a function of its own: inlined into the loop around it, its locals
 // lose their registers to the loop's.
-[[gnu::noinline]] void row_window::take(const event* events, std::size_t count) {
+[[gnu::noinline]] void row_page::take(const event* events, std::size_t count) {
     if (count == 0) return;
     pen p = open_pen();
     // A pointer to the end rather than a count: one register fewer.
@@ -48,7 +48,7 @@ row_window::row_window(out_buffer& out, byte_sink& sink, std::int16_t row_ticks,
     close_pen(p);
 }
 
-row_window::pen row_window::jump(pen p, std::int64_t sum) {
+row_page::pen row_page::jump(pen p, std::int64_t sum) {
     close_pen(p);
     start_rows(static_cast<std::uint64_t>((sum - row_time_) / row_ticks_));
     touched_ = true;
@@ -56,7 +56,7 @@ row_window::pen row_window::jump(pen p, std::int64_t sum) {
 }
 
 // Moves on `count` rows (1 or more) from the row being built, room by room.
-void row_window::start_rows(std::uint64_t count) {
+void row_page::start_rows(std::uint64_t count) {
     row_time_ += static_cast<std::int64_t>(count) * row_ticks_;
     while (count > 0) {
         // The lines that `rows` rows take after the row being built: theirs,
@@ -90,7 +90,7 @@ void row_window::start_rows(std::uint64_t count) {
 
 // Writes out the room through the row being built, and makes the room's
 // first row the next one, of `phase`.
-void row_window::next_room(std::uint32_t phase) {
+void row_page::next_room(std::uint32_t phase) {
     write_to(row_ + line_size);
     if (touched_ || phase != laid_out_for_) lay_out(phase);
     written_ = room_.get();
@@ -101,7 +101,7 @@ void row_window::next_room(std::uint32_t phase) {
 // Lays out the room's lines as blank rows from a row of `phase`, with a bar
 // row before each that opens a bar: one bar's worth of lines, then copies
 // of them, when the room holds a whole number of bars.
-void row_window::lay_out(std::uint32_t phase) {
+void row_page::lay_out(std::uint32_t phase) {
     char* const room = room_.get();
     const std::size_t bar_lines = std::size_t{bar_rows_} + 1;
     const std::size_t first_lines = std::min(bar_lines, room_lines_);
@@ -121,7 +121,7 @@ void row_window::lay_out(std::uint32_t phase) {
     }
 }
 
-void row_window::write_to(char* end) {
+void row_page::write_to(char* end) {
     if (end > written_) {
         if (const int error = sink_.write(written_, static_cast<std::size_t>(end - written_));
             error != 0) {
