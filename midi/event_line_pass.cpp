@@ -2,7 +2,7 @@
 
 #include "midi/event_line_writer.hpp"
 #include "midi/event_lines.hpp"
-#include "midi/note_windows.hpp"
+#include "midi/note_spans.hpp"
 #include "midi/song_scan.hpp"
 #include "smf/event_merge.hpp"
 #include "smf/track_decoder.hpp"
@@ -12,10 +12,10 @@ namespace vemra::midi {
 track_damage write_event_lines(out_buffer& out, std::span<const std::uint8_t> file,
                                const smf_layout& layout, std::span<const std::size_t> tracks,
                                const note_choice& choice, line_counts& counts) {
-    window_walk walk(file, layout, tracks, choice);
+    span_walk walk(file, layout, tracks, choice);
     event_line_writer writer(out);
-    window_notes notes;
-    while (walk.next(notes)) write_window(writer, counts, notes.arrange());
+    span_notes notes;
+    while (walk.next(notes)) write_span(writer, counts, notes.arrange());
     return walk.damage();
 }
 

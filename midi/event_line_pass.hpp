@@ -3,8 +3,8 @@
 //
 // Why a pass of its own: through the merge every event is copied whole three
 // times (decoded, batched, sorted) and handed out one call at a time. Here
-// the tracks are taken window by window (midi/note_windows.hpp), and each
-// window's lines are written straight from its sorted records. The plain
+// the tracks are taken span by span (midi/note_spans.hpp), and each
+// span's lines are written straight from its sorted records. The plain
 // pass, over the merge, is the reference a test holds this one to.
 #pragma once
 

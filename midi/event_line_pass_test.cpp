@@ -1,4 +1,4 @@
-// The windowed pass against the plain one over the merge: the same lines,
+// The pass by spans against the plain one over the merge: the same lines,
 // counts and damage on files of every density, with filters and
 // transposition.
 #include "midi/event_line_pass.hpp"
@@ -41,8 +41,8 @@ TEST(EventLinePass, WritesWhatThePlainPassWrites) {
 }
 
 TEST(EventLinePass, KeepsTimeOrderWhereNotesBunchInOneRunOfTicks) {
-    // Sparse notes first, so the window widens; then one track's notes all
-    // one tick after another's, and a note far enough on that the window's
+    // Sparse notes first, so the span widens; then one track's notes all
+    // one tick after another's, and a note far enough on that the span's
     // notes are counted by runs of two ticks. Each run then holds a
     // thousand notes out of order, more than the insertion sort takes on.
     track_writer early, late, far;
@@ -63,9 +63,9 @@ TEST(EventLinePass, KeepsTimeOrderWhereNotesBunchInOneRunOfTicks) {
               run_pass(midi::write_event_lines_plain, file, tracks, choice));
 }
 
-// A window of one tick cannot narrow, so seventy thousand notes at one tick
-// make a window of more notes than 16-bit counts can place.
-TEST(EventLinePass, KeepsTimeOrderInAWindowOfMoreNotesThan16BitCountsHold) {
+// A span of one tick cannot narrow, so seventy thousand notes at one tick
+// make a span of more notes than 16-bit counts can place.
+TEST(EventLinePass, KeepsTimeOrderInASpanOfMoreNotesThan16BitCountsHold) {
     track_writer first, second;
     first.on(5, 1, 60);
     for (int i = 0; i < 35000; ++i) first.on(0, 1, 61);

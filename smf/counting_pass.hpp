@@ -1,4 +1,4 @@
-// One pass of a stable counting sort, for the windows of events and notes
+// One pass of a stable counting sort, for the spans of events and notes
 // that the passes over a file's tracks put in time order: the items of
 // `from` go to `to` in the order of their digit, those of one digit in the
 // order they came.

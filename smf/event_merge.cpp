@@ -9,11 +9,11 @@ namespace vemra::midi {
 
 namespace {
 
-// A batch of about this many events keeps the window's memory small and
+// A batch of about this many events keeps the span's memory small and
 // the sort's counts in cache.
 constexpr std::size_t most_events = 16384;
 constexpr std::size_t fewest_events = 2048;
-constexpr std::uint64_t widest_window = std::uint64_t{1} << 32;
+constexpr std::uint64_t widest_span = std::uint64_t{1} << 32;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ bool event_merge::refill() {
     }
     if (!any) return false;
     // Ticks add up from 28-bit deltas, so they stay far below the 64-bit limit.
-    const std::uint64_t end = start + window_;
+    const std::uint64_t end = start + span_;
     gathered_.clear();
     for (std::size_t s = 0; s < slots_.size(); ++s) {
         pending_track& slot = slots_[s];
@@ -50,12 +50,12 @@ bool event_merge::refill() {
         }
     }
     sort_gathered(start);
-    if (gathered_.size() > most_events && window_ > 1) window_ /= 2;
-    if (gathered_.size() < fewest_events && window_ < widest_window) window_ *= 2;
+    if (gathered_.size() > most_events && span_ > 1) span_ /= 2;
+    if (gathered_.size() < fewest_events && span_ < widest_span) span_ *= 2;
     return true;
 }
 
-// A stable sort of the window's events by tick: one counting pass where
+// A stable sort of the span's events by tick: one counting pass where
 // the ticks span few values for the events there are, else a radix sort on
 // 11 bits of the tick a pass, from the lowest, as many passes as the span
 // needs.
@@ -63,7 +63,7 @@ void event_merge::sort_gathered(std::uint64_t start) {
     std::uint64_t last = start;
     for (const batched& b : gathered_) last = std::max(last, b.event.tick);
     const std::uint64_t span = last - start + 1;
-    // Grown only, never cleared: filling it anew each window would cost
+    // Grown only, never cleared: filling it anew each span would cost
     // more than the sort.
     if (batch_.size() < gathered_.size()) batch_.resize(gathered_.size());
     batch_size_ = gathered_.size();

@@ -1,11 +1,11 @@
 // Merges the events of several tracks into one stream in time order. Events at the same
 // tick come in track order, then in their order within the track.
 //
-// Why in windows: a merge that picks one event at a time through a heap spends most of
-// its time comparing. Instead the tracks are decoded a window of ticks at a time, all
+// Why in spans: a merge that picks one event at a time through a heap spends most of
+// its time comparing. Instead the tracks are decoded a span of ticks at a time, all
 // of them into one batch, track after track, and the batch is put in time order by a
 // stable counting sort on the tick: track after track and in file order is exactly the
-// order ties keep. The window shrinks where the file is dense and grows where it is
+// order ties keep. The span shrinks where the file is dense and grows where it is
 // sparse, so a batch holds a few thousand events whatever the file; only many events at
 // one tick make it larger. Tests hold it to a plain one-at-a-time merge.
 #pragma once
@@ -53,12 +53,12 @@ class event_merge {
     void sort_gathered(std::uint64_t start);
 
     std::vector<pending_track> slots_;
-    std::vector<batched> gathered_;  // a window's events, track after track
+    std::vector<batched> gathered_;  // a span's events, track after track
     std::vector<batched> batch_;     // the same in time order, in its first batch_size_
     std::size_t batch_size_ = 0;
     std::vector<std::uint32_t> counts_;
     std::size_t at_ = 0;
-    std::uint64_t window_ = 256;  // ticks
+    std::uint64_t span_ = 256;  // ticks
     bool started_ = false;
 };
 

@@ -1,4 +1,4 @@
-// The windowed merge against a plain one that takes one event at a time:
+// The merge by spans against a plain one that takes one event at a time:
 // the earliest pending event, the lower track on a tie.
 #include "smf/event_merge.hpp"
 
@@ -45,7 +45,7 @@ std::vector<merged> plain_merge(const midi_bytes& file, const midi::smf_layout& 
     }
 }
 
-std::vector<merged> windowed_merge(const midi_bytes& file, const midi::smf_layout& layout,
+std::vector<merged> merge_by_spans(const midi_bytes& file, const midi::smf_layout& layout,
                                    const std::vector<std::size_t>& tracks) {
     midi::event_merge merge(file, layout, tracks);
     std::vector<merged> out;
@@ -66,7 +66,7 @@ TEST(EventMerge, TakesEventsInTheOrderOfThePlainMerge) {
         for (std::size_t i = 0; i < layout.tracks.size(); ++i)
             if (round % 3 != 0 || i % 2 == 0) tracks.push_back(i);
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_EQ(windowed_merge(file, layout, tracks), plain_merge(file, layout, tracks));
+        ASSERT_EQ(merge_by_spans(file, layout, tracks), plain_merge(file, layout, tracks));
     }
 }
 
@@ -79,7 +79,7 @@ TEST(EventMerge, ManyEventsAtOneTickKeepTrackThenFileOrder) {
     const midi_bytes file = smf(1, {a, b});
     const midi::smf_layout layout = midi::read_layout(file);
     const std::vector<std::size_t> tracks{0, 1};
-    EXPECT_EQ(windowed_merge(file, layout, tracks), plain_merge(file, layout, tracks));
+    EXPECT_EQ(merge_by_spans(file, layout, tracks), plain_merge(file, layout, tracks));
 }
 
 }  // namespace

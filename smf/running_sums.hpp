@@ -1,6 +1,6 @@
 // Running sums of counts in place, for the counting passes that put a
-// window of notes in time order: each count becomes the sum of the counts
-// before it. A window's counts run to four or more a note, so the sums cost
+// span of notes in time order: each count becomes the sum of the counts
+// before it. A span's counts run to four or more a note, so the sums cost
 // as much as the rest of the pass; on x86-64, SSE2 sums four 32-bit counts
 // or eight 16-bit ones a step (shifted adds within the step, and the total
 // so far added to all), where one at a time each step waits on the one

@@ -1,8 +1,8 @@
-// The notes of a file taken window by window, for the event lines: each
-// chosen track is decoded in turn over a window of ticks, its notes kept as
-// 32-bit records, and a window's records are sorted stably by time, so
+// The notes of a file taken span by span, for the event lines: each
+// chosen track is decoded in turn over a span of ticks, its notes kept as
+// 32-bit records, and a span's records are sorted stably by time, so
 // that its lines come out in time order (ties in track order, then file
-// order) straight from them. The window narrows where the file is dense
+// order) straight from them. The span narrows where the file is dense
 // and widens where it is sparse.
 #pragma once
 
@@ -24,15 +24,15 @@
 
 namespace vemra::midi {
 
-// Windows of one to four thousand notes keep the counts and records in
+// Spans of one to four thousand notes keep the counts and records in
 // cache, and hold the offsets of a file as dense as a note every 4 ticks
 // within one counting pass.
 constexpr std::size_t most_notes = 4096;
 constexpr std::size_t fewest_notes = 1024;
-// Window widths stay below this, so a note's offset in its window and its
+// Span widths stay below this, so a note's offset in its span and its
 // number fit one 32-bit record, and the counts stay a small multiple of the
 // notes.
-constexpr std::uint64_t widest_window = std::uint64_t{1} << 20;
+constexpr std::uint64_t widest_span = std::uint64_t{1} << 20;
 
 // What a note-on becomes: its number (0 to 127), or one of these.
 constexpr std::uint8_t left_out = drawn_notes::left_out;
@@ -47,33 +47,33 @@ struct track_state {
     std::uint64_t next_tick = 0;  // of the next event, where live
 };
 
-// A window's records in time order, as arranged for writing.
-struct arranged_window {
+// A span's records in time order, as arranged for writing.
+struct arranged_span {
     const std::uint32_t* records;
     std::size_t size;
     std::uint64_t start;
-    bool past;  // whether the window reaches past vemra's time range
+    bool past;  // whether the span reaches past vemra's time range
 };
 
-// A window among others piled one after another.
-struct piled_window {
-    std::size_t first;    // where its records begin in the pile
-    std::size_t size;     // how many there are
-    std::uint64_t start;  // the tick its offsets count from
-    std::uint32_t span;   // past its largest offset
+// A span among others piled one after another.
+struct piled_span {
+    std::size_t first;     // where its records begin in the pile
+    std::size_t size;      // how many there are
+    std::uint64_t start;   // the tick its offsets count from
+    std::uint32_t extent;  // past its largest offset
 };
 
-// Writes the lines of a window.
-void write_window(event_line_writer& writer, line_counts& counts, const arranged_window& window);
+// Writes the lines of a span.
+void write_span(event_line_writer& writer, line_counts& counts, const arranged_span& span);
 
-// Sorts the records of windows stably by offset, with counts of its own.
-class window_sort {
+// Sorts the records of spans stably by offset, with counts of its own.
+class span_sort {
   public:
-    // The `size` records at `from`, whose offsets lie below `span`, sorted;
+    // The `size` records at `from`, whose offsets lie below `extent`, sorted;
     // they end at `from` or at `to` (room for as many), which is returned.
     std::uint32_t* arrange(std::uint32_t* from, std::uint32_t* to, std::size_t size,
-                           std::uint32_t span);
-    // Room for the counts of windows of up to `notes` notes, made now.
+                           std::uint32_t extent);
+    // Room for the counts of spans of up to `notes` notes, made now.
     void reserve(std::size_t notes) { count16_.reserve(8 * notes + 256); }
 
   private:
@@ -89,7 +89,7 @@ class window_sort {
         const std::uint32_t mask = values > digit_values ? ~0u : digit_values - 1;
         const auto digit = [=](std::uint32_t r) { return (r >> shift) & mask; };
         // Counts of 16 bits where every position fits them: the counts of a
-        // window of a few thousand notes, up to eight a note, then stay in
+        // span of a few thousand notes, up to eight a note, then stay in
         // the first-level cache with its records.
         if (size < 65536) {
             counting_pass(from, to, size, values, digit, count16_);
@@ -99,51 +99,51 @@ class window_sort {
     }
 
     std::vector<std::uint32_t> count_;
-    std::vector<std::uint16_t> count16_;  // where the window holds fewer than 65,536 notes
+    std::vector<std::uint16_t> count16_;  // where the span holds fewer than 65,536 notes
 };
 
-// The notes of one window, as records of the offset from the window's start
+// The notes of one span, as records of the offset from the span's start
 // (high 24 bits) and the number (low 8: left_out and moved_out are kept, and
 // passed over when the lines are written), in track order and then in file
 // order.
-class window_notes {
+class span_notes {
   public:
-    // Where `piles`, each window's records are kept after the last one's,
+    // Where `piles`, each span's records are kept after the last one's,
     // until the pile is started again.
-    window_notes() = default;
-    explicit window_notes(bool piles) : piles_(piles) {}
-    window_notes(const window_notes&) = delete;
-    window_notes& operator=(const window_notes&) = delete;
+    span_notes() = default;
+    explicit span_notes(bool piles) : piles_(piles) {}
+    span_notes(const span_notes&) = delete;
+    span_notes& operator=(const span_notes&) = delete;
 
     void start(std::uint64_t start) {
         start_ = start;
         first_ = piles_ ? size_ : 0;
         size_ = first_;
-        span_ = 0;
+        extent_ = 0;
     }
     // Takes the notes of `state` before `end`, and finds its next event.
     void gather(track_state& state, std::uint64_t end) {
         const std::size_t before = size_;
         take_notes(state, end);
         // A track's notes come in time order, so its last is its latest.
-        if (size_ > before) span_ = std::max(span_, (data_[size_ - 1] >> 8) + 1);
+        if (size_ > before) extent_ = std::max(extent_, (data_[size_ - 1] >> 8) + 1);
     }
-    // The window's records sorted stably by time. They stay until the next
+    // The span's records sorted stably by time. They stay until the next
     // start.
-    arranged_window arrange();
+    arranged_span arrange();
     std::size_t size() const { return size_ - first_; }
-    // The window as gathered: its start, where its records begin in the
+    // The span as gathered: its start, where its records begin in the
     // pile, and past its largest offset.
     std::uint64_t start() const { return start_; }
     std::size_t first() const { return first_; }
-    std::uint32_t span() const { return span_; }
+    std::uint32_t extent() const { return extent_; }
 
-    // Adds `count` records of offsets below `span` from this window's start.
-    void add(const std::uint32_t* records, std::size_t count, std::uint32_t span) {
+    // Adds `count` records of offsets below `extent` from this span's start.
+    void add(const std::uint32_t* records, std::size_t count, std::uint32_t extent) {
         while (capacity_ - size_ < count + 1024) grow();
         std::copy(records, records + count, data_ + size_);
         size_ += count;
-        span_ = std::max(span_, span);
+        extent_ = std::max(extent_, extent);
     }
 
     // Starts the pile again, empty, at `room` (`capacity` records), which
@@ -208,38 +208,38 @@ class window_notes {
 
     bool piles_ = false;
     std::uint64_t start_ = 0;
-    std::size_t first_ = 0;   // where the window's records begin
-    std::size_t size_ = 0;    // where they end
-    std::uint32_t span_ = 0;  // past the largest offset
+    std::size_t first_ = 0;     // where the span's records begin
+    std::size_t size_ = 0;      // where they end
+    std::uint32_t extent_ = 0;  // past the largest offset
     // The records: in records_, or in room given by pile_into.
     std::uint32_t* data_ = nullptr;
     std::size_t capacity_ = 0;
     std::vector<std::uint32_t> records_;
     std::vector<std::uint32_t> other_;  // the sort's second buffer
-    window_sort sort_;
+    span_sort sort_;
 };
 
-// The tracks, decoded a window at a time.
-class window_walk {
+// The tracks, decoded a span at a time.
+class span_walk {
   public:
-    window_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
-                std::span<const std::size_t> tracks, const note_choice& choice);
-    window_walk(const window_walk&) = delete;
-    window_walk& operator=(const window_walk&) = delete;
+    span_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
+              std::span<const std::size_t> tracks, const note_choice& choice);
+    span_walk(const span_walk&) = delete;
+    span_walk& operator=(const span_walk&) = delete;
 
-    // Takes the notes of the next window into `notes`; false once every
+    // Takes the notes of the next span into `notes`; false once every
     // track has ended.
-    bool next(window_notes& notes);
+    bool next(span_notes& notes);
 
-    // The parts of next(), for walks that choose their windows otherwise:
+    // The parts of next(), for walks that choose their spans otherwise:
     // the tick of the earliest event left (no_tick once every track has
-    // ended); the notes before `end` taken into the window `notes` has
-    // started; the width of the next window, and its change after a window
+    // ended); the notes before `end` taken into the span `notes` has
+    // started; the width of the next span, and its change after a span
     // of `notes` notes.
     static constexpr std::uint64_t no_tick = UINT64_MAX;
     std::uint64_t next_tick() const;
-    void take(window_notes& notes, std::uint64_t end);
-    std::uint64_t width() const { return window_; }
+    void take(span_notes& notes, std::uint64_t end);
+    std::uint64_t width() const { return span_; }
     void adapt(std::size_t notes);
 
     // The damage met, by the file's track index, in track order.
@@ -249,7 +249,7 @@ class window_walk {
     std::span<const std::size_t> tracks_;
     drawn_notes_by_track drawn_;
     std::vector<track_state> states_;
-    std::uint64_t window_ = 256;
+    std::uint64_t span_ = 256;
 };
 
 }  // namespace vemra::midi

@@ -1,4 +1,4 @@
-#include "midi/note_windows.hpp"
+#include "midi/note_spans.hpp"
 
 #include <algorithm>
 #include <type_traits>
@@ -63,10 +63,10 @@ void settle_runs(std::uint32_t* records, std::uint32_t* room, std::size_t size) 
 
 }  // namespace
 
-std::uint32_t* window_sort::arrange(std::uint32_t* from, std::uint32_t* to, std::size_t size,
-                                    std::uint32_t span) {
+std::uint32_t* span_sort::arrange(std::uint32_t* from, std::uint32_t* to, std::size_t size,
+                                  std::uint32_t extent) {
     if (size == 0) return from;
-    if (span <= 8 * size + digit_values) {
+    if (extent <= 8 * size + digit_values) {
         // One counting pass, of every offset where there are at most eight
         // a note. Where there are more, the counts are of runs of 2^coarse
         // offsets, four to eight a note, and an insertion sort then puts
@@ -77,30 +77,30 @@ std::uint32_t* window_sort::arrange(std::uint32_t* from, std::uint32_t* to, std:
         // each note is then mispredicted: fewer, larger runs cost more in
         // those than they save in the sum.
         unsigned coarse = 0;
-        while (((span - 1) >> coarse) + 1 > 8 * size + 256) ++coarse;
-        pass(from, to, size, 8 + coarse, ((span - 1) >> coarse) + 1);
+        while (((extent - 1) >> coarse) + 1 > 8 * size + 256) ++coarse;
+        pass(from, to, size, 8 + coarse, ((extent - 1) >> coarse) + 1);
         if (coarse != 0) settle_runs(to, from, size);
         return to;
     }
     if (size < 512) {
-        // Few notes over a wide window: comparing costs less than the
+        // Few notes over a wide span: comparing costs less than the
         // counts' passes.
         merge_sort(from, to, size);
         return from;
     }
-    // Offsets are below 2^20 (the widest window), so two digits hold them.
+    // Offsets are below 2^20 (the widest span), so two digits hold them.
     pass(from, to, size, 8, digit_values);
-    pass(to, from, size, 8 + digit_bits, ((span - 1) >> digit_bits) + 1);
+    pass(to, from, size, 8 + digit_bits, ((extent - 1) >> digit_bits) + 1);
     return from;
 }
 
-arranged_window window_notes::arrange() {
+arranged_span span_notes::arrange() {
     if (other_.size() < capacity_) other_.resize(capacity_);
-    return {sort_.arrange(data_ + first_, other_.data() + first_, size(), span_), size(), start_,
-            start_ + span_ > last_tick};
+    return {sort_.arrange(data_ + first_, other_.data() + first_, size(), extent_), size(), start_,
+            start_ + extent_ > last_tick};
 }
 
-void window_notes::grow() {
+void span_notes::grow() {
     const std::size_t capacity = 2 * capacity_ + 4096;
     if (data_ == records_.data()) {
         records_.resize(capacity);
@@ -113,11 +113,11 @@ void window_notes::grow() {
     capacity_ = records_.size();
 }
 
-void write_window(event_line_writer& writer, line_counts& counts, const arranged_window& window) {
-    const std::uint32_t* const sorted = window.records;
-    const std::uint64_t start = window.start;
+void write_span(event_line_writer& writer, line_counts& counts, const arranged_span& span) {
+    const std::uint32_t* const sorted = span.records;
+    const std::uint64_t start = span.start;
     const auto lines = [&](auto past) {
-        writer.write_lines(window.size, [&](std::size_t i, std::uint64_t& tick, unsigned& note) {
+        writer.write_lines(span.size, [&](std::size_t i, std::uint64_t& tick, unsigned& note) {
             note = sorted[i] & 0xFFu;
             tick = start + (sorted[i] >> 8);
             if (note >= left_out) {
@@ -128,20 +128,20 @@ void write_window(event_line_writer& writer, line_counts& counts, const arranged
             return true;
         });
     };
-    // Only a window that reaches past vemra's time range needs each tick
+    // Only a span that reaches past vemra's time range needs each tick
     // looked at.
-    if (window.past) {
+    if (span.past) {
         lines(std::true_type{});
     } else {
         lines(std::false_type{});
     }
 }
 
-window_walk::window_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
-                         std::span<const std::size_t> tracks, const note_choice& choice)
+span_walk::span_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
+                     std::span<const std::size_t> tracks, const note_choice& choice)
     : tracks_(tracks), drawn_(choice, tracks) {
     states_.reserve(tracks.size());
-    window_notes first;
+    span_notes first;
     first.start(0);
     for (const std::size_t track : tracks) {
         states_.push_back({track_decoder(file, layout.tracks[track]), &drawn_[states_.size()], {}});
@@ -149,33 +149,33 @@ window_walk::window_walk(std::span<const std::uint8_t> file, const smf_layout& l
     }
 }
 
-std::uint64_t window_walk::next_tick() const {
+std::uint64_t span_walk::next_tick() const {
     std::uint64_t tick = no_tick;
     for (const track_state& state : states_)
         if (state.live) tick = std::min(tick, state.next_tick);
     return tick;
 }
 
-void window_walk::take(window_notes& notes, std::uint64_t end) {
+void span_walk::take(span_notes& notes, std::uint64_t end) {
     for (track_state& state : states_) notes.gather(state, end);
 }
 
-void window_walk::adapt(std::size_t notes) {
-    if (notes > most_notes && window_ > 1) window_ /= 2;
-    if (notes < fewest_notes && window_ < widest_window) window_ *= 2;
+void span_walk::adapt(std::size_t notes) {
+    if (notes > most_notes && span_ > 1) span_ /= 2;
+    if (notes < fewest_notes && span_ < widest_span) span_ *= 2;
 }
 
-bool window_walk::next(window_notes& notes) {
+bool span_walk::next(span_notes& notes) {
     const std::uint64_t start = next_tick();
     if (start == no_tick) return false;
     // Ticks add up from 28-bit deltas, so they stay far below the 64-bit limit.
     notes.start(start);
-    take(notes, start + window_);
+    take(notes, start + span_);
     adapt(notes.size());
     return true;
 }
 
-track_damage window_walk::damage() const {
+track_damage span_walk::damage() const {
     track_damage damage;
     for (std::size_t s = 0; s < states_.size(); ++s)
         if (states_[s].decoder.damage())
