@@ -61,7 +61,7 @@ _vemra_midi() {
         [[ $word == --score ]] && score=1
     done
     if [[ $cur == -* ]]; then
-        local options='--track --channel --no-drums --transpose --score --options --drums --held
+        local options='--track --channel --no-drums --transpose --score --options --list --drums --held
             --help --version --'
         [[ $score ]] && options+=' -T -B -D -K -L -C'
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

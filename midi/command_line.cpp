@@ -23,6 +23,7 @@ const std::string_view help_text =
     "                  outside 0 to 127 are dropped\n"
     "  --score         draw the score of the file, as vemra does, in one step\n"
     "  --options       print the vemra options that --score starts from\n"
+    "  --list          list the tracks (channels, instruments, notes) and the song\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -155,6 +156,8 @@ command_line parse_command_line(std::span<const std::string> args) {
             o.print_options = true;
         } else if (name == "--score") {
             o.score = true;
+        } else if (name == "--list") {
+            o.list = true;
         } else if (name == "--drums") {
             o.drums = true;
         } else if (name == "--held") {
@@ -168,6 +171,13 @@ command_line parse_command_line(std::span<const std::string> args) {
         }
     }
     if (o.score && o.print_options) return fail("--score and --options cannot go together");
+    if (o.list && (o.score || o.print_options))
+        return fail(std::string("--list and ") + (o.score ? "--score" : "--options") +
+                    " cannot go together");
+    if (o.list && (!o.tracks.empty() || o.some_channels || o.no_drums || o.transpose != 0))
+        return fail(
+            "--list lists every track and channel: it takes no --track, --channel, "
+            "--no-drums or --transpose");
     if (o.score && o.drums && o.no_drums) return fail("--drums and --no-drums cannot go together");
     if (!o.score) {
         if (o.held) return fail("--held draws the score: it needs --score");

@@ -21,6 +21,7 @@ struct command_line {
     int transpose = 0;
     bool print_options = false;
     bool score = false;
+    bool list = false;   // --list: the table of the tracks
     bool drums = false;  // --score: draw channel 10 too
     bool held = false;   // --score: show held notes
     score_overrides overrides;

@@ -14,6 +14,7 @@
 #include "midi/note_choice.hpp"
 #include "midi/score_drawing.hpp"
 #include "midi/song_scan.hpp"
+#include "midi/track_list.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "plan/score_setup.hpp"
@@ -200,6 +201,11 @@ int session::run(std::span<const std::string> args) {
         layout = read_layout(file);
     } catch (const unreadable_file& unreadable) {
         throw stop{name_ + ": " + describe(unreadable.why), exit_failed};
+    }
+    if (o.list) {
+        const track_listing listing = list_tracks(file, layout, karaoke_name(o.file));
+        out_.put(listing.text.data(), listing.text.size());
+        return report_damage(layout, listing.damage);
     }
 
     std::vector<std::size_t> tracks;

@@ -75,6 +75,7 @@ bool track_decoder::read_next(track_event& event) {
                                 std::to_string(r.remaining()) + " bytes left)",
                             status_at);
             if (status != 0xFF) continue;  // sysex: the running status is kept
+            if (side_ != nullptr) record_meta(type, data, length);
             if (type == 0x2F) {
                 done_ = true;
                 if (!past_end_) look_past_end();
@@ -117,9 +118,23 @@ bool track_decoder::read_next(track_event& event) {
                             " where a data byte belongs in a channel message",
                         (d1 & 0x80) ? r.offset() - count : r.offset() - 1);
         }
+        if (kind == 0xC0 && side_ != nullptr)
+            side_->programs.push_back({tick_, static_cast<std::uint8_t>(status & 0x0Fu), d1});
         if (yield_channel(event, tick_, status, d1, d2)) return true;
     }
     return false;
+}
+
+void track_decoder::record_meta(std::uint8_t type, const std::uint8_t* data, std::uint32_t length) {
+    if (type == 0x51 && length >= 3) {
+        const std::uint32_t microseconds =
+            std::uint32_t{data[0]} << 16 | std::uint32_t{data[1]} << 8 | std::uint32_t{data[2]};
+        if (microseconds > 0) side_->tempos.push_back({tick_, microseconds});
+    } else if (type == 0x03 && !side_->named) {
+        side_->named = true;
+        side_->name_at = static_cast<std::size_t>(data - file_.data());
+        side_->name_size = length;
+    }
 }
 
 // Bytes after the end-of-track event, within the chunk, are mostly padding and

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "smf/byte_reader.hpp"
 #include "smf/common_event.hpp"
@@ -40,6 +41,27 @@ enum extra_events : unsigned {
     texts = 2,      // lyric (meta 0x05) and text (meta 0x01) events
 };
 
+// Events a listing of the tracks needs beyond those yielded, recorded as the
+// decoder passes them, in track order, when it is given a record.
+struct side_events {
+    struct program_change {
+        std::uint64_t tick = 0;
+        std::uint8_t channel = 0;  // 0 to 15
+        std::uint8_t program = 0;  // 0 to 127
+    };
+    struct tempo_change {
+        std::uint64_t tick = 0;
+        std::uint32_t microseconds = 0;  // a quarter note's length
+    };
+    std::vector<program_change> programs;
+    std::vector<tempo_change> tempos;
+    // The first sequence or track name (meta event 0x03): file[name_at,
+    // name_at + name_size).
+    bool named = false;
+    std::size_t name_at = 0;
+    std::uint32_t name_size = 0;
+};
+
 // How events are read: with the fast path for the common ones, or all by
 // the plain decoder (for the test that holds one to the other).
 enum class decoding { quick, plain };
@@ -62,6 +84,13 @@ class track_decoder {
     }
 
     const std::optional<problem>& damage() const { return damage_; }
+
+    // Program changes, tempos and the name are recorded into `into` from here
+    // on (they are read by the plain decoder, so the fast path is unchanged).
+    void record_side_events(side_events& into) { side_ = &into; }
+    // The tick of the last event read: once the track has ended cleanly, that
+    // of its end-of-track event.
+    std::uint64_t tick() const { return tick_; }
 
     // For a decoder that hands out no note-offs: reads the run of common
     // events that lie before tick `end` (channel messages of two data bytes,
@@ -92,6 +121,7 @@ class track_decoder {
     }
     bool read_next(track_event& event);
     bool fail(std::string what, std::size_t offset);
+    void record_meta(std::uint8_t type, const std::uint8_t* data, std::uint32_t length);
     void look_past_end();
 
     std::span<const std::uint8_t> file_;
@@ -105,6 +135,7 @@ class track_decoder {
     bool cut_;
     bool done_ = false;
     std::optional<problem> damage_;
+    side_events* side_ = nullptr;
 };
 
 // Reads a run of common events in place (smf/common_event.hpp) up to the
