@@ -110,6 +110,10 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
                 if (const auto key = sounding_key(k.fifths, chromatic))
                     song.keys.push_back({k.tick, *key});
     }
+    // Where no key is written, none is guessed: the score has no sharps or
+    // flats there.
+    if (song.keys.empty() || song.keys.front().tick > 0)
+        song.keys.insert(song.keys.begin(), {0, 0});
     // The words: the verse of the first chosen part that sings it.
     std::optional<std::size_t> singer;
     for (const musicxml::lyric& l : score.lyrics)
