@@ -12,9 +12,9 @@ namespace vemra::midi {
 const std::string_view help_text =
     "Usage: vemra-midi [OPTION]... [FILE]\n"
     "Print the notes of a Standard MIDI File (format 0, 1 or 2, or RIFF RMID), or\n"
-    "of a MusicXML score (plain or compressed), as\n"
-    "vemra's event lines, one 'TICK NOTE' per note-on, in time order; or with\n"
-    "--score, draw its score as vemra does.\n"
+    "of a MusicXML score (plain or compressed), as vemra's event lines, one\n"
+    "'TICK NOTE' per note-on, in time order; or with --score, draw its score as\n"
+    "vemra does.\n"
     "With no FILE, or when FILE is -, read standard input.\n"
     "\n"
     "  --track N       only track N (numbered from 1 in file order); repeatable\n"
