@@ -21,14 +21,14 @@ _vemra() {
 }
 
 # Folders, and the files named like MIDI files (.mid, .midi, .kar, .rmi, in
-# any case).
+# any case) or MusicXML scores (.musicxml, .mxl, .xml).
 _vemra_midi_files() {
     local name lower
     COMPREPLY=()
     while IFS= read -r name; do
         lower=${name,,}
         if [[ -d $name || $lower == *.mid || $lower == *.midi || $lower == *.kar ||
-            $lower == *.rmi ]]; then
+            $lower == *.rmi || $lower == *.musicxml || $lower == *.mxl || $lower == *.xml ]]; then
             COMPREPLY+=("$name")
         fi
     done < <(compgen -f -- "$1")
@@ -40,7 +40,7 @@ _vemra_midi() {
     local i word
     COMPREPLY=()
     case $prev in
-    --track | --transpose) return ;;  # a number
+    --track | --transpose | --part) return ;;  # a number (or a part's name)
     --channel)
         mapfile -t COMPREPLY < <(compgen -W '{1..16}' -- "$cur")
         return
@@ -61,7 +61,7 @@ _vemra_midi() {
         [[ $word == --score ]] && score=1
     done
     if [[ $cur == -* ]]; then
-        local options='--track --channel --no-drums --transpose --score --options --list --drums --held
+        local options='--track --part --channel --no-drums --transpose --score --options --list --drums --held
             --help --version --'
         [[ $score ]] && options+=' -T -B -D -K -L -C'
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

@@ -11,12 +11,15 @@ namespace vemra::midi {
 
 const std::string_view help_text =
     "Usage: vemra-midi [OPTION]... [FILE]\n"
-    "Print the notes of a Standard MIDI File (format 0, 1 or 2, or RIFF RMID) as\n"
-    "vemra's event lines, one 'TICK NOTE' per note-on, in time order; or with\n"
-    "--score, draw its score as vemra does.\n"
+    "Print the notes of a Standard MIDI File (format 0, 1 or 2, or RIFF RMID), or\n"
+    "of a MusicXML score (plain or compressed), as vemra's event lines, one\n"
+    "'TICK NOTE' per note-on, in time order; or with --score, draw its score as\n"
+    "vemra does.\n"
     "With no FILE, or when FILE is -, read standard input.\n"
     "\n"
     "  --track N       only track N (numbered from 1 in file order); repeatable\n"
+    "  --part P        a MusicXML score's part P, by number from 1 or by name;\n"
+    "                  repeatable (--track N is part N there)\n"
     "  --channel N     only channel N (1 to 16); repeatable\n"
     "  --no-drums      leave out channel 10\n"
     "  --transpose N   add N semitones to every note not on channel 10; notes moved\n"
@@ -123,7 +126,8 @@ command_line parse_command_line(std::span<const std::string> args) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        const bool takes_value = name == "--track" || name == "--channel" || name == "--transpose";
+        const bool takes_value =
+            name == "--track" || name == "--channel" || name == "--transpose" || name == "--part";
         if (!takes_value && inline_value) return fail("option '" + name + "' takes no value");
         std::string value;
         if (takes_value) {
@@ -150,6 +154,9 @@ command_line parse_command_line(std::span<const std::string> args) {
                 return fail("--transpose needs a number of semitones from -127 to 127, not '" +
                             value + "'");
             o.transpose = static_cast<int>(n);
+        } else if (name == "--part") {
+            if (value.empty()) return fail("--part needs a part number or name");
+            o.parts.push_back(value);
         } else if (name == "--no-drums") {
             o.no_drums = true;
         } else if (name == "--options") {

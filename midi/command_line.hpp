@@ -15,6 +15,7 @@ namespace vemra::midi {
 
 struct command_line {
     std::vector<unsigned> tracks;     // numbered from 1, sorted, no repeats; empty: all
+    std::vector<std::string> parts;   // --part: a MusicXML score's parts by number or name
     std::array<bool, 16> channels{};  // by channel index 0 to 15
     bool some_channels = false;       // false: every channel
     bool no_drums = false;

@@ -11,12 +11,14 @@
 #include "midi/command_line.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/kept_notes.hpp"
+#include "midi/musicxml_mode.hpp"
 #include "midi/note_choice.hpp"
 #include "midi/score_drawing.hpp"
 #include "midi/song_scan.hpp"
 #include "midi/track_list.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
+#include "musicxml/read_score.hpp"
 #include "plan/score_setup.hpp"
 #include "smf/event_merge.hpp"
 #include "smf/smf_layout.hpp"
@@ -195,6 +197,7 @@ int session::run(std::span<const std::string> args) {
     name_ = o.file == "-" ? "standard input" : o.file;
     const byte_block bytes = load(o.file);
     const std::span<const std::uint8_t> file = bytes.bytes();
+    if (musicxml::looks_like_musicxml(file)) return run_musicxml(file, o, name_, out_, err_);
 
     smf_layout layout;
     try {
@@ -208,6 +211,11 @@ int session::run(std::span<const std::string> args) {
         return report_damage(layout, listing.damage);
     }
 
+    if (!o.parts.empty())
+        throw stop{name_ +
+                       ": --part chooses the parts of a MusicXML score; choose the tracks "
+                       "of a MIDI file with --track",
+                   exit_failed};
     std::vector<std::size_t> tracks;
     for (unsigned t : o.tracks) {
         if (t > layout.tracks.size())

@@ -1,0 +1,21 @@
+// vemra-midi on a MusicXML score: the event lines, --options and --score, with
+// the parts chosen by --part (or --track, which counts parts here).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "io/byte_stream.hpp"
+#include "io/out_buffer.hpp"
+#include "midi/command_line.hpp"
+
+namespace vemra::midi {
+
+// Runs the mode that `o` asks for on the score in `file`, named `name` in
+// messages, which go to `err` as vemra-midi's do. Returns the exit status;
+// throws io_failure where the output cannot be written.
+int run_musicxml(std::span<const std::uint8_t> file, const command_line& o, const std::string& name,
+                 out_buffer& out, byte_sink& err);
+
+}  // namespace vemra::midi

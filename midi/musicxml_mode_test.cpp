@@ -1,0 +1,264 @@
+// vemra-midi on MusicXML scores made by hand, run in-process: the onsets of
+// the event lines, the parts chosen, the options that --options prints, the
+// bars, keys and words of --score, the messages and statuses; and a score
+// exported by MuseScore drawn as its MIDI file is.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/in_process.hpp"
+#include "testing/score_lines.hpp"
+
+namespace vemra::test {
+namespace {
+
+// A pitched note: "C4", "F#5", "Bb3"; its duration in divisions; more children.
+std::string n(const std::string& pitch, int duration, const std::string& more = "",
+              const std::string& before = "") {
+    std::string alter;
+    if (pitch.size() == 3) alter = pitch[1] == '#' ? "<alter>1</alter>" : "<alter>-1</alter>";
+    return "<note>" + before + "<pitch><step>" + pitch.substr(0, 1) + "</step>" + alter +
+           "<octave>" + pitch.substr(pitch.size() - 1) + "</octave></pitch><duration>" +
+           std::to_string(duration) + "</duration>" + more + "</note>";
+}
+std::string attributes(int divisions, const std::string& time, const std::string& more = "") {
+    std::string t;
+    if (!time.empty()) {
+        const auto slash = time.find('/');
+        t = "<time><beats>" + time.substr(0, slash) + "</beats><beat-type>" +
+            time.substr(slash + 1) + "</beat-type></time>";
+    }
+    return "<attributes><divisions>" + std::to_string(divisions) + "</divisions>" + more + t +
+           "</attributes>";
+}
+std::string key(int fifths) {
+    return "<key><fifths>" + std::to_string(fifths) + "</fifths></key>";
+}
+std::string measure(const std::string& body, const std::string& number = "1",
+                    bool implicit = false) {
+    return "<measure number=\"" + number + "\"" + (implicit ? " implicit=\"yes\"" : "") + ">" +
+           body + "</measure>";
+}
+
+struct part {
+    std::string name;
+    std::string measures;
+};
+
+std::string score(const std::vector<part>& parts) {
+    std::string list, body;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const std::string id = "P" + std::to_string(p + 1);
+        list += "<score-part id=\"" + id + "\"><part-name>" + parts[p].name +
+                "</part-name></score-part>";
+        body += "<part id=\"" + id + "\">" + parts[p].measures + "</part>";
+    }
+    return "<?xml version=\"1.0\"?>\n<score-partwise version=\"4.0\"><part-list>" + list +
+           "</part-list>" + body + "</score-partwise>\n";
+}
+std::string score(const std::string& measures) {
+    return score({{"Piano", measures}});
+}
+
+outcome run_on(const std::string& xml, std::vector<std::string> args) {
+    args.push_back("song.musicxml");
+    memory_files files;
+    files.files["song.musicxml"] = xml;
+    return run_vemra_midi_on(args, files);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(musicxml_mode, event_lines_are_the_onsets_in_time_order) {
+    // Two voices by backup and forward, a chord, a tie held over the bar, a
+    // grace note at the onset of its note, a cue note left out (its time
+    // passes).
+    const std::string xml = score(
+        measure(attributes(2, "2/4") + n("C4", 2) + n("E4", 2, "", "<chord/>") +
+                n("G4", 2, "<tie type=\"start\"/>") + "<backup><duration>4</duration></backup>" +
+                "<forward><duration>1</duration></forward>" + n("C3", 3)) +
+        measure("<note><grace/><pitch><step>B</step><octave>4</octave></pitch></note>" +
+                    n("G4", 1, "<tie type=\"stop\"/>") + n("A4", 1) +
+                    "<note><cue/><pitch><step>D</step><octave>5</octave></pitch><duration>2"
+                    "</duration></note>" +
+                    n("B4", 2),
+                "2"));
+    const outcome r = run_on(xml, {});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 60\n0 64\n1 48\n2 67\n4 71\n5 69\n8 71\n");
+}
+
+TEST(musicxml_mode, parts_are_chosen_by_number_or_name_and_drums_stand_aside) {
+    const std::string drum =
+        "<note><unpitched><display-step>C</display-step><display-octave>5</display-octave>"
+        "</unpitched><duration>1</duration></note>";
+    const std::string xml =
+        score({{"Flute", measure(attributes(1, "2/4") + n("A4", 1) + n("B4", 1))},
+               {"Snare Drum", measure(attributes(1, "2/4") + drum + drum)},
+               {"Cello", measure(attributes(1, "2/4") + n("C3", 2))}});
+    struct choice_case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const choice_case cases[] = {
+        {{}, "0 69\n0 72\n0 48\n1 71\n1 72\n"},
+        {{"--no-drums"}, "0 69\n0 48\n1 71\n"},
+        {{"--part", "cello"}, "0 48\n"},
+        {{"--part=3", "--part", "P1"}, "0 69\n0 48\n1 71\n"},
+        {{"--track", "1"}, "0 69\n1 71\n"},
+        {{"--part", "Snare Drum"}, "0 72\n1 72\n"},
+    };
+    for (const choice_case& c : cases) {
+        const outcome r = run_on(xml, c.args);
+        EXPECT_EQ(r.status, 0) << c.args.size();
+        EXPECT_EQ(r.out, c.out) << (c.args.empty() ? "" : c.args.back());
+    }
+    // The score leaves the drums out unless --drums, or unless chosen.
+    const std::string flute_and_cello = run_on(xml, {"--score", "--part", "1", "--part", "3"}).out;
+    EXPECT_EQ(run_on(xml, {"--score"}).out, flute_and_cello);
+    EXPECT_NE(run_on(xml, {"--score", "--drums"}).out, flute_and_cello);
+    EXPECT_NE(run_on(xml, {"--score", "--part", "2"}).out, run_on(xml, {"--score", "-B2"}).out);
+
+    const outcome none = run_on(xml, {"--part", "Oboe"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err,
+              "vemra-midi: song.musicxml: there is no part 'Oboe' (the score's parts: 1 'Flute', "
+              "2 'Snare Drum', 3 'Cello')\n");
+    EXPECT_EQ(run_on(xml, {"--part", "4"}).status, 2);
+    const outcome channel = run_on(xml, {"--channel", "1"});
+    EXPECT_EQ(channel.status, 2);
+    EXPECT_NE(channel.err.find("--part"), std::string::npos) << channel.err;
+}
+
+TEST(musicxml_mode, options_come_from_the_notation) {
+    struct options_case {
+        const char* name;
+        std::string measures;
+        const char* options;
+    };
+    const options_case cases[] = {
+        {"quarters in 4/4, one flat", measure(attributes(1, "4/4", key(-1)) + n("F4", 4)),
+         "-T1 -B4 -D4 -K-1\n"},
+        {"eighths in 6/8 at a fine division",
+         measure(attributes(480, "6/8", key(2)) + n("D4", 240) + n("E4", 480) + n("F#4", 720)),
+         "-T480 -B6 -D8 -K2\n"},
+        {"eighth triplets",
+         measure(attributes(3, "2/4") + n("C4", 1) + n("D4", 1) + n("E4", 1) + n("F4", 3)),
+         "-T3 -B6 -D12 -K0\n"},
+        {"half notes on the beats of 3/2 are still quarter rows",
+         measure(attributes(4, "3/2") + n("C4", 8) + n("D4", 8) + n("E4", 8)), "-T4 -B6 -D4 -K0\n"},
+        {"a pickup of an eighth: the grid holds the bar lines",
+         measure(attributes(2, "2/4") + n("G4", 1), "0", true) + measure(n("C5", 4), "1"),
+         "-T2 -B4 -D8 -K0\n"},
+        {"the measure that lasts longest gives -B",
+         measure(attributes(1, "3/4") + n("C4", 3)) +
+             measure(attributes(1, "4/4") + n("C4", 4), "2") + measure(n("C4", 4), "3"),
+         "-T1 -B4 -D4 -K0\n"},
+        {"a B-flat clarinet's written key sounds a tone lower",
+         measure(attributes(1, "4/4",
+                            key(0) + "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic>"
+                                     "</transpose>") +
+                 n("D4", 4)),
+         "-T1 -B4 -D4 -K-2\n"},
+        {"sixty-fourths: no grid holds them, the usual rule chooses",
+         measure(attributes(16, "1/4") + n("C4", 1) + n("D4", 1) + n("E4", 14)),
+         "-T16 -B8 -D32 -K0\n"},
+    };
+    for (const options_case& c : cases) {
+        const outcome r = run_on(score(c.measures), {"--options"});
+        EXPECT_EQ(r.status, 0) << c.name << r.err;
+        EXPECT_EQ(r.out, c.options) << c.name;
+    }
+}
+
+TEST(musicxml_mode, the_score_has_a_bar_a_measure_keys_where_they_change_and_verse_one) {
+    // A pickup of a quarter in 3/4, a bar of 3/4, a bar of 2/4 in a new key.
+    const std::string lyric1 =
+        "<lyric number=\"1\"><syllabic>begin</syllabic><text>Hal</text></lyric>"
+        "<lyric number=\"2\"><text>Two</text></lyric>";
+    const std::string lyric2 =
+        "<lyric number=\"1\"><syllabic>end</syllabic><text>lo</text></lyric>";
+    const std::string xml = score(measure(attributes(1, "3/4") + n("C5", 1, lyric1), "0", true) +
+                                  measure(n("F4", 1, lyric2) + n("Bb4", 2), "1") +
+                                  measure(attributes(1, "2/4", key(-1)) + n("Bb4", 2), "2"));
+    const outcome r = run_on(xml, {"--score"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto with_words = [](std::string row, const char* words) {
+        return row.substr(0, 62) + " " + words + "\r\n";
+    };
+    EXPECT_EQ(r.out, "Key is:0\r\n" + bar + with_words(row_with({{37, 'o'}}), "Hal-") + bar +
+                         with_words(row_with({{33, 'o'}}), "lo") + row_with({{35, '#'}}) + blank +
+                         "Key is:-1\r\n" + bar + row_with({{36, 'o'}}));
+}
+
+TEST(musicxml_mode, what_cannot_be_read_and_what_is_broken) {
+    const outcome bad = run_on("<score-partwise>\n  <part-list>\n</score-partwise>\n", {"--score"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err,
+              "vemra-midi: song.musicxml: XML error: Start-end tags mismatch at line 3, column 3 "
+              "(byte offset 33)\n");
+    const outcome timewise = run_on("<score-timewise><part-list/></score-timewise>", {});
+    EXPECT_EQ(timewise.status, 2);
+    EXPECT_EQ(timewise.err,
+              "vemra-midi: song.musicxml: a score-timewise MusicXML score is not read, only "
+              "score-partwise\n");
+    // A note with neither pitch nor rest: what comes before it, and a warning.
+    const std::string broken =
+        score(measure(attributes(1, "2/4") + n("C4", 1) + "<note><duration>1</duration></note>"));
+    for (const char* mode : {"--score", "--options", "--transpose=0"}) {
+        const outcome r = run_on(broken, {mode});
+        EXPECT_EQ(r.status, 1) << mode;
+        EXPECT_NE(r.out, "") << mode;
+        EXPECT_TRUE(r.err.starts_with("vemra-midi: song.musicxml: warning: ")) << r.err;
+        EXPECT_NE(r.err.find("measure 1"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(run_on(broken, {}).out, "0 60\n");
+    // --part is for scores, --track counts parts there.
+    memory_files files;
+    files.files["song.mid"] = read_file(VEMRA_SAMPLES "/ode.mid");
+    const outcome midi = run_vemra_midi_on({"--part", "1", "song.mid"}, files);
+    EXPECT_EQ(midi.status, 2);
+    EXPECT_NE(midi.err.find("--track"), std::string::npos);
+}
+
+TEST(musicxml_mode, a_score_exported_by_musescore_draws_as_its_midi_file) {
+    memory_files files;
+    files.files["ode.mid"] = read_file(VEMRA_SAMPLES "/ode.mid");
+    files.files["ode.musicxml"] = read_file(VEMRA_MUSICXML_TESTDATA "/exported.musicxml");
+    files.files["ode.mxl"] = read_file(VEMRA_MUSICXML_TESTDATA "/exported.mxl");
+    for (const char* options : {"--score", "--held"}) {
+        std::vector<std::string> args{"--score"};
+        if (std::string(options) == "--held") args.push_back("--held");
+        args.push_back("ode.mid");
+        const outcome midi = run_vemra_midi_on(args, files);
+        ASSERT_EQ(midi.status, 0);
+        for (const char* name : {"ode.musicxml", "ode.mxl"}) {
+            args.back() = name;
+            const outcome xml = run_vemra_midi_on(args, files);
+            EXPECT_EQ(xml.status, 0) << xml.err;
+            EXPECT_EQ(xml.out, midi.out) << name << " " << options;
+        }
+    }
+    // The two commands of the pipeline draw the same score.
+    const outcome events = run_vemra_midi_on({"ode.musicxml"}, files);
+    const outcome options = run_vemra_midi_on({"--options", "ode.musicxml"}, files);
+    std::vector<std::string> args;
+    std::istringstream words(options.out);
+    for (std::string w; words >> w;) args.push_back(w);
+    EXPECT_EQ(run_vemra(args, events.out).out,
+              run_vemra_midi_on({"--score", "ode.mid"}, files).out);
+}
+
+}  // namespace
+}  // namespace vemra::test

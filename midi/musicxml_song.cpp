@@ -1,0 +1,193 @@
+#include "midi/musicxml_song.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+#include <queue>
+#include <string>
+
+#include "midi/song_scan.hpp"
+#include "plan/exact_grid.hpp"
+#include "plan/score_setup.hpp"
+#include "staff/score_writer.hpp"
+
+namespace vemra::midi {
+
+namespace {
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The sounding key of a key signature written in a part that sounds
+// `chromatic` semitones from its notes; vemra's keys go to six sharps or
+// flats, so seven sound as five of the other kind, as enharmonic keys do.
+std::optional<std::int16_t> sounding_key(int fifths, int chromatic) {
+    if (fifths < -7 || fifths > 7) return std::nullopt;
+    int key = fifths + 7 * chromatic;
+    if (key < -6 || key > 6) {
+        key %= 12;
+        if (key < 0) key += 12;
+        if (key > 6) key -= 12;
+    }
+    return static_cast<std::int16_t>(key);
+}
+
+std::string syllable_text(const musicxml::lyric& l) {
+    const bool more =
+        l.syllabic == musicxml::syllabic::begin || l.syllabic == musicxml::syllabic::middle;
+    return l.text + (more ? "-" : " ");
+}
+
+}  // namespace
+
+std::optional<std::size_t> find_part(const musicxml::score_description& score,
+                                     std::string_view which) {
+    if (!which.empty() &&
+        std::all_of(which.begin(), which.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::size_t n = 0;
+        const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), n);
+        if (ec == std::errc() && n >= 1 && n <= score.parts.size()) return n - 1;
+        return std::nullopt;
+    }
+    for (std::size_t p = 0; p < score.parts.size(); ++p)
+        if (same_text(score.parts[p].name, which)) return p;
+    for (std::size_t p = 0; p < score.parts.size(); ++p)
+        if (score.parts[p].id == which) return p;
+    return std::nullopt;
+}
+
+musicxml_song gather_song(const musicxml::score_description& score, const part_choice& choice,
+                          std::uint32_t spacing_division, unsigned verse) {
+    musicxml_song song(spacing_division);
+    song.division = score.division;
+    auto chosen = [&](std::size_t part) {
+        return part < choice.parts.size() && choice.parts[part];
+    };
+    song.onsets.reserve(score.notes.size());
+    for (const musicxml::note& n : score.notes) {
+        if (!chosen(n.part) || n.tied_continuation) continue;
+        if (n.unpitched && !choice.drums) continue;
+        const int number = n.pitch + (n.unpitched ? 0 : choice.transpose);
+        if (number < 0 || number > 127) {
+            ++song.moved_out;
+            continue;
+        }
+        song.onsets.push_back({n.tick, n.tick + n.held, static_cast<std::uint8_t>(number)});
+        song.common = std::gcd(song.common, n.tick);
+        if (n.tick > last_tick) {
+            ++song.past_range;
+            continue;
+        }
+        song.spacing.add(n.tick);
+        ++song.pitches[static_cast<std::size_t>(number) % 12];
+        ++song.notes;
+        song.end = n.tick;
+    }
+    song.measures.reserve(score.measures.size());
+    for (const musicxml::measure& m : score.measures) {
+        song.measures.push_back({m.tick, m.length});
+        song.common = std::gcd(song.common, m.tick);
+    }
+    for (const musicxml::time_signature& t : score.times)
+        if (t.numerator > 0 && t.denominator > 0 && t.denominator <= 128)
+            song.signatures.push_back({t.tick, t.numerator, t.denominator});
+    // The keys of one part: the first chosen pitched part that has any.
+    std::optional<std::size_t> lead;
+    for (const musicxml::key_signature& k : score.keys) {
+        if (!chosen(k.part) || score.parts[k.part].unpitched) continue;
+        if (!lead || k.part < *lead) lead = k.part;
+    }
+    if (lead) {
+        const int chromatic = score.parts[*lead].transpose_chromatic;
+        for (const musicxml::key_signature& k : score.keys)
+            if (k.part == *lead)
+                if (const auto key = sounding_key(k.fifths, chromatic))
+                    song.keys.push_back({k.tick, *key});
+    }
+    // Where no key is written, none is guessed: the score has no sharps or
+    // flats there.
+    if (song.keys.empty() || song.keys.front().tick > 0)
+        song.keys.insert(song.keys.begin(), {0, 0});
+    // The words: the verse of the first chosen part that sings it.
+    std::optional<std::size_t> singer;
+    for (const musicxml::lyric& l : score.lyrics)
+        if (l.verse == verse && chosen(l.part) && (!singer || l.part < *singer)) singer = l.part;
+    for (const musicxml::lyric& l : score.lyrics)
+        if (singer && l.part == *singer && l.verse == verse && l.tick <= last_tick)
+            song.words.push_back({l.tick, syllable_text(l)});
+    return song;
+}
+
+settings choose_song_settings(const musicxml_song& song, const score_overrides& given) {
+    score_overrides with = given;
+    const auto division = static_cast<std::uint32_t>(
+        given.ticks_per_quarter.value_or(static_cast<std::int16_t>(song.division)));
+    if (!with.display_resolution)
+        if (const auto grid = exact_grid(division, song.common))
+            with.display_resolution = static_cast<std::int16_t>(*grid);
+    settings chosen = choose_settings(song, song.division, with);
+    const int row_ticks = 4 * chosen.ticks_per_quarter / chosen.display_resolution;
+    if (!given.beats_per_bar && row_ticks >= 1 && !song.measures.empty())
+        chosen.beats_per_bar = static_cast<std::int16_t>(
+            main_bar_rows(song.measures, static_cast<std::uint32_t>(row_ticks)));
+    return chosen;
+}
+
+score_plan plan_song_score(const musicxml_song& song, const settings& chosen,
+                           const score_overrides& given, bool held) {
+    score_plan plan = plan_score(song, chosen, given, held);
+    if (!given.beats_per_bar && !song.measures.empty()) {
+        plan.bars = measure_bars(song.measures, static_cast<std::uint32_t>(plan.row_ticks));
+        plan.first_row = bar_start(plan.bars, chosen.start_bar);
+    }
+    return plan;
+}
+
+void draw_song(out_buffer& out, const musicxml_song& song, score_plan plan) {
+    const bool held = plan.held;
+    score_writer writer(out, std::move(plan));
+    std::size_t next_word = 0;
+    auto words_until = [&](std::uint64_t tick) {
+        for (; next_word < song.words.size() && song.words[next_word].tick <= tick; ++next_word)
+            writer.words(static_cast<std::int32_t>(song.words[next_word].tick),
+                         song.words[next_word].text);
+    };
+    // With held notes, the ends still to come, the soonest first.
+    using end_of = std::pair<std::uint64_t, std::uint8_t>;
+    std::priority_queue<end_of, std::vector<end_of>, std::greater<>> ends;
+    auto release_until = [&](std::uint64_t tick) {
+        for (; !ends.empty() && ends.top().first <= tick; ends.pop())
+            writer.release(static_cast<std::int32_t>(ends.top().first), ends.top().second);
+    };
+    for (const onset& o : song.onsets) {
+        if (o.tick > last_tick) break;
+        words_until(o.tick);
+        if (held) {
+            release_until(o.tick);
+            ends.push({std::min(o.end, last_tick), o.number});
+        }
+        writer.note(static_cast<std::int32_t>(o.tick), o.number);
+    }
+    words_until(last_tick);
+    release_until(last_tick);
+    writer.finish();
+}
+
+void write_song_events(out_buffer& out, const musicxml_song& song) {
+    for (const onset& o : song.onsets) {
+        char* at = out.reserve(32);
+        char* p = std::to_chars(at, at + 24, o.tick).ptr;
+        *p++ = ' ';
+        p = std::to_chars(p, p + 4, o.number).ptr;
+        *p++ = '\n';
+        out.commit(static_cast<std::size_t>(p - at));
+    }
+}
+
+}  // namespace vemra::midi

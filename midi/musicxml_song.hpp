@@ -1,0 +1,79 @@
+// A MusicXML score turned into what vemra-midi's modes need: the notes to be
+// drawn as numbers in time order, and for the score its measures, keys,
+// signatures and words, from the parts chosen. The description is read
+// exactly: nothing here is guessed but the key of a score that has none.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "io/out_buffer.hpp"
+#include "musicxml/score_description.hpp"
+#include "plan/lyrics.hpp"
+#include "plan/measure_bars.hpp"
+#include "plan/score_overrides.hpp"
+#include "plan/song_summary.hpp"
+#include "staff/score_plan.hpp"
+#include "staff/settings.hpp"
+
+namespace vemra::midi {
+
+// Which notes of a score are drawn, and as which numbers.
+struct part_choice {
+    std::vector<char> parts;  // by part index: chosen (char: no bit picking)
+    bool drums = true;        // unpitched notes are drawn
+    int transpose = 0;        // added to every pitched note
+};
+
+// A note struck: tied continuations are held, not struck, and are no onset.
+struct onset {
+    std::uint64_t tick = 0;
+    std::uint64_t end = 0;  // where the whole tie chain stops sounding
+    std::uint8_t number = 0;
+};
+
+struct musicxml_song : song_summary {
+    explicit musicxml_song(std::uint32_t spacing_division) : song_summary(spacing_division) {}
+
+    std::uint32_t division = 0;  // the score's ticks per quarter note
+    std::vector<onset> onsets;   // in time order, past last_tick too
+    std::vector<measure_span> measures;
+    std::vector<syllable> words;   // the verse chosen, of the first chosen part that has it
+    std::uint64_t common = 0;      // the greatest common divisor of onsets and measure starts
+    std::uint64_t moved_out = 0;   // notes moved outside 0 to 127 by the transposition
+    std::uint64_t past_range = 0;  // onsets past last_tick
+};
+
+// The part that `which` names: its number from 1, its part-name (in any
+// case), or its id; none where no part has it.
+std::optional<std::size_t> find_part(const musicxml::score_description& score,
+                                     std::string_view which);
+
+// The score's notes and marks that `choice` draws. `spacing_division` is the
+// division the grids are tried with where none holds every onset exactly
+// (the score's, or -T); `verse` the lyrics' verse, from 1.
+musicxml_song gather_song(const musicxml::score_description& score, const part_choice& choice,
+                          std::uint32_t spacing_division, unsigned verse);
+
+// vemra's settings: -T the score's division, -D the coarsest grid on which
+// every onset and every measure lies on a row (else plan/grid_choice.hpp's
+// rule), -B the measure length that lasts longest, -K the first key; each as
+// `given` where it is given there. Throws no_score for given options that
+// make no score (only where they are used to draw).
+settings choose_song_settings(const musicxml_song& song, const score_overrides& given);
+
+// How the score is drawn: a bar a measure (unless -B is given), the keys
+// where they change. Throws no_score.
+score_plan plan_song_score(const musicxml_song& song, const settings& chosen,
+                           const score_overrides& given, bool held);
+
+// The score of the onsets, and of the words, as `plan` says.
+void draw_song(out_buffer& out, const musicxml_song& song, score_plan plan);
+
+// "TICK NOTE" for each onset, in time order.
+void write_song_events(out_buffer& out, const musicxml_song& song);
+
+}  // namespace vemra::midi

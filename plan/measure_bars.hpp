@@ -1,0 +1,32 @@
+// Bars as a notated score writes them: one bar a measure, each as long as
+// its measure, whatever the time signatures say (a pickup, a measure cut
+// short, a signature that changes, a senza misura passage).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "staff/bar_plan.hpp"
+
+namespace vemra::midi {
+
+// A measure: where it starts and how many ticks it lasts.
+struct measure_span {
+    std::uint64_t tick = 0;
+    std::uint64_t length = 0;
+};
+
+// The bar lengths over the measures (end to end from tick 0, in order) at
+// rows of `row_ticks`, in row order, the first at row 0. A measure starts at
+// the row its tick falls in (the nearest, a half rounding up, as notes do);
+// one that falls in the same row as the next is no bar of its own. Without
+// measures, bars of 4 rows.
+std::vector<vemra::bar_change> measure_bars(std::span<const measure_span> measures,
+                                            std::uint32_t row_ticks);
+
+// The rows of the bar length that lasts over the most ticks of the measures
+// (of equal stretches the earliest), for a single -B; 4 without measures.
+std::uint32_t main_bar_rows(std::span<const measure_span> measures, std::uint32_t row_ticks);
+
+}  // namespace vemra::midi
