@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "midi/musicxml_list.hpp"
 #include "midi/musicxml_song.hpp"
 #include "midi/song_scan.hpp"
 #include "midi/vemra_midi.hpp"
@@ -96,6 +97,12 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     if (r.status == musicxml::read_status::unreadable) {
         say(r.error);
         return exit_failed;
+    }
+    if (o_.list) {
+        const std::string text = list_parts(r.score);
+        out_.put(text.data(), text.size());
+        const musicxml_song none(r.score.division);
+        return report(r, none, true);
     }
     part_choice choice;
     if (!choose_parts(r.score, choice)) return exit_failed;

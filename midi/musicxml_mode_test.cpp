@@ -140,6 +140,32 @@ TEST(musicxml_mode, parts_are_chosen_by_number_or_name_and_drums_stand_aside) {
     EXPECT_NE(channel.err.find("--part"), std::string::npos) << channel.err;
 }
 
+TEST(musicxml_mode, the_list_names_the_parts_and_what_holds_for_the_score) {
+    const std::string drum =
+        "<note><unpitched><display-step>C</display-step><display-octave>5</display-octave>"
+        "</unpitched><duration>1</duration></note>";
+    const std::string xml = score(
+        {{"Flute\tsolo", measure(attributes(1, "2/4", key(-1)) + n("A4", 1) + n("B4", 1)) +
+                              measure(attributes(1, "3/4") + n("C5", 3), "2")},
+         {"Snare Drum", measure(attributes(1, "2/4") + drum + drum) +
+                            measure(attributes(1, "3/4") + drum, "2")}});
+    const outcome r = run_on(xml, {"--list"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "part\tid\tstaves\tnotes\tlowest\thighest\tname\tinstrument\n"
+              "1\tP1\t1\t3\t69 A4\t72 C5\tFlute?solo\t-\n"
+              "2\tP2\t1\t3\t72 C5\t72 C5\tSnare Drum\tpercussion\n"
+              "\n"
+              "format\tmusicxml\n"
+              "division\t1\n"
+              "parts\t2\n"
+              "meters\t2/4 (bar 1), 3/4 (bar 2)\n"
+              "keys\t-1 F major (bar 1)\n"
+              "tempos\t-\n"
+              "bars\t2\n"
+              "lyrics\tno\n");
+}
+
 TEST(musicxml_mode, options_come_from_the_notation) {
     struct options_case {
         const char* name;
