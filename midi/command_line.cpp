@@ -26,6 +26,9 @@ const std::string_view help_text =
     "                  outside 0 to 127 are dropped\n"
     "  --score         draw the score of the file, as vemra does, in one step\n"
     "  --options       print the vemra options that --score starts from\n"
+    "  --textconv      the score as git's text conversion: LF line ends, no\n"
+    "                  trailing blanks, each note off its row's tick marked with its\n"
+    "                  tick, and what is wrong with the file in the text; status 0\n"
     "  --list          list the tracks (channels, instruments, notes) and the song\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
@@ -165,6 +168,8 @@ command_line parse_command_line(std::span<const std::string> args) {
             o.score = true;
         } else if (name == "--list") {
             o.list = true;
+        } else if (name == "--textconv") {
+            o.textconv = true;
         } else if (name == "--drums") {
             o.drums = true;
         } else if (name == "--held") {
@@ -177,6 +182,11 @@ command_line parse_command_line(std::span<const std::string> args) {
             return fail("unknown option '" + arg + "'");
         }
     }
+    if (o.textconv && (o.print_options || o.list))
+        return fail(std::string("--textconv and ") + (o.list ? "--list" : "--options") +
+                    " cannot go together");
+    // The text a diff shows is the score.
+    if (o.textconv) o.score = true;
     if (o.score && o.print_options) return fail("--score and --options cannot go together");
     if (o.list && (o.score || o.print_options))
         return fail(std::string("--list and ") + (o.score ? "--score" : "--options") +

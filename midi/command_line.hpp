@@ -22,9 +22,10 @@ struct command_line {
     int transpose = 0;
     bool print_options = false;
     bool score = false;
-    bool list = false;   // --list: the table of the tracks
-    bool drums = false;  // --score: draw channel 10 too
-    bool held = false;   // --score: show held notes
+    bool list = false;      // --list: the table of the tracks
+    bool textconv = false;  // --textconv: the score for git, which reads it as text
+    bool drums = false;     // --score: draw channel 10 too
+    bool held = false;      // --score: show held notes
     score_overrides overrides;
     bool help = false;
     bool version = false;

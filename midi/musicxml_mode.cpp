@@ -23,7 +23,8 @@ class xml_run {
 
   private:
     void say(const std::string& message) {
-        const std::string line = "vemra-midi: " + name_ + ": " + message + "\n";
+        const std::string line =
+            "vemra-midi: " + (name_.empty() ? "" : name_ + ": ") + message + "\n";
         err_.write(line.data(), line.size());
     }
     void warn(const std::string& message) { say("warning: " + message); }

@@ -1,12 +1,15 @@
 #include "midi/vemra_midi.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
 
 #include "io/out_buffer.hpp"
+#include "io/tidy_lines.hpp"
 #include "io/whole_input.hpp"
 #include "midi/command_line.hpp"
 #include "midi/event_line_pass.hpp"
@@ -44,9 +47,11 @@ struct stop {
 
 class session {
   public:
-    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err,
+    // What is wrong with the file goes to `report`: standard error, or the
+    // output for --textconv.
+    session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err, byte_sink& report,
             const pass_choice& passes)
-        : files_(files), in_(in), out_(out), err_(err), passes_(passes) {}
+        : files_(files), in_(in), out_(out), err_(err), report_(report), passes_(passes) {}
 
     int run(std::span<const std::string> args);
     void say(std::string_view message) {
@@ -55,7 +60,17 @@ class session {
     }
 
   private:
-    void warn(const std::string& what) { say(name_ + ": warning: " + what); }
+    // The warnings of --textconv name no file: git converts copies.
+    void warn(const std::string& what) {
+        if (textconv_) out_.flush();  // the score so far goes first
+        const std::string line =
+            std::string(prefix) + (textconv_ ? "" : name_ + ": ") + "warning: " + what + "\n";
+        report_.write(line.data(), line.size());
+    }
+    std::vector<syllable> exact_ticks(std::span<const std::uint8_t> file, const smf_layout& layout,
+                                      std::span<const std::size_t> tracks,
+                                      const note_choice& choice, const tick_scale& scale,
+                                      std::int64_t row_ticks) const;
     byte_block load(const std::string& file);
     int report_damage(const smf_layout& layout,
                       const std::vector<std::pair<std::size_t, problem>>& tracks);
@@ -71,8 +86,10 @@ class session {
     byte_source& in_;
     out_buffer& out_;
     byte_sink& err_;
+    byte_sink& report_;
     pass_choice passes_;
     std::string name_;
+    bool textconv_ = false;
 };
 
 byte_block session::load(const std::string& file) {
@@ -99,7 +116,7 @@ int session::report_damage(const smf_layout& layout,
     for (std::size_t i = 0; i < warnings.size() && i < most; ++i) warn(warnings[i]);
     if (warnings.size() > most)
         warn("and " + std::to_string(warnings.size() - most) + " more damaged places");
-    return warnings.empty() ? exit_ok : exit_damaged;
+    return warnings.empty() || textconv_ ? exit_ok : exit_damaged;
 }
 
 // Warnings about notes that are not drawn as they are in the file; what is
@@ -162,7 +179,15 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     } catch (const no_score& none) {
         throw stop{none.why, exit_failed};
     }
-    const std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+    std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+    if (o.textconv) {
+        std::vector<syllable> ticks =
+            exact_ticks(file, layout, tracks, choice, scale, plan.row_ticks);
+        std::vector<syllable> all;
+        std::merge(words.begin(), words.end(), ticks.begin(), ticks.end(), std::back_inserter(all),
+                   [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
+        words = std::move(all);
+    }
     // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;
     if (kept) {
@@ -173,6 +198,31 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     }
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);
+}
+
+// For --textconv: each drawn note whose tick is not its row's, as words
+// at its row, so that a change too small for the grid still changes a line.
+// Read through the merge: the conversion is for songs, which are small.
+std::vector<syllable> session::exact_ticks(std::span<const std::uint8_t> file,
+                                           const smf_layout& layout,
+                                           std::span<const std::size_t> tracks,
+                                           const note_choice& choice, const tick_scale& scale,
+                                           std::int64_t row_ticks) const {
+    std::vector<syllable> marks;
+    event_merge merge(file, layout, tracks);
+    track_event e;
+    std::size_t slot = 0;
+    // A file tick t lies on a row line when t / from x to is a whole number
+    // of rows.
+    const auto step = static_cast<std::uint64_t>(row_ticks) * scale.file_division();
+    while (merge.next(e, slot)) {
+        if (e.kind != track_event::note_on) continue;
+        std::uint8_t number = 0;
+        if (choose_note(choice, e, tracks[slot], number) != note_verdict::drawn) continue;
+        if (e.tick * scale.division() % step == 0 || scale(e.tick) > last_tick) continue;
+        marks.push_back({scale(e.tick), " " + note_name(number) + "@" + std::to_string(e.tick)});
+    }
+    return marks;
 }
 
 int session::run(std::span<const std::string> args) {
@@ -195,14 +245,24 @@ int session::run(std::span<const std::string> args) {
     }
 
     name_ = o.file == "-" ? "standard input" : o.file;
+    textconv_ = o.textconv;
     const byte_block bytes = load(o.file);
     const std::span<const std::uint8_t> file = bytes.bytes();
-    if (musicxml::looks_like_musicxml(file)) return run_musicxml(file, o, name_, out_, err_);
+    if (musicxml::looks_like_musicxml(file)) {
+        const int status = run_musicxml(file, o, textconv_ ? "" : name_, out_, report_);
+        return textconv_ ? exit_ok : status;
+    }
 
     smf_layout layout;
     try {
         layout = read_layout(file);
     } catch (const unreadable_file& unreadable) {
+        // To git the file is what it is: the text says so.
+        if (textconv_) {
+            const std::string line = std::string(prefix) + describe(unreadable.why) + "\n";
+            out_.put(line.data(), line.size());
+            return exit_ok;
+        }
         throw stop{name_ + ": " + describe(unreadable.why), exit_failed};
     }
     if (o.list) {
@@ -223,6 +283,10 @@ int session::run(std::span<const std::string> args) {
                            std::to_string(layout.tracks.size()) + ")",
                        exit_failed};
         tracks.push_back(t - 1);
+    }
+    if (layout.format == 2 && tracks.size() != 1 && textconv_ && !layout.tracks.empty()) {
+        warn("a format 2 file holds independent sequences: the first is drawn");
+        tracks = {0};
     }
     if (layout.format == 2 && tracks.size() != 1)
         throw stop{name_ +
@@ -260,11 +324,23 @@ int run(std::span<const std::string> args, file_system& files, byte_source& in, 
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err, const pass_choice& passes) {
-    out_buffer buffer(out);
-    session s(files, in, buffer, err, passes);
+    // The text conversion's lines are tidied on their way out; its reports
+    // go into them. The command line is read here first to know.
+    bool textconv = false;
+    try {
+        textconv = parse_command_line(args).textconv;
+    } catch (const command_line_error&) {
+    }
+    tidy_lines_sink tidy(out);
+    byte_sink& to = textconv ? static_cast<byte_sink&>(tidy) : out;
+    out_buffer buffer(to);
+    session s(files, in, buffer, err, textconv ? to : err, passes);
     try {
         const int status = s.run(args);
         buffer.flush();
+        if (textconv)
+            if (const int error = tidy.finish(); error != 0)
+                throw io_failure{io_failure::writing, error};
         return status;
     } catch (const stop& stopped) {
         s.say(stopped.message);

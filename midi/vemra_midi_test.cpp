@@ -560,3 +560,54 @@ TEST(BadInput, WriteErrorIsReportedWithStatus1) {
 
 }  // namespace
 }  // namespace vemra::test
+
+namespace vemra::test {
+namespace {
+
+// --textconv: what git shows of a file, whatever the file; only a wrong
+// command line keeps its status.
+TEST(TextConversion, EveryFileGivesTextAndStatusZero) {
+    track_writer t;
+    t.on(0, 1, 60).on(100, 1, 64).end();
+    const midi_bytes song = smf(0, {t});
+    midi_bytes cut = song;
+    cut.resize(cut.size() - 3);
+    track_writer u;
+    u.on(0, 1, 67).end();
+    struct conversion_case {
+        midi_bytes file;
+        int status;
+        std::string tail;  // how the output ends
+    };
+    const conversion_case cases[] = {
+        // E4 at tick 100 lies 4 ticks past its row's: its tick stands beside it.
+        {song, 0, "| | | | |   o | | | |                       E4@100\n"},
+        {cut, 0, "at byte offset 31\n"},
+        {midi_bytes{'h', 'i', '\n'}, 0,
+         "vemra-midi: not a MIDI file (no MThd header) at byte offset 0\n"},
+        {smf(2, {t, u}), 0, "| | | | |   o | | | |                       E4@100\n"},
+    };
+    for (const conversion_case& c : cases) {
+        const outcome r = run_vemra_midi(c.file, {"--textconv"});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, "");
+        ASSERT_GE(r.out.size(), c.tail.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - c.tail.size()), c.tail) << r.out;
+        EXPECT_EQ(r.out.find('\r'), std::string::npos);
+        EXPECT_EQ(r.out.find(" \n"), std::string::npos);
+        EXPECT_EQ(r.out.find("song.mid"), std::string::npos);
+    }
+    EXPECT_EQ(run_vemra_midi(smf(2, {t, u}), {"--textconv"})
+                  .out.find("vemra-midi: warning: a "
+                            "format 2 file"),
+              0u);
+    memory_files none;
+    const outcome missing = run_vemra_midi_on({"--textconv", "gone.mid"}, none);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("gone.mid"), std::string::npos);
+    EXPECT_EQ(run_vemra_midi(song, {"--textconv", "--list"}).status, 2);
+    EXPECT_EQ(run_vemra_midi(song, {"--textconv", "--bogus"}).status, 2);
+}
+
+}  // namespace
+}  // namespace vemra::test

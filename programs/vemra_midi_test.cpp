@@ -149,31 +149,63 @@ TEST(Binary, ClosedPipeEndsItQuietlyBySigpipe) {
 namespace vemra::test {
 namespace {
 
-// The text conversion that README shows: git diff of two versions of a MIDI
-// file shows the rows that changed, in a scratch repository it removes.
+// The git set-up that README shows, in a scratch repository it removes:
+// git diff of a changed MIDI file shows the rows that changed, LF-ended and
+// without trailing blanks, under a hunk header that names the bar; a note
+// moved by less than a row still shows; and a damaged file beside it gives
+// its partial score and what is wrong, and stops nothing.
 TEST(Binary, GitDiffShowsTheChangedRowsOfAScore) {
-    track_writer first, second;
-    first.on(0, 1, 60).on(96, 1, 64).on(96, 1, 67).end();
-    second.on(0, 1, 60).on(96, 1, 65).on(96, 1, 67).end();
+    // Four bars of -D4: C4 on each bar's first beat and E4 on its second
+    // (the times are the ticks since the event before).
+    track_writer first, second, moved;
+    for (std::uint32_t bar = 0; bar < 4; ++bar) {
+        first.on(bar == 0 ? 0 : 288, 1, 60).on(96, 1, 64);
+        second.on(bar == 0 ? 0 : 288, 1, 60).on(96, 1, bar == 2 ? 65 : 64);
+        moved.on(bar == 0 ? 0 : (bar == 2 ? 283 : 288), 1, 60).on(bar == 1 ? 101 : 96, 1, 64);
+    }
+    first.end();
+    second.end();
+    moved.end();
     const std::string one = write_file("first.mid", smf(0, {first}));
     const std::string two = write_file("second.mid", smf(0, {second}));
+    const std::string three = write_file("moved.mid", smf(0, {moved}));
+    midi_bytes broken = smf(0, {second});
+    broken.resize(broken.size() - 6);
+    const std::string cut = write_file("broken.mid", broken);
     const process_exit r = run_shell(
         "set -e; repo=$(mktemp -d); trap 'rm -rf \"$repo\"' EXIT; cd \"$repo\"; "
-        "git init -q; echo '*.mid diff=midi' > .gitattributes; "
-        "git config diff.midi.textconv \"$VEMRA_MIDI --score\"; "
+        "git init -q; printf '*.mid diff=midi\\n*.midi diff=midi\\n*.kar diff=midi\\n"
+        "*.rmi diff=midi\\n' > .gitattributes; "
+        "git config diff.midi.textconv \"$VEMRA_MIDI --textconv\"; "
+        "git config diff.midi.xfuncname '^[.] [.] .*'; "
         "cp '" +
-        one +
-        "' song.mid; git add .; "
-        "git -c user.name=test -c user.email=test@example.com commit -qm first; "
+        one + "' song.mid; cp '" + one + "' other.mid; cp '" + one +
+        "' step.mid; "
+        "git add .; git -c user.name=test -c user.email=test@example.com commit -qm first; "
         "cp '" +
-        two + "' song.mid; git --no-pager diff --no-color -U1 song.mid");
+        two + "' song.mid; cp '" + cut + "' other.mid; cp '" + three +
+        "' step.mid; "
+        "git --no-pager diff --no-color -U1");
     EXPECT_EQ(r.status, 0) << r.err;
-    // Only the row of the second note changed: from E4 (column 32) to F4 (33).
-    const std::string was = row_with({{32, 'o'}});
-    const std::string is = row_with({{33, 'o'}});
-    EXPECT_NE(r.out.find("\n-" + was.substr(0, 62)), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n+" + is.substr(0, 62)), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("\n-" + row_with({{30, 'o'}}).substr(0, 62)), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    EXPECT_EQ(r.out.find(" \n"), std::string::npos) << r.out;
+    // song.mid: only the row of the third bar's second note changed, from E4
+    // (column 32) to F4 (33), under the header of its bar row.
+    const auto trimmed = [](std::string row) {
+        row = row.substr(0, 62);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        return row;
+    };
+    EXPECT_NE(r.out.find("\n-" + trimmed(row_with({{32, 'o'}}))), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n+" + trimmed(row_with({{33, 'o'}}))), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("@@ . . . . . . . . . . +-+-+-F-+---+-G-+-+-+"), std::string::npos)
+        << r.out;
+    // step.mid: a note 5 ticks late, in the same row, shows its tick.
+    EXPECT_NE(r.out.find("E4@485\n"), std::string::npos) << r.out;
+    // other.mid: its partial score and the damage, in the text.
+    EXPECT_NE(r.out.find("b/other.mid"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("+vemra-midi: warning: track 1: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("byte offset"), std::string::npos) << r.out;
 }
 
 }  // namespace
