@@ -61,7 +61,7 @@ _vemra_midi() {
         [[ $word == --score ]] && score=1
     done
     if [[ $cur == -* ]]; then
-        local options='--track --part --channel --no-drums --transpose --score --options --list --drums --held
+        local options='--track --part --channel --no-drums --transpose --score --options --list --textconv --drums --held
             --help --version --'
         [[ $score ]] && options+=' -T -B -D -K -L -C'
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

@@ -35,7 +35,7 @@ expect() {
     fi
 }
 
-all_options='--|--channel|--drums|--held|--help|--list|--no-drums|--options|--part|--score|--track|--transpose|--version'
+all_options='--|--channel|--drums|--held|--help|--list|--no-drums|--options|--part|--score|--textconv|--track|--transpose|--version'
 expect _vemra_midi 'vemra-midi ' 'B.MIDI|a.mid|c.Kar|d.rmi|my song.mid|songs'
 expect _vemra_midi 'vemra-midi so' 'songs'
 expect _vemra_midi 'vemra-midi m' 'my song.mid'
