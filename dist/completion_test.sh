@@ -41,7 +41,7 @@ expect _vemra_midi 'vemra-midi so' 'songs'
 expect _vemra_midi 'vemra-midi m' 'my song.mid'
 expect _vemra_midi 'vemra-midi songs/' 'songs/g.mid'
 expect _vemra_midi 'vemra-midi -' "$all_options"
-expect _vemra_midi 'vemra-midi --t' '--track|--transpose'
+expect _vemra_midi 'vemra-midi --t' '--textconv|--track|--transpose'
 expect _vemra_midi 'vemra-midi --no' '--no-drums'
 expect _vemra_midi 'vemra-midi --track ' ''
 expect _vemra_midi 'vemra-midi --transpose -' ''
