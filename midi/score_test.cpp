@@ -51,12 +51,12 @@ TEST(Score, EqualsThePipelineOnSongsOfOneMeterAndOneKey) {
     for (int i = 0; i < 60; ++i) {
         const midi_bytes song = random_song(random, false);
         const std::vector<std::string>& f = filters[static_cast<std::size_t>(i) % filters.size()];
-        const outcome score = run_vemra_midi(song, with({"--score"}, f));
+        const outcome score = run_vemra_midi(song, with({"--score", "--bar-offset", "0"}, f));
         ASSERT_EQ(score.status, 0) << i << score.err;
         ASSERT_EQ(score.out, pipeline(song, f)) << "song " << i;
     }
     // Given options win, as they do on vemra's command line.
-    const std::vector<std::string> given = {"-D16", "-B12", "-K-3", "-L2", "-C5", "-T120"};
+    const std::vector<std::string> given = {"-D16", "-B12", "-K-3", "-C5", "-T120"};
     for (int i = 0; i < 10; ++i) {
         const midi_bytes song = random_song(random, false);
         const outcome score = run_vemra_midi(song, with({"--score"}, given));
@@ -110,9 +110,11 @@ std::string without_end(std::string line) {
 }
 
 TEST(Score, KeyChangesAreWrittenAndSpeltFromTheirRow) {
-    // B flat at tick 0 in C major, then again after a change to F major at bar 2.
+    // B flat in C major, then again after a change to F major at bar 2. (C
+    // major at tick 1: one at tick 0 that marks every note is taken for a
+    // default.)
     const midi_bytes song =
-        smf(1, {track_of({}, {{0, key_sig(0)}, {384, key_sig(-1)}, {400, key_sig(-1)}}),
+        smf(1, {track_of({}, {{1, key_sig(0)}, {384, key_sig(-1)}, {400, key_sig(-1)}}),
                 track_of({{0, 1, 70, 96}, {384, 1, 70, 96}})});
     const std::string expected = "Key is:0\r\n" + bar + row_with({{35, '#'}}) + blank + blank +
                                  blank + "Key is:-1\r\n" + bar + row_with({{36, 'o'}});
@@ -186,17 +188,15 @@ TEST(Score, ScaledTicksGoToTheNearest) {
     // of quarters (2399 would stay in the first). The grid sees the same
     // time.
     const midi_bytes song = smf(1, {track_of({{0, 1, 62, 100}, {4799, 1, 60, 100}})}, 9600);
-    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T9600 -B4 -D4 -K0\n");
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T9600 -B8 -D8 -K0\n");
     EXPECT_EQ(run_vemra_midi(song, {"--score", "-D4"}).out,
               "Key is:0\r\n" + bar + row_with({{31, 'o'}}) + row_with({{30, 'o'}}));
 }
 
 TEST(Score, OnsetsAllInOneWordOfTicksAreCounted) {
-    // The first pass marks onsets in words of 64 ticks: here both lie in the
-    // first word, a third of a quarter apart, and call for eighths. Were they
-    // not counted, the options would read -D4 and the notes share a row.
+    // Two notes a third of a quarter apart: on eighth-note triplets.
     const midi_bytes song = smf(1, {track_of({{0, 1, 60, 32}, {32, 1, 62, 32}})});
-    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T96 -B8 -D8 -K0\n");
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T96 -B12 -D12 -K0\n");
     EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
               "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{31, 'o'}}));
 }

@@ -145,7 +145,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
 TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     std::mt19937 random(5);
     std::vector<test::timed_note> notes;
-    for (std::uint32_t tick = 0; tick < 200000;
+    for (std::uint32_t tick = 0; tick < 300000;
          tick += 1 + static_cast<std::uint32_t>(random() % 40))
         notes.push_back(
             {tick, 1 + static_cast<int>(random() % 2), 24 + static_cast<int>(random() % 80), 30});

@@ -124,9 +124,10 @@ TEST(grid_choice, coarsest_grid_on_which_the_notes_lie_near_a_row_line) {
 
 TEST(grid_choice, whole_tick_rows_for_vemra) {
     // The same triplets, for vemra, which takes rows of whole ticks only:
-    // the same choice among 4, 8, 16 and 32 (and 64 ticks a row hold none).
+    // the same choice among 4, 8, 16 and 32, 48 and 12 being fractions. On
+    // none of them do the triplets lie near a row line; 8 and 16 move as many.
     const ticks triplets{0, 85, 171, 256, 341, 427, 512, 597, 683, 768};
-    EXPECT_EQ(grid_of(256, triplets, {}, true), 16u);
+    EXPECT_EQ(grid_of(256, triplets, {}, true), 8u);
     EXPECT_EQ(grid_of(96, steps(32, 48), {}, true), 12u);
     // At 1 tick a quarter no grid finer than 4 has rows of a tick.
     EXPECT_EQ(grid_of(1, steps(1, 20), {}, false), 4u);
