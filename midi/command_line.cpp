@@ -21,7 +21,9 @@ const std::string_view help_text =
     "  --part P        a MusicXML score's part P, by number from 1 or by name;\n"
     "                  repeatable (--track N is part N there)\n"
     "  --channel N     only channel N (1 to 16); repeatable\n"
-    "  --no-drums      leave out channel 10\n"
+    "  --drums         take channel 10 too (left out by default; the drums never\n"
+    "                  count for the grid or the key)\n"
+    "  --no-drums      leave out channel 10 (as by default)\n"
     "  --transpose N   add N semitones to every note not on channel 10; notes moved\n"
     "                  outside 0 to 127 are dropped\n"
     "  --score         draw the score of the file, as vemra does, in one step\n"
@@ -34,12 +36,15 @@ const std::string_view help_text =
     "  --version       show the version and exit\n"
     "\n"
     "With --score:\n"
-    "  --drums         draw channel 10 too (left out by default)\n"
     "  --held          show held notes with ':' in the rows until their note-off\n"
     "  -Tn -Bn -Dn -Kn -Ln -Cn\n"
     "                  vemra's options, in place of those the file suggests: ticks\n"
     "                  per quarter note, rows per bar, rows per whole note, key,\n"
-    "                  first bar drawn, octave of the centre C\n"
+    "                  first bar drawn (notes before it are left out), octave of\n"
+    "                  the centre C\n"
+    "  --bar-offset N  move the bar lines N beats later than the file has them;\n"
+    "                  0 keeps the file's bars (by default they move where the\n"
+    "                  music plainly starts its bars later)\n"
     "\n"
     "Examples: vemra-midi --score song.mid\n"
     "          vemra-midi song.mid | vemra $(vemra-midi --options song.mid)\n"
@@ -129,8 +134,9 @@ command_line parse_command_line(std::span<const std::string> args) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        const bool takes_value =
-            name == "--track" || name == "--channel" || name == "--transpose" || name == "--part";
+        const bool takes_value = name == "--track" || name == "--channel" ||
+                                 name == "--transpose" || name == "--part" ||
+                                 name == "--bar-offset";
         if (!takes_value && inline_value) return fail("option '" + name + "' takes no value");
         std::string value;
         if (takes_value) {
@@ -160,6 +166,11 @@ command_line parse_command_line(std::span<const std::string> args) {
         } else if (name == "--part") {
             if (value.empty()) return fail("--part needs a part number or name");
             o.parts.push_back(value);
+        } else if (name == "--bar-offset") {
+            if (!parse_int(value, 0, 127, n))
+                return fail("--bar-offset needs a number of beats from 0 to 127, not '" + value +
+                            "'");
+            o.overrides.bar_offset = static_cast<std::int16_t>(n);
         } else if (name == "--no-drums") {
             o.no_drums = true;
         } else if (name == "--options") {
@@ -195,11 +206,13 @@ command_line parse_command_line(std::span<const std::string> args) {
         return fail(
             "--list lists every track and channel: it takes no --track, --channel, "
             "--no-drums or --transpose");
-    if (o.score && o.drums && o.no_drums) return fail("--drums and --no-drums cannot go together");
+    if (o.drums && o.no_drums) return fail("--drums and --no-drums cannot go together");
     if (!o.score) {
         if (o.held) return fail("--held draws the score: it needs --score");
         if (!first_override.empty())
             return fail("option '" + first_override + "' is vemra's: it needs --score");
+        if (o.overrides.bar_offset)
+            return fail("--bar-offset moves the bars of the score: it needs --score");
     }
     std::sort(o.tracks.begin(), o.tracks.end());
     o.tracks.erase(std::unique(o.tracks.begin(), o.tracks.end()), o.tracks.end());

@@ -60,12 +60,12 @@ std::string expected_lines(std::vector<csv_note> notes, const std::vector<std::s
                      [](const csv_note& x, const csv_note& y) { return x.tick < y.tick; });
     std::vector<unsigned> tracks;
     std::vector<int> channels;
-    bool no_drums = false;
+    bool drums = false;
     int transpose = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--track") tracks.push_back(static_cast<unsigned>(std::stoi(args[++i])));
         if (args[i] == "--channel") channels.push_back(std::stoi(args[++i]) - 1);
-        if (args[i] == "--no-drums") no_drums = true;
+        if (args[i] == "--drums") drums = true;
         if (args[i] == "--transpose") transpose = std::stoi(args[++i]);
     }
     std::string lines;
@@ -75,7 +75,7 @@ std::string expected_lines(std::vector<csv_note> notes, const std::vector<std::s
         if (!channels.empty() &&
             std::find(channels.begin(), channels.end(), n.channel) == channels.end())
             continue;
-        if (no_drums && n.channel == 9) continue;
+        if (!drums && n.channel == 9) continue;
         const int note = n.channel == 9 ? n.note : n.note + transpose;
         if (note < 0 || note > 127) continue;
         lines += std::to_string(n.tick) + " " + std::to_string(note) + "\n";

@@ -144,11 +144,11 @@ TEST(musicxml_mode, the_list_names_the_parts_and_what_holds_for_the_score) {
     const std::string drum =
         "<note><unpitched><display-step>C</display-step><display-octave>5</display-octave>"
         "</unpitched><duration>1</duration></note>";
-    const std::string xml = score(
-        {{"Flute\tsolo", measure(attributes(1, "2/4", key(-1)) + n("A4", 1) + n("B4", 1)) +
-                              measure(attributes(1, "3/4") + n("C5", 3), "2")},
-         {"Snare Drum", measure(attributes(1, "2/4") + drum + drum) +
-                            measure(attributes(1, "3/4") + drum, "2")}});
+    const std::string xml =
+        score({{"Flute\tsolo", measure(attributes(1, "2/4", key(-1)) + n("A4", 1) + n("B4", 1)) +
+                                   measure(attributes(1, "3/4") + n("C5", 3), "2")},
+               {"Snare Drum", measure(attributes(1, "2/4") + drum + drum) +
+                                  measure(attributes(1, "3/4") + drum, "2")}});
     const outcome r = run_on(xml, {"--list"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -196,9 +196,11 @@ TEST(musicxml_mode, options_come_from_the_notation) {
                                      "</transpose>") +
                  n("D4", 4)),
          "-T1 -B4 -D4 -K-2\n"},
+        // Of a grace-like flourish a sixty-fourth and a thirty-second after
+        // the beat, every note lies within a fifth of a quarter row.
         {"sixty-fourths: no grid holds them, the usual rule chooses",
          measure(attributes(16, "1/4") + n("C4", 1) + n("D4", 1) + n("E4", 14)),
-         "-T16 -B8 -D32 -K0\n"},
+         "-T16 -B1 -D4 -K0\n"},
     };
     for (const options_case& c : cases) {
         const outcome r = run_on(score(c.measures), {"--options"});

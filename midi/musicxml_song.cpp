@@ -65,6 +65,7 @@ std::optional<std::size_t> find_part(const musicxml::score_description& score,
 musicxml_song gather_song(const musicxml::score_description& score, const part_choice& choice,
                           std::uint32_t spacing_division, unsigned verse) {
     musicxml_song song(spacing_division);
+    song.notated = true;
     song.division = score.division;
     auto chosen = [&](std::size_t part) {
         return part < choice.parts.size() && choice.parts[part];
@@ -84,10 +85,15 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
             ++song.past_range;
             continue;
         }
-        song.spacing.add(n.tick);
-        ++song.pitches[static_cast<std::size_t>(number) % 12];
         ++song.notes;
         song.end = n.tick;
+        // Drums keep no grid and have no key.
+        if (n.unpitched) continue;
+        song.phases.add(n.tick);
+        ++song.pitches[static_cast<std::size_t>(number) % 12];
+        ++song.numbers[static_cast<std::size_t>(number)];
+        song.first_pitched = std::min(song.first_pitched, n.tick);
+        song.last_pitched = std::max(song.last_pitched, n.tick);
     }
     song.measures.reserve(score.measures.size());
     for (const musicxml::measure& m : score.measures) {
@@ -141,7 +147,9 @@ settings choose_song_settings(const musicxml_song& song, const score_overrides& 
 
 score_plan plan_song_score(const musicxml_song& song, const settings& chosen,
                            const score_overrides& given, bool held) {
-    score_plan plan = plan_score(song, chosen, given, held);
+    score_choices choices;
+    choices.chosen = chosen;
+    score_plan plan = plan_score(song, choices, given, held);
     if (!given.beats_per_bar && !song.measures.empty()) {
         plan.bars = measure_bars(song.measures, static_cast<std::uint32_t>(plan.row_ticks));
         plan.first_row = bar_start(plan.bars, chosen.start_bar);

@@ -2,6 +2,7 @@
 
 #include "midi/song_scan.hpp"
 #include "smf/event_merge.hpp"
+#include "staff/row_span.hpp"
 
 namespace vemra::midi {
 
@@ -10,11 +11,17 @@ std::vector<std::pair<std::size_t, problem>> draw_score(
     std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
     score_plan plan, std::span<const syllable> words) {
     const bool held = plan.held;
+    // Notes and words before the first row (with -L) are left out.
+    const row_span length = row_span::of(plan);
+    const std::int64_t first_row = plan.first_row;
+    auto shown = [&](std::uint64_t tick) {
+        return length.row_of(static_cast<std::int64_t>(tick)) >= first_row;
+    };
     score_writer writer(out, std::move(plan));
     std::size_t next_word = 0;
     auto words_until = [&](std::uint64_t tick) {
         for (; next_word < words.size() && words[next_word].tick <= tick; ++next_word)
-            if (words[next_word].tick <= last_tick)
+            if (words[next_word].tick <= last_tick && shown(words[next_word].tick))
                 writer.words(static_cast<std::int32_t>(words[next_word].tick),
                              words[next_word].text);
     };
@@ -30,7 +37,7 @@ std::vector<std::pair<std::size_t, problem>> draw_score(
         if (next_word < words.size()) words_until(tick);
         const auto time = static_cast<std::int32_t>(tick);
         if (e.kind == track_event::note_on) {
-            writer.note(time, number);
+            if (shown(tick)) writer.note(time, number);
         } else {
             writer.release(time, number);
         }

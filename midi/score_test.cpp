@@ -51,12 +51,12 @@ TEST(Score, EqualsThePipelineOnSongsOfOneMeterAndOneKey) {
     for (int i = 0; i < 60; ++i) {
         const midi_bytes song = random_song(random, false);
         const std::vector<std::string>& f = filters[static_cast<std::size_t>(i) % filters.size()];
-        const outcome score = run_vemra_midi(song, with({"--score"}, f));
+        const outcome score = run_vemra_midi(song, with({"--score", "--bar-offset", "0"}, f));
         ASSERT_EQ(score.status, 0) << i << score.err;
         ASSERT_EQ(score.out, pipeline(song, f)) << "song " << i;
     }
     // Given options win, as they do on vemra's command line.
-    const std::vector<std::string> given = {"-D16", "-B12", "-K-3", "-L2", "-C5", "-T120"};
+    const std::vector<std::string> given = {"-D16", "-B12", "-K-3", "-C5", "-T120"};
     for (int i = 0; i < 10; ++i) {
         const midi_bytes song = random_song(random, false);
         const outcome score = run_vemra_midi(song, with({"--score"}, given));
@@ -110,9 +110,11 @@ std::string without_end(std::string line) {
 }
 
 TEST(Score, KeyChangesAreWrittenAndSpeltFromTheirRow) {
-    // B flat at tick 0 in C major, then again after a change to F major at bar 2.
+    // B flat in C major, then again after a change to F major at bar 2. (C
+    // major at tick 1: one at tick 0 that marks every note is taken for a
+    // default.)
     const midi_bytes song =
-        smf(1, {track_of({}, {{0, key_sig(0)}, {384, key_sig(-1)}, {400, key_sig(-1)}}),
+        smf(1, {track_of({}, {{1, key_sig(0)}, {384, key_sig(-1)}, {400, key_sig(-1)}}),
                 track_of({{0, 1, 70, 96}, {384, 1, 70, 96}})});
     const std::string expected = "Key is:0\r\n" + bar + row_with({{35, '#'}}) + blank + blank +
                                  blank + "Key is:-1\r\n" + bar + row_with({{36, 'o'}});
@@ -186,19 +188,132 @@ TEST(Score, ScaledTicksGoToTheNearest) {
     // of quarters (2399 would stay in the first). The grid sees the same
     // time.
     const midi_bytes song = smf(1, {track_of({{0, 1, 62, 100}, {4799, 1, 60, 100}})}, 9600);
-    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T9600 -B4 -D4 -K0\n");
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T9600 -B8 -D8 -K0\n");
     EXPECT_EQ(run_vemra_midi(song, {"--score", "-D4"}).out,
               "Key is:0\r\n" + bar + row_with({{31, 'o'}}) + row_with({{30, 'o'}}));
 }
 
 TEST(Score, OnsetsAllInOneWordOfTicksAreCounted) {
-    // The first pass marks onsets in words of 64 ticks: here both lie in the
-    // first word, a third of a quarter apart, and call for eighths. Were they
-    // not counted, the options would read -D4 and the notes share a row.
+    // Two notes a third of a quarter apart: on eighth-note triplets.
     const midi_bytes song = smf(1, {track_of({{0, 1, 60, 32}, {32, 1, 62, 32}})});
-    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T96 -B8 -D8 -K0\n");
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T96 -B12 -D12 -K0\n");
     EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
               "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{31, 'o'}}));
+}
+
+// Eight bars of 4/4 in quarters from beat `start` (0-based) of the first bar,
+// with a long low note on beat `accent` of every bar and short high ones
+// elsewhere.
+// The first three rows that a bar row stands before.
+std::vector<int> first_bars(const std::string& score) {
+    std::vector<int> at = bar_openings(score);
+    at.resize(std::min<std::size_t>(at.size(), 3));
+    return at;
+}
+
+midi_bytes accented_song(std::uint32_t start, std::uint32_t accent) {
+    std::vector<timed_note> notes;
+    for (std::uint32_t beat = start; beat < 32 + start; ++beat) {
+        const bool strong = beat % 4 == accent;
+        notes.push_back({beat * 96, 1, strong ? 48 : 72, strong ? 384u : 24u});
+    }
+    return smf(1, {track_of({}, {{0, time_sig(4, 2)}}), track_of(notes)});
+}
+
+TEST(Score, BarsMoveWhereTheMusicStartsThem) {
+    // The music starts on beat 2 and its accents fall there: bar 1 opens at
+    // the first note, after a short bar of one row.
+    const midi_bytes lead_in = accented_song(1, 1);
+    const outcome moved = run_vemra_midi(lead_in, {"--score"});
+    EXPECT_EQ(moved.status, 0);
+    EXPECT_EQ(first_bars(moved.out), (std::vector<int>{0, 1, 5}));
+    EXPECT_NE(moved.err.find("note: the music starts 1 beat after the file's bar line"),
+              std::string::npos)
+        << moved.err;
+    // By hand: 0 keeps the file's bars, 2 moves them two beats.
+    const outcome kept = run_vemra_midi(lead_in, {"--score", "--bar-offset", "0"});
+    EXPECT_EQ(first_bars(kept.out), (std::vector<int>{0, 4, 8}));
+    EXPECT_EQ(kept.err, "");
+    EXPECT_EQ(first_bars(run_vemra_midi(lead_in, {"--score", "--bar-offset=2"}).out),
+              (std::vector<int>{0, 2, 6}));
+    // -L counts from the moved bar 1.
+    const std::string from_bar_2 = run_vemra_midi(lead_in, {"--score", "-L2"}).out;
+    EXPECT_EQ(bar_openings(from_bar_2).front(), 0);
+    EXPECT_EQ(
+        bar_openings(run_vemra_midi(lead_in, {"--score", "-L2", "--bar-offset", "0"}).out).size(),
+        bar_openings(from_bar_2).size() + 1);
+    // A pickup: the music starts on beat 4, and its accents fall on the
+    // file's bar lines; and music whose accents fall elsewhere: both kept.
+    for (const auto& [start, accent] : {std::pair{3u, 0u}, std::pair{1u, 3u}}) {
+        const outcome pickup = run_vemra_midi(accented_song(start, accent), {"--score"});
+        EXPECT_EQ(first_bars(pickup.out), (std::vector<int>{0, 4, 8})) << start;
+        EXPECT_EQ(pickup.err, "") << start;
+    }
+}
+
+TEST(Score, ADefaultKeyIsReplacedAndARealOneKept) {
+    // A flat major under a key signature of C major at tick 0.
+    std::vector<timed_note> a_flat, c_major;
+    std::uint32_t at = 0;
+    for (const int note : {68, 70, 72, 73, 75, 77, 79, 80, 75, 72, 68})
+        a_flat.push_back({at += 96, 1, note, 96});
+    at = 0;
+    // C major with one F sharp in ten notes.
+    for (const int note : {60, 62, 64, 65, 67, 66, 67, 69, 71, 72})
+        c_major.push_back({at += 96, 1, note, 96});
+    const midi_bytes defaulted = smf(1, {track_of({}, {{0, key_sig(0)}}), track_of(a_flat)});
+    const outcome replaced = run_vemra_midi(defaulted, {"--options"});
+    EXPECT_EQ(replaced.out, "-T96 -B4 -D4 -K-4\n");
+    EXPECT_EQ(replaced.err,
+              "vemra-midi: song.mid: note: the key signature of no sharps or flats at the start "
+              "marks 7 of 11 notes and looks like a default: drawn in 4 flats (-K-4; -K0 keeps "
+              "it)\n");
+    EXPECT_EQ(run_vemra_midi(defaulted, {"--score", "-K0"}).err, "");
+    const midi_bytes real = smf(1, {track_of({}, {{0, key_sig(0)}}), track_of(c_major)});
+    const outcome kept = run_vemra_midi(real, {"--options"});
+    EXPECT_EQ(kept.out, "-T96 -B4 -D4 -K0\n");
+    EXPECT_EQ(kept.err, "");
+}
+
+TEST(Score, FromBarLTheEarlierNotesAreLeftOut) {
+    // Quarters C D E F, then G A B C: -L2 opens with the G.
+    std::vector<timed_note> notes;
+    std::uint32_t at = 0;
+    for (const int note : {60, 62, 64, 65, 67, 69, 71, 72}) {
+        notes.push_back({at, 1, note, 96});
+        at += 96;
+    }
+    const midi_bytes song = smf(1, {track_of(notes)});
+    const outcome from_2 = run_vemra_midi(song, {"--score", "-L2"});
+    EXPECT_EQ(from_2.out, "Key is:0\r\n" + bar + row_with({{34, 'o'}}) + row_with({{35, 'o'}}) +
+                              row_with({{36, 'o'}}) + row_with({{37, 'o'}}));
+    EXPECT_EQ(from_2.err, "");
+    const outcome past = run_vemra_midi(song, {"--score", "-L9"});
+    EXPECT_EQ(past.status, 0);
+    EXPECT_EQ(past.err,
+              "vemra-midi: song.mid: warning: bar 9 (-L) begins after the last note: the score is "
+              "empty\n");
+}
+
+TEST(Score, TripletsAtADivisionThatThreeDoesNotDivide) {
+    // Eighth triplets at 256 ticks a quarter: rows of 256/3 ticks in the
+    // score, and for vemra the nearest grid of whole ticks, with a note.
+    std::vector<timed_note> notes;
+    for (std::uint32_t i = 0; i < 24; ++i) notes.push_back({(i * 256 + 1) / 3, 1, 60, 40});
+    const midi_bytes song = smf(1, {track_of(notes)}, 256);
+    const outcome options = run_vemra_midi(song, {"--options"});
+    EXPECT_EQ(options.out, "-T256 -B8 -D8 -K0\n");
+    EXPECT_EQ(options.err,
+              "vemra-midi: song.mid: note: --score draws -D12, whose rows of 1024/12 ticks vemra "
+              "cannot take; -D8 is the nearest it can\n");
+    const outcome score = run_vemra_midi(song, {"--score"});
+    EXPECT_EQ(score.err, "");
+    // Every note in a row of its own, three rows a beat.
+    EXPECT_EQ(score.out, [] {
+        std::string s = "Key is:0\r\n";
+        for (int i = 0; i < 24; ++i) s += (i % 12 == 0 ? bar : "") + row_with({{30, 'o'}});
+        return s;
+    }());
 }
 
 struct damage_case {

@@ -1,5 +1,7 @@
 #include "midi/song_scan.hpp"
 
+#include <algorithm>
+
 #include "smf/event_merge.hpp"
 
 namespace vemra::midi {
@@ -24,8 +26,13 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                     ++facts.past_range;
                     break;
                 }
-                facts.spacing.add(tick);
-                ++facts.pitches[number % 12];
+                if (e.channel != drum_channel) {
+                    facts.phases.add(tick);
+                    ++facts.pitches[number % 12];
+                    ++facts.numbers[number];
+                    facts.first_pitched = std::min(facts.first_pitched, tick);
+                    facts.last_pitched = tick;
+                }
                 ++facts.notes;
                 facts.end = tick;
                 facts.drawing[slot] = 1;

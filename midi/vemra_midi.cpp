@@ -16,6 +16,7 @@
 #include "midi/kept_notes.hpp"
 #include "midi/musicxml_mode.hpp"
 #include "midi/note_choice.hpp"
+#include "midi/note_weights.hpp"
 #include "midi/score_drawing.hpp"
 #include "midi/song_scan.hpp"
 #include "midi/track_list.hpp"
@@ -25,6 +26,7 @@
 #include "plan/score_setup.hpp"
 #include "smf/event_merge.hpp"
 #include "smf/smf_layout.hpp"
+#include "staff/row_span.hpp"
 
 #ifndef VEMRA_VERSION
 #error "VEMRA_VERSION is set by the build from the project's version"
@@ -67,10 +69,15 @@ class session {
             std::string(prefix) + (textconv_ ? "" : name_ + ": ") + "warning: " + what + "\n";
         report_.write(line.data(), line.size());
     }
+    // What was chosen for the score, where a reader may not expect it; not
+    // part of what --textconv shows.
+    void note(const std::string& what) {
+        if (!textconv_) say(name_ + ": note: " + what);
+    }
     std::vector<syllable> exact_ticks(std::span<const std::uint8_t> file, const smf_layout& layout,
                                       std::span<const std::size_t> tracks,
                                       const note_choice& choice, const tick_scale& scale,
-                                      std::int64_t row_ticks) const;
+                                      const row_span& rows) const;
     byte_block load(const std::string& file);
     int report_damage(const smf_layout& layout,
                       const std::vector<std::pair<std::size_t, problem>>& tracks);
@@ -157,11 +164,18 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     // from there.
     std::optional<kept_notes> kept;
     if (passes_.windowed && o.score && !o.held) kept.emplace(layout, tracks);
-    const song_facts facts =
-        passes_.windowed ? scan_song_by_windows(file, layout, tracks, choice, scale, rows_division,
-                                                o.score, kept ? &*kept : nullptr)
-                         : scan_song(file, layout, tracks, choice, scale, rows_division, o.score);
-    const settings chosen = choose_settings(facts, scale.division(), o.overrides);
+    song_facts facts = passes_.windowed
+                           ? scan_song_by_windows(file, layout, tracks, choice, scale,
+                                                  rows_division, o.score, kept ? &*kept : nullptr)
+                           : scan_song(file, layout, tracks, choice, scale, rows_division, o.score);
+    // The durations and the accents, where the key or the bars are chosen
+    // from them: a pass of its own.
+    const std::optional<lead_in_meter> accents = accent_question(facts, rows_division, o.overrides);
+    if (accents || needs_durations(facts, o.overrides))
+        weigh_notes(facts, file, layout, tracks, choice, scale, rows_division, accents);
+    const score_choices choices =
+        choose_score(facts, scale.division(), o.overrides, o.print_options);
+    const settings& chosen = choices.chosen;
     if (o.print_options) {
         const std::string line = options_line(chosen, layout.division) + "\n";
         out_.put(line.data(), line.size());
@@ -171,18 +185,25 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
                  " ticks per quarter note, not -T" + std::to_string(layout.division) +
                  " (--score scales the ticks down to " + std::to_string(scale.division()) + ")");
         warn_notes(facts.moved_out, facts.past_range, o.transpose, true);
+        for (const std::string& n : choices.notes)
+            if (n.rfind("the music starts", 0) != 0) note(n);
         return report_damage(layout, facts.damage);
     }
     score_plan plan;
     try {
-        plan = plan_score(facts, chosen, o.overrides, o.held);
+        plan = plan_score(facts, choices, o.overrides, o.held);
     } catch (const no_score& none) {
         throw stop{none.why, exit_failed};
     }
+    for (const std::string& n : choices.notes) note(n);
+    if (o.overrides.start_bar && facts.notes > 0 &&
+        plan.first_row > row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
+        warn("bar " + std::to_string(*o.overrides.start_bar) +
+             " (-L) begins after the last note: the score is empty");
     std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
     if (o.textconv) {
         std::vector<syllable> ticks =
-            exact_ticks(file, layout, tracks, choice, scale, plan.row_ticks);
+            exact_ticks(file, layout, tracks, choice, scale, row_span::of(plan));
         std::vector<syllable> all;
         std::merge(words.begin(), words.end(), ticks.begin(), ticks.end(), std::back_inserter(all),
                    [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
@@ -207,19 +228,20 @@ std::vector<syllable> session::exact_ticks(std::span<const std::uint8_t> file,
                                            const smf_layout& layout,
                                            std::span<const std::size_t> tracks,
                                            const note_choice& choice, const tick_scale& scale,
-                                           std::int64_t row_ticks) const {
+                                           const row_span& rows) const {
     std::vector<syllable> marks;
     event_merge merge(file, layout, tracks);
     track_event e;
     std::size_t slot = 0;
-    // A file tick t lies on a row line when t / from x to is a whole number
-    // of rows.
-    const auto step = static_cast<std::uint64_t>(row_ticks) * scale.file_division();
+    // A file tick t lies on a row line when t x to / from, the score's tick,
+    // is a whole number of rows of whole / parts ticks.
+    const auto parts = static_cast<std::uint64_t>(rows.parts) * scale.division();
+    const auto step = static_cast<std::uint64_t>(rows.whole) * scale.file_division();
     while (merge.next(e, slot)) {
         if (e.kind != track_event::note_on) continue;
         std::uint8_t number = 0;
         if (choose_note(choice, e, tracks[slot], number) != note_verdict::drawn) continue;
-        if (e.tick * scale.division() % step == 0 || scale(e.tick) > last_tick) continue;
+        if (e.tick * parts % step == 0 || scale(e.tick) > last_tick) continue;
         marks.push_back({scale(e.tick), " " + note_name(number) + "@" + std::to_string(e.tick)});
     }
     return marks;
@@ -303,9 +325,8 @@ int session::run(std::span<const std::string> args) {
     choice.channels.fill(!o.some_channels);
     for (std::size_t c = 0; c < choice.channels.size(); ++c)
         if (o.channels[c]) choice.channels[c] = true;
-    // The event lines and --options have the drums unless --no-drums; the
-    // score leaves them out unless --drums.
-    choice.drums = o.score ? o.drums : !o.no_drums;
+    // Every mode leaves the drums out unless --drums.
+    choice.drums = o.drums;
     choice.transpose = o.transpose;
 
     // Signatures and words hold for the whole file, wherever they are, except

@@ -209,23 +209,25 @@ TEST(Filters, TracksChannelsDrumsAndTranspose) {
     b.on(0, 2, 50).end();
     const midi_bytes file = smf(1, {a, b});
     const std::vector<filter_case> cases = {
-        {{}, "0 60\n0 36\n0 50\n1 127\n2 0\n", ""},
+        {{}, "0 60\n0 50\n1 127\n2 0\n", ""},
         {{"--track", "2"}, "0 50\n", ""},
-        {{"--track=2", "--track", "1", "--track", "2"}, "0 60\n0 36\n0 50\n1 127\n2 0\n", ""},
+        {{"--track=2", "--track", "1", "--track", "2"}, "0 60\n0 50\n1 127\n2 0\n", ""},
         {{"--channel", "1"}, "0 60\n2 0\n", ""},
-        {{"--channel", "1", "--channel=10"}, "0 60\n0 36\n2 0\n", ""},
+        {{"--channel", "1", "--channel=10"}, "0 60\n2 0\n", ""},
         {{"--no-drums"}, "0 60\n0 50\n1 127\n2 0\n", ""},
         {{"--channel", "10", "--no-drums"}, "", ""},
+        {{"--drums"}, "0 60\n0 36\n0 50\n1 127\n2 0\n", ""},
+        {{"--channel", "10", "--drums"}, "0 36\n", ""},
         {{"--transpose", "1"},
-         "0 61\n0 36\n0 51\n2 1\n",
+         "0 61\n0 51\n2 1\n",
          "vemra-midi: song.mid: warning: 1 note moved outside 0 to 127 by --transpose 1 was "
          "dropped\n"},
         {{"--transpose", "-60"},
-         "0 0\n0 36\n1 67\n",
+         "0 0\n1 67\n",
          "vemra-midi: song.mid: warning: 2 notes moved outside 0 to 127 by --transpose -60 were "
          "dropped\n"},
         {{"--transpose", "+127", "--track", "1"},
-         "0 36\n2 127\n",
+         "2 127\n",
          "vemra-midi: song.mid: warning: 2 notes moved outside 0 to 127 by --transpose 127 were "
          "dropped\n"},
     };
@@ -300,7 +302,7 @@ TEST(Options, FromTheNotesDrawnAndTheSignatures) {
          smf(2, {sig34, key_late}),
          {"--track", "2"},
          "-T96 -B4 -D4 -K2\n"},
-        {"drums count", smf(1, {quarters, sixteenths}), {}, "-T96 -B16 -D16 -K0\n"},
+        {"drums never count", smf(1, {quarters, sixteenths}), {"--drums"}, "-T96 -B4 -D4 -K0\n"},
         {"unless --no-drums", smf(1, {quarters, sixteenths}), {"--no-drums"}, "-T96 -B4 -D4 -K0\n"},
         {"or not their channel",
          smf(1, {quarters, sixteenths}),

@@ -36,18 +36,14 @@ window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_lay
 }
 
 template <bool keep>
-void window_scanner::scan_window(std::uint64_t from,
-                                 std::span<std::uint64_t, scan_window_words> onsets,
-                                 std::size_t& low, std::size_t& high) {
+void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
     const std::uint64_t to = from + scan_window_ticks;
     for (std::size_t s = 0; s < readers_.size(); ++s) {
         if (next_[s] >= to) continue;
         const drawn_notes& table = drawn_[s];
         const std::size_t slot = s;
-        // No onset of the track is before its next event; its last onset
-        // is kept as it goes, its notes counted by number (and added up
-        // at the end).
-        low = std::min(low, static_cast<std::size_t>((next_[s] - from) / 64));
+        // Its last onset is kept as it goes, its notes counted by number
+        // (and added up at the end).
         constexpr std::uint64_t none = UINT64_MAX;
         std::uint64_t last = none;
         std::uint64_t moved_out = 0, past_range = 0;
@@ -65,8 +61,14 @@ void window_scanner::scan_window(std::uint64_t from,
                 return;
             }
             const std::uint64_t bit = tick - from;
-            onsets[bit / 64] |= std::uint64_t{1} << (bit % 64);
-            ++numbers_[number];
+            if (channel == drum_channel) {
+                ++drum_notes_;
+            } else {
+                phases.add(tick);
+                ++numbers_[number];
+                first_pitched_ = std::min(first_pitched_, tick);
+                last_pitched_ = std::max(last_pitched_, tick);
+            }
             last = tick;
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
@@ -98,7 +100,6 @@ void window_scanner::scan_window(std::uint64_t from,
         next_[s] = readers_[s].read_until(to, note, other);
         if (keeping) kept_->done(slot, from, kept_at);
         if (last != none) {
-            high = std::max(high, static_cast<std::size_t>((last - from) / 64 + 1));
             end_ = std::max(end_, last);
             drawing_[s] = 1;
         }
@@ -107,12 +108,8 @@ void window_scanner::scan_window(std::uint64_t from,
     }
 }
 
-template void window_scanner::scan_window<true>(std::uint64_t,
-                                                std::span<std::uint64_t, scan_window_words>,
-                                                std::size_t&, std::size_t&);
-template void window_scanner::scan_window<false>(std::uint64_t,
-                                                 std::span<std::uint64_t, scan_window_words>,
-                                                 std::size_t&, std::size_t&);
+template void window_scanner::scan_window<true>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<false>(std::uint64_t, onset_phases&);
 
 void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature>>& signatures,
                             std::vector<placed<key_signature>>& keys,
@@ -120,7 +117,11 @@ void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature
     for (std::size_t number = 0; number < numbers_.size(); ++number) {
         facts.pitches[number % 12] += numbers_[number];
         facts.notes += numbers_[number];
+        facts.numbers[number] += numbers_[number];
     }
+    facts.notes += drum_notes_;
+    facts.first_pitched = std::min(facts.first_pitched, first_pitched_);
+    facts.last_pitched = std::max(facts.last_pitched, last_pitched_);
     facts.end = std::max(facts.end, end_);
     facts.moved_out += moved_out_;
     facts.past_range += past_range_;

@@ -1,7 +1,7 @@
 // The tracks of the first pass of --score read window by window: a window
-// of 2^16 ticks at a time, the onsets of its notes marked in a bitmap, their
-// numbers counted, and the signatures, keys and texts kept with the place
-// that orders them as the merge does. windowed_scan reads all the tracks
+// of 2^16 ticks at a time, the onsets of its notes counted by their place in
+// the whole note, their numbers counted, and the signatures, keys and texts
+// kept with the place that orders them as the merge does. windowed_scan reads all the tracks
 // with one scanner.
 #pragma once
 
@@ -19,7 +19,6 @@
 namespace vemra::midi {
 
 constexpr std::uint64_t scan_window_ticks = std::uint64_t{1} << 16;
-constexpr std::size_t scan_window_words = scan_window_ticks / 64;
 
 // A signature, key or text with the place that orders it as the merge does.
 template <typename T>
@@ -48,15 +47,13 @@ class window_scanner {
         return true;
     }
 
-    // Reads the window from `from` (as next_window gives it): the onsets go
-    // into `onsets` (bit b of word w is tick from + 64 w + b), and [low,
-    // high) is widened to the words that may hold one.
-    void scan(std::uint64_t from, std::span<std::uint64_t, scan_window_words> onsets,
-              std::size_t& low, std::size_t& high) {
+    // Reads the window from `from` (as next_window gives it): the onsets of
+    // the notes but the drums' go into `phases`.
+    void scan(std::uint64_t from, onset_phases& phases) {
         if (kept_ != nullptr) {
-            scan_window<true>(from, onsets, low, high);
+            scan_window<true>(from, phases);
         } else {
-            scan_window<false>(from, onsets, low, high);
+            scan_window<false>(from, phases);
         }
     }
 
@@ -68,8 +65,7 @@ class window_scanner {
 
   private:
     template <bool keep>
-    void scan_window(std::uint64_t from, std::span<std::uint64_t, scan_window_words> onsets,
-                     std::size_t& low, std::size_t& high);
+    void scan_window(std::uint64_t from, onset_phases& phases);
 
     std::span<const std::uint8_t> file_;
     std::span<const std::size_t> tracks_;
@@ -83,6 +79,10 @@ class window_scanner {
     // Notes by number, folded into pitch classes at the end.
     std::array<std::uint64_t, 128> numbers_{};
     std::uint64_t end_ = 0;
+    // The drums' notes, and the first and last tick of the others'.
+    std::uint64_t drum_notes_ = 0;
+    std::uint64_t first_pitched_ = UINT64_MAX;
+    std::uint64_t last_pitched_ = 0;
     std::uint64_t moved_out_ = 0;
     std::uint64_t past_range_ = 0;
     kept_notes* kept_ = nullptr;

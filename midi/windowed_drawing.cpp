@@ -4,6 +4,7 @@
 
 #include "midi/song_scan.hpp"
 #include "plan/row_divider.hpp"
+#include "staff/row_span.hpp"
 #include "staff/score_rows.hpp"
 
 namespace vemra::midi {
@@ -16,16 +17,22 @@ namespace {
 template <typename Take>
 void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
                   std::span<const syllable> words, const song_facts& facts, Take&& take) {
-    const std::int64_t ticks = plan.row_ticks;
+    // The nearest row of a tick, a half rounding up. Rows of whole ticks
+    // by a multiplication (plan/row_divider.hpp): ticks drawn are at most
+    // last_tick, so the sum is below 2^32. Rows of a fraction of ticks (a
+    // triplet grid that the division does not hold) the plain way.
+    const row_span length = row_span::of(plan);
+    const bool whole_rows = length.whole % length.parts == 0;
+    const std::int64_t ticks = whole_rows ? length.whole / length.parts : 1;
     const std::int64_t half = ticks / 2;
-    // The nearest row of a tick, a half rounding up, by a multiplication
-    // (plan/row_divider.hpp): ticks drawn are at most last_tick, so the sum
-    // is below 2^32.
     const row_divider rows_of(static_cast<std::uint32_t>(ticks));
     auto row_of = [&](std::uint64_t tick) {
+        if (!whole_rows) return length.row_of(static_cast<std::int64_t>(tick));
         return static_cast<std::int64_t>(
             rows_of.divide(static_cast<std::uint32_t>(tick + static_cast<std::uint64_t>(half))));
     };
+    // Notes and words before the first row (with -L) are left out.
+    const std::int64_t first_row = plan.first_row;
     // The last row of the score: that of the last note or the last words.
     std::int64_t last = plan.first_row;
     if (facts.notes > 0) last = std::max(last, row_of(facts.end));
@@ -35,19 +42,21 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
 
     score_rows rows(out, std::move(plan));
     auto note = [&](std::uint64_t tick, std::uint8_t number) {
-        rows.note(row_of(tick), static_cast<std::uint32_t>(tick), number);
+        const std::int64_t row = row_of(tick);
+        if (row >= first_row) rows.note(row, static_cast<std::uint32_t>(tick), number);
     };
     std::size_t next_word = 0;
     for (;;) {
         const std::int64_t end = rows.window_end();
         // The ticks whose rows are before `end`, and that are drawn.
-        const std::int64_t below = end * ticks - half;
+        const std::int64_t below = length.first_tick(end);
         const std::uint64_t limit =
             below <= 0 ? 0 : std::min(static_cast<std::uint64_t>(below), last_tick + 1);
         for (std::size_t slot = 0; slot < slots; ++slot)
             if (facts.drawing[slot]) take(slot, limit, note);
         for (; next_word < words_drawn && row_of(words[next_word].tick) < end; ++next_word)
-            rows.words(row_of(words[next_word].tick), words[next_word].text);
+            if (row_of(words[next_word].tick) >= first_row)
+                rows.words(row_of(words[next_word].tick), words[next_word].text);
         if (last < end) break;
         rows.next_window();
     }

@@ -1,7 +1,5 @@
 #include "midi/windowed_scan.hpp"
 
-#include <array>
-
 #include "midi/window_scanner.hpp"
 
 namespace vemra::midi {
@@ -12,16 +10,8 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
                                 kept_notes* kept) {
     song_facts facts(spacing_division);
     window_scanner scanner(file, layout, tracks, choice, scale, texts, kept);
-    std::array<std::uint64_t, scan_window_words> onsets{};
     std::uint64_t from = 0;
-    while (scanner.next_window(from)) {
-        // The words of `onsets` that may hold a bit: [low, high).
-        std::size_t low = onsets.size(), high = 0;
-        scanner.scan(from, onsets, low, high);
-        if (low < high)
-            facts.spacing.add_marked(from + 64 * low,
-                                     std::span<std::uint64_t>(onsets).subspan(low, high - low));
-    }
+    while (scanner.next_window(from)) scanner.scan(from, facts.phases);
     const window_scanner* const scanners[] = {&scanner};
     add_scanned(facts, scanners);
     return facts;

@@ -39,9 +39,10 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
         EXPECT_EQ(plain.texts[i].track, windowed.texts[i].track);
         EXPECT_EQ(plain.texts[i].text, windowed.texts[i].text);
     }
-    EXPECT_EQ(plain.spacing.pairs(), windowed.spacing.pairs());
-    for (std::size_t g = 0; g < grids.size(); ++g)
-        EXPECT_EQ(plain.spacing.shared(g), windowed.spacing.shared(g));
+    EXPECT_TRUE(plain.phases == windowed.phases);
+    EXPECT_EQ(plain.numbers, windowed.numbers);
+    EXPECT_EQ(plain.first_pitched, windowed.first_pitched);
+    EXPECT_EQ(plain.last_pitched, windowed.last_pitched);
     EXPECT_EQ(plain.pitches, windowed.pitches);
     EXPECT_EQ(plain.notes, windowed.notes);
     EXPECT_EQ(plain.end, windowed.end);
@@ -126,7 +127,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         if (i % 6 == 0) given.start_bar = static_cast<std::int16_t>(i % 4 - 1);
         if (i % 8 == 0) given.display_resolution = 48;
         if (i % 5 == 2) given.centre_c_octave = static_cast<std::int16_t>(i % 7);
-        const settings chosen = choose_settings(plain, layout.division, given);
+        const score_choices chosen = choose_score(plain, layout.division, given, i % 3 == 1);
         const score_plan plan = plan_score(plain, chosen, given, false);
         const std::vector<syllable> words = pick_lyrics(plain.texts, false);
         std::vector<std::string> plain_damage;
@@ -144,7 +145,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
 TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     std::mt19937 random(5);
     std::vector<test::timed_note> notes;
-    for (std::uint32_t tick = 0; tick < 200000;
+    for (std::uint32_t tick = 0; tick < 300000;
          tick += 1 + static_cast<std::uint32_t>(random() % 40))
         notes.push_back(
             {tick, 1 + static_cast<int>(random() % 2), 24 + static_cast<int>(random() % 80), 30});
@@ -161,7 +162,7 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     const tick_scale scale(layout.division);
     const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
     const score_plan plan =
-        plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
+        plan_score(facts, choose_score(facts, layout.division, {}, false), {}, false);
     const std::vector<syllable> words = pick_lyrics(facts.texts, false);
     std::vector<std::string> damage;
     const std::string expected = drawn(file, layout, tracks, choice, scale, plan, words, damage);
@@ -217,7 +218,7 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
     ASSERT_EQ(facts.notes, 30000u + 300u + 301u);
     const score_plan plan =
-        plan_score(facts, choose_settings(facts, layout.division, {}), {}, false);
+        plan_score(facts, choose_score(facts, layout.division, {}, false), {}, false);
     std::vector<std::string> damage, kept_damage;
     const std::string expected = drawn(file, layout, tracks, choice, scale, plan, {}, damage);
     EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, {}, kept_damage), expected);

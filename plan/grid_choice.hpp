@@ -1,15 +1,15 @@
 // The grid a score is drawn on: the coarsest number of rows per whole note
-// that keeps the onsets of a song apart and fits its bars.
+// on which nearly every note lies close to a row line, and that fits the
+// song's bars.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
+#include <vector>
 
 #include "plan/meter_map.hpp"
 #include "plan/row_divider.hpp"
-#include "plan/row_period.hpp"
 
 namespace vemra::midi {
 
@@ -22,84 +22,51 @@ inline std::uint64_t row_ticks(std::uint32_t division, std::uint32_t grid) {
     return 4ull * division / grid;
 }
 
-// How the rows are compared: through a table of one period of rows where
-// the grids' rows allow it (plan/row_period.hpp), or one grid at a time (for
-// the test that holds one to the other).
-enum class grid_counting { quick, plain };
-
-// Counts, for each grid, how often two onsets that should stay apart would
-// share a row. Onsets are note times; times a few ticks apart (a 48th of a
-// quarter note, as a played chord spreads) are one onset, taken at its first
-// time. Two onsets in a row count when they are at least a 64th note apart:
-// closer ones are ornaments that no grid is chosen for.
-class onset_spacing {
+// Where the onsets of a song's notes fall within a whole note: a count of
+// notes for each tick of the whole note (4 x division ticks), each note of a
+// chord on its own. Every grid's rows repeat with the whole note, so these
+// counts say how far each note lies from the row lines of every grid.
+class onset_phases {
   public:
-    explicit onset_spacing(std::uint32_t division, grid_counting how = grid_counting::quick);
+    explicit onset_phases(std::uint32_t division);
 
-    // The next note time; times come in order.
+    // A note at `tick`, which is below 2^32.
     void add(std::uint64_t tick) {
-        if (run_.started && tick <= run_.onset + same_onset_) return;
-        add_onset(tick);
+        const auto t = static_cast<std::uint32_t>(tick);
+        ++counts_[t - static_cast<std::uint32_t>(whole_divider_.divide(t)) * whole_];
     }
 
-    // The note times marked in `words`, a bitmap of ticks from `from` (bit
-    // b of words[w] is tick from + 64 w + b), after those added before. The
-    // words are cleared.
-    void add_marked(std::uint64_t from, std::span<std::uint64_t> words);
+    std::uint64_t notes() const { return notes_total(); }
 
-    // Pairs of consecutive onsets that count.
-    std::uint64_t pairs() const { return run_.pairs; }
-    // Of those, the pairs that share a row on grids[index].
-    std::uint64_t shared(std::size_t index) const {
-        return shared_[index] + ((run_.pending >> (8 * index)) & 0xFFu);
-    }
+    // Notes on rows of `grid` rows per whole note (rows of 4 x division / grid
+    // ticks, a fraction where need be) that lie more than a fifth of a row
+    // from the nearest row line, and more than three tenths.
+    struct moved {
+        std::uint64_t near = 0;  // more than 1/5 row away
+        std::uint64_t far = 0;   // more than 3/10 row away
+    };
+    moved moved_on(std::uint32_t grid) const;
+
+    bool operator==(const onset_phases& other) const { return counts_ == other.counts_; }
 
   private:
-    // What changes from onset to onset. With the table: the last onset's
-    // place, in place of its rows, and counts not yet in shared_, a byte for
-    // each grid, of up to 255 onsets.
-    struct run {
-        std::uint64_t pairs = 0;
-        std::uint64_t onset = 0;
-        bool started = false;
-        row_period::place place;
-        std::uint64_t pending = 0;
-        unsigned pending_onsets = 0;
-    };
+    std::uint64_t notes_total() const;
 
-    void add_onset(std::uint64_t tick);
-    // The next onset, at a tick the table takes, counted with the table.
-    void add_by_table(run& r, std::uint64_t tick) {
-        const bool counts = r.started && tick - r.onset >= apart_;
-        r.pairs += static_cast<std::uint64_t>(counts);
-        const row_period::place here = period_->place_of(static_cast<std::uint32_t>(tick));
-        r.pending += (period_->shared(r.place, here) & -static_cast<std::uint64_t>(counts)) >> 7;
-        if (++r.pending_onsets == 255) add_pending(r);
-        r.place = here;
-        r.onset = tick;
-        r.started = true;
-    }
-    void add_pending(run& r);
-    // add_marked's loop over the words, where the table takes their ticks
-    // and an onset spreads over fewer ticks than a word holds.
-    void add_marked_short(std::uint64_t from, std::span<std::uint64_t> words);
-
-    std::uint64_t same_onset_;  // the most ticks by which one onset spreads
-    std::uint64_t apart_;       // a 64th note
-    std::array<std::uint64_t, grids.size()> row_ticks_{};
-    std::array<row_divider, grids.size()> dividers_;       // by each grid's row length
-    std::array<std::uint64_t, grids.size()> onset_row_{};  // the last onset's row, per grid
-    std::array<std::uint64_t, grids.size()> shared_{};
-    std::optional<row_period> period_;
-    run run_;
+    std::uint32_t whole_;  // ticks in a whole note
+    row_divider whole_divider_;
+    std::vector<std::uint64_t> counts_;  // by tick within the whole note
 };
 
-// The grid for a song of `division` ticks per quarter note whose onsets gave
-// `spacing`: of the grids with rows of a whole number of ticks on which every
-// bar of `signatures` is a whole number of rows, the coarsest on which at most
-// 2 in 100 counted pairs share a row, or else the finest. (Where no grid fits
-// every bar, the bars are not asked about.)
-std::uint32_t choose_grid(std::uint32_t division, const onset_spacing& spacing,
-                          std::span<const time_signature> signatures);
+// The grid for a song of `division` ticks per quarter note whose notes gave
+// `phases`. The grids tried are those whose rows are a tick or longer, and,
+// with `whole_ticks`, those whose rows are a whole number of ticks (vemra
+// takes no other); of them, those on which every bar of `signatures` is a
+// whole number of rows (all of them where none is). The coarsest on which at
+// most 3 in 100 notes lie more than a fifth of a row from a row line, and at
+// most 2 in 100 more than three tenths; where none is (music played in
+// without a grid), of 8, 12 and 16 the one that moves the fewest notes more
+// than a fifth of a row, the coarser of equals.
+std::uint32_t choose_grid(std::uint32_t division, const onset_phases& phases,
+                          std::span<const time_signature> signatures, bool whole_ticks);
 
 }  // namespace vemra::midi

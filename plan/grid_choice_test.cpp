@@ -1,9 +1,11 @@
-// The grid chosen for songs of straight and triplet rhythms, pickups and played time.
+// The grid chosen for songs of straight, triplet and swung rhythms, strummed
+// chords, pickups and music played in without a grid.
 #include "plan/grid_choice.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,25 +30,45 @@ ticks joined(std::initializer_list<ticks> parts) {
 }
 
 std::uint32_t grid_of(std::uint32_t division, const ticks& notes,
-                      const std::vector<time_signature>& signatures = {}) {
-    onset_spacing spacing(division);
-    for (const std::uint64_t t : notes) spacing.add(t);
-    return choose_grid(division, spacing, signatures);
+                      const std::vector<time_signature>& signatures = {}, bool whole = false) {
+    onset_phases phases(division);
+    for (const std::uint64_t t : notes) phases.add(t);
+    return choose_grid(division, phases, signatures, whole);
 }
 
-// Eighth notes at 480 ticks a quarter, as played: each up to 12 ticks early
-// or late, and every fourth a chord whose notes spread over 8 ticks.
-ticks played_eighths() {
-    ticks out;
-    std::uint32_t seed = 7;
-    for (std::uint64_t i = 0; i < 256; ++i) {
+// `count` pseudo-random offsets from -spread to spread, from `seed`.
+std::vector<std::int64_t> jitter(std::size_t count, std::int64_t spread, std::uint32_t seed) {
+    std::vector<std::int64_t> out;
+    for (std::size_t i = 0; i < count; ++i) {
         seed = seed * 1103515245u + 12345u;
-        const auto jitter = static_cast<std::int64_t>((seed >> 16) % 25) - 12;
-        const auto at =
-            static_cast<std::uint64_t>(static_cast<std::int64_t>(240 + i * 240) + jitter);
-        out.push_back(at);
-        if (i % 4 == 0) out.insert(out.end(), {at + 3, at + 8});
+        out.push_back(static_cast<std::int64_t>((seed >> 16) % (2 * spread + 1)) - spread);
     }
+    return out;
+}
+
+// Onsets `step` ticks apart from `from`, each moved by up to `spread` ticks.
+ticks played(std::uint64_t step, std::size_t count, std::int64_t spread, std::uint64_t from) {
+    ticks out;
+    const auto moves = jitter(count, spread, 7);
+    for (std::size_t i = 0; i < count; ++i)
+        out.push_back(
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(from + i * step) + moves[i]));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Chords of three notes on every quarter, strummed: 0, 19 and 38 ticks late.
+ticks strummed_quarters() {
+    ticks out;
+    for (std::uint64_t i = 0; i < 64; ++i)
+        for (const std::uint64_t late : {0u, 19u, 38u}) out.push_back(192 + i * 192 + late);
+    return out;
+}
+
+// Swung eighths at 96 a quarter: on the beat and two thirds of it after.
+ticks swung_eighths() {
+    ticks out;
+    for (std::uint64_t i = 0; i < 64; ++i) out.insert(out.end(), {i * 96, i * 96 + 64});
     return out;
 }
 
@@ -58,7 +80,7 @@ ticks eighths_with_sixteenths(std::size_t extra) {
     return out;
 }
 
-TEST(grid_choice, coarsest_grid_that_keeps_the_onsets_apart) {
+TEST(grid_choice, coarsest_grid_on_which_the_notes_lie_near_a_row_line) {
     struct case_ {
         std::string name;
         std::uint32_t division;
@@ -74,68 +96,66 @@ TEST(grid_choice, coarsest_grid_that_keeps_the_onsets_apart) {
         {"thirty-seconds", 96, steps(12, 64), {}, 32},
         {"eighth triplets", 96, steps(32, 48), {}, 12},
         {"sixteenth triplets", 96, steps(16, 48), {}, 24},
-        {"sixteenths, then sixteenth triplets",
+        {"straight eighths and eighth triplets",
          96,
-         joined({steps(24, 32), steps(16, 24, 768)}),
+         joined({steps(48, 32), steps(32, 24, 1536)}),
          {},
          24},
         {"thirty-second triplets", 96, steps(8, 48), {}, 48},
-        {"chords count once", 96, joined({steps(48, 64), steps(48, 64), steps(48, 64, 1)}), {}, 8},
+        {"swung eighths", 96, swung_eighths(), {}, 12},
+        // The strum spreads a chord over 38 ticks, under a fifth of a quarter.
+        {"strummed quarters", 192, strummed_quarters(), {}, 4},
+        {"eighths played up to 12 ticks off", 480, played(240, 256, 12, 240), {}, 8},
+        // Half a row off on 8 for 1 note in 100: slop; for 5 in 100: rhythm.
+        {"1 in 100 sixteenths", 96, eighths_with_sixteenths(4), {}, 8},
+        {"5 in 100 sixteenths", 96, eighths_with_sixteenths(20), {}, 16},
+        // Played in with no grid: 8, 12 or 16, whichever moves the fewest notes.
+        {"played in, nearest sixteenths", 480, played(120, 400, 40, 0), {}, 16},
         // The quarters alone would take 4, but the pickup is half a row there.
         {"pickup", 96, joined({{0}, steps(96, 32, 48)}), {{0, 1, 8}, {48, 4, 4}}, 8},
         {"3/8", 96, steps(96, 32), {{0, 3, 8}}, 8},
-        {"played eighths", 480, played_eighths(), {}, 8},
-        // Grace notes 20 ticks (less than a 64th) before each quarter.
-        {"ornaments", 480, joined({steps(480, 32, 480), steps(480, 32, 460)}), {}, 4},
-        {"1 in 100 share a row", 96, eighths_with_sixteenths(4), {}, 8},
-        // Rows of a triplet eighth keep a lone sixteenth apart from the eighths beside it.
-        {"5 in 100 share a row", 96, eighths_with_sixteenths(20), {}, 12},
-        {"no grid keeps them apart", 96, steps(6, 64), {}, 48},
-        // 12 would hold triplets, but its rows would be 33 1/3 ticks.
-        {"rows of whole ticks", 100, {0, 33, 67, 100, 133, 167, 200, 233, 267}, {}, 16},
         {"no grid fits a bar of 1/64", 96, steps(96, 8), {{0, 1, 64}}, 4},
+        // Triplets at a division that 3 does not divide: rows of 256/3 ticks.
+        {"triplets at 256", 256, {0, 85, 171, 256, 341, 427, 512, 597, 683, 768}, {}, 12},
     };
     for (const case_& c : cases)
         EXPECT_EQ(grid_of(c.division, c.notes, c.signatures), c.grid) << c.name;
 }
 
-TEST(grid_choice, onsets_a_few_ticks_apart_are_one) {
-    onset_spacing spacing(96);  // up to 2 ticks apart; 6 ticks make a 64th
-    for (const std::uint64_t t : ticks{0, 0, 1, 2, 48, 50, 53, 96}) spacing.add(t);
-    // Onsets 0, 48, 53 and 96: 53 is too close to 48 to count.
-    EXPECT_EQ(spacing.pairs(), 2u);
-    EXPECT_EQ(spacing.shared(0), 1u);  // 53 and 96 share row 96 on the quarter grid
+TEST(grid_choice, whole_tick_rows_for_vemra) {
+    // The same triplets, for vemra, which takes rows of whole ticks only:
+    // the same choice among 4, 8, 16 and 32, 48 and 12 being fractions. On
+    // none of them do the triplets lie near a row line; 8 and 16 move as many.
+    const ticks triplets{0, 85, 171, 256, 341, 427, 512, 597, 683, 768};
+    EXPECT_EQ(grid_of(256, triplets, {}, true), 8u);
+    EXPECT_EQ(grid_of(96, steps(32, 48), {}, true), 12u);
+    // At 1 tick a quarter no grid finer than 4 has rows of a tick.
+    EXPECT_EQ(grid_of(1, steps(1, 20), {}, false), 4u);
 }
 
-TEST(grid_choice, shared_rows_are_those_of_the_division) {
-    // Onsets a tick to many rows apart, counted by snapping each with a division.
+TEST(grid_choice, moved_notes_are_those_of_the_plain_distance) {
+    // Onsets anywhere, measured against row lines of 4 x division / grid
+    // ticks as fractions.
     std::mt19937 random(5);
-    for (const std::uint32_t division : {24u, 96u, 100u, 480u}) {
+    for (const std::uint32_t division : {24u, 89u, 96u, 100u, 256u, 480u}) {
+        onset_phases phases(division);
         ticks notes;
-        std::uint64_t at = random() % 50;
-        for (int i = 0; i < 3000; ++i) {
-            notes.push_back(at);
-            const std::uint32_t gaps[] = {1, 3, division / 8 + 1, division, 40 * division};
-            at += gaps[random() % 5] + random() % 4;
-        }
-        onset_spacing spacing(division);
-        for (const std::uint64_t t : notes) spacing.add(t);
-        std::uint64_t pairs = 0;
-        std::array<std::uint64_t, grids.size()> shared{};
-        std::uint64_t onset = notes.front();
-        for (std::size_t i = 1; i < notes.size(); ++i) {
-            if (notes[i] <= onset + division / 48) continue;
-            const bool counts = notes[i] - onset >= division / 16;
-            pairs += counts;
-            for (std::size_t g = 0; g < grids.size(); ++g) {
-                const std::uint64_t r = row_ticks(division, grids[g]);
-                if (counts && (onset + r / 2) / r == (notes[i] + r / 2) / r) ++shared[g];
+        for (int i = 0; i < 2000; ++i) notes.push_back(random() % (1u << 24));
+        for (const std::uint64_t t : notes) phases.add(t);
+        for (const std::uint32_t grid : grids) {
+            std::uint64_t near = 0, far = 0;
+            for (const std::uint64_t t : notes) {
+                // Distance in rows: |t x grid / whole - nearest integer|, in doubles.
+                const double rows = static_cast<double>(t) * grid / (4.0 * division);
+                const double off = std::abs(rows - std::round(rows));
+                near += off > 0.2 + 1e-9;
+                far += off > 0.3 + 1e-9;
             }
-            onset = notes[i];
+            const onset_phases::moved m = phases.moved_on(grid);
+            EXPECT_EQ(m.near, near) << division << " " << grid;
+            EXPECT_EQ(m.far, far) << division << " " << grid;
         }
-        EXPECT_EQ(spacing.pairs(), pairs) << division;
-        for (std::size_t g = 0; g < grids.size(); ++g)
-            EXPECT_EQ(spacing.shared(g), shared[g]) << division << " " << grids[g];
+        EXPECT_EQ(phases.notes(), notes.size());
     }
 }
 

@@ -38,5 +38,59 @@ TEST(key_guess, ties_go_to_fewer_accidentals_then_to_sharps) {
     EXPECT_EQ(guess_key(count({66, 70})), 5);
 }
 
+// Counts and durations (a beat for each note, `long_notes` held four beats).
+struct weighted {
+    pitch_counts counts{};
+    pitch_counts durations{};
+};
+weighted notes_of(std::initializer_list<int> pitches, std::initializer_list<int> long_notes = {}) {
+    weighted w;
+    for (const int p : pitches) {
+        ++w.counts[static_cast<std::size_t>(p % 12)];
+        w.durations[static_cast<std::size_t>(p % 12)] += 96;
+    }
+    for (const int p : long_notes) {
+        ++w.counts[static_cast<std::size_t>(p % 12)];
+        w.durations[static_cast<std::size_t>(p % 12)] += 384;
+    }
+    return w;
+}
+
+TEST(key_guess, by_profile_among_the_keys_that_mark_nearly_the_fewest) {
+    struct case_ {
+        const char* name;
+        weighted notes;
+        std::int16_t key;
+    };
+    const case_ cases[] = {
+        {"no notes", notes_of({}), 0},
+        {"E major scale", notes_of({64, 66, 68, 69, 71, 73, 75, 76}, {64, 71}), 4},
+        {"A minor with its raised seventh", notes_of({69, 71, 72, 74, 76, 77, 80, 81}, {69, 76}),
+         0},
+        {"D minor with C sharp", notes_of({62, 64, 65, 67, 69, 70, 73, 74}, {62, 69}), -1},
+        // F sharp is plain in G and D major; the long Ds and As and no C
+        // sharp make it D.
+        {"D major, C sharp", notes_of({62, 64, 66, 67, 69, 71, 73}, {62, 69, 62}), 2},
+        // B flat and E flat major both leave these plain but for one A flat:
+        // the tonic held long is E flat.
+        {"E flat major", notes_of({63, 65, 67, 68, 70, 72, 74, 75}, {63, 70, 63}), -3},
+    };
+    for (const case_& c : cases)
+        EXPECT_EQ(guess_key(c.notes.counts, c.notes.durations), c.key) << c.name;
+}
+
+TEST(key_guess, a_default_c_major_marks_a_fifth_and_twice_the_fewest) {
+    // Four flats' notes: C major marks 4 of 8, A flat major none.
+    EXPECT_TRUE(default_key(notes_of({68, 70, 72, 73, 75, 77, 79, 80}).counts));
+    // One mark in 5 notes, and the best key marks none.
+    EXPECT_TRUE(default_key(notes_of({60, 62, 64, 66, 67}).counts));
+    // One in 6: C major stays.
+    EXPECT_FALSE(default_key(notes_of({60, 62, 64, 66, 67, 69}).counts));
+    // Blues on C: every key marks some; C major marks no more than twice
+    // the fewest.
+    EXPECT_FALSE(default_key(notes_of({60, 63, 64, 65, 66, 67, 69, 70}).counts));
+    EXPECT_FALSE(default_key(notes_of({}).counts));
+}
+
 }  // namespace
 }  // namespace vemra::midi

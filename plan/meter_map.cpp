@@ -6,27 +6,36 @@ namespace vemra::midi {
 
 time_signature main_signature(std::span<const time_signature> signatures, std::uint64_t song_end) {
     // Each signature holds from its tick to the next one's; one followed by
-    // another at the same tick never holds at all.
-    time_signature best = default_signature;
-    std::uint64_t best_span = 0;
-    bool have_best = false;
-    auto consider = [&](const time_signature& s, std::uint64_t from, std::uint64_t to) {
+    // another at the same tick never holds at all. The stretches of one
+    // signature add up, wherever they are.
+    struct total {
+        time_signature signature;
+        std::uint64_t ticks;
+    };
+    std::vector<total> totals;
+    auto add = [&](const time_signature& s, std::uint64_t from, std::uint64_t to) {
         const std::uint64_t span = std::min(to, song_end) - std::min(from, song_end);
-        if (!have_best || span > best_span) {
-            best = s;
-            best_span = span;
-            have_best = true;
+        for (total& t : totals) {
+            if (t.signature.numerator == s.numerator && t.signature.denominator == s.denominator) {
+                t.ticks += span;
+                return;
+            }
         }
+        totals.push_back({s, span});
     };
     const std::uint64_t first = signatures.empty() ? song_end : signatures.front().tick;
-    if (signatures.empty() || first > 0) consider(default_signature, 0, first);
+    if (signatures.empty() || first > 0) add(default_signature, 0, first);
     for (std::size_t i = 0; i < signatures.size(); ++i) {
         const std::uint64_t from = signatures[i].tick;
         const std::uint64_t to = i + 1 < signatures.size() ? signatures[i + 1].tick : song_end;
         if (i + 1 < signatures.size() && to == from) continue;
-        consider(signatures[i], from, std::max(from, to));
+        add(signatures[i], from, std::max(from, to));
     }
-    return best;
+    if (totals.empty()) return default_signature;
+    const total* best = &totals.front();
+    for (const total& t : totals)
+        if (t.ticks > best->ticks) best = &t;
+    return best->signature;
 }
 
 bool whole_bar(const time_signature& signature, std::uint32_t grid) {
@@ -40,10 +49,10 @@ std::uint32_t bar_rows(const time_signature& signature, std::uint32_t grid) {
 }
 
 std::vector<vemra::bar_change> bar_changes(std::span<const time_signature> signatures,
-                                           std::uint32_t grid, std::uint32_t row_ticks) {
+                                           std::uint32_t grid, std::uint32_t whole_ticks) {
     std::vector<vemra::bar_change> changes{{0, bar_rows(default_signature, grid)}};
     for (const time_signature& s : signatures) {
-        const auto row = static_cast<std::int64_t>((s.tick + row_ticks / 2) / row_ticks);
+        const auto row = static_cast<std::int64_t>((s.tick * grid + whole_ticks / 2) / whole_ticks);
         const std::uint32_t rows = bar_rows(s, grid);
         if (changes.back().row == row) {
             changes.back().rows = rows;

@@ -19,9 +19,10 @@ struct time_signature {
 // Until a song's first time signature it is in 4/4.
 inline constexpr time_signature default_signature{};
 
-// The signature in effect over the most ticks of [0, song_end), counting the
-// 4/4 before the first one; `signatures` in time order. Of equal stretches the
-// earliest wins.
+// The signature in effect over the most ticks of [0, song_end) in all, its
+// stretches added up, counting the 4/4 before the first one; `signatures` in
+// time order. Of equal totals the one that comes first wins; its tick is that
+// of its first stretch.
 time_signature main_signature(std::span<const time_signature> signatures, std::uint64_t song_end);
 
 // Whether a bar of `signature` is a whole number of rows at `grid` rows per
@@ -35,9 +36,10 @@ std::uint32_t bar_rows(const time_signature& signature, std::uint32_t grid);
 
 // The bar lengths over the song, in row order, the first at row 0: each
 // signature takes effect at the row its tick falls in (the nearest, a half
-// rounding up, as notes do) and opens a bar there. Of several signatures in one
+// rounding up, as notes do; rows of whole_ticks / grid ticks, a whole note
+// being `whole_ticks`) and opens a bar there. Of several signatures in one
 // row the last holds.
 std::vector<vemra::bar_change> bar_changes(std::span<const time_signature> signatures,
-                                           std::uint32_t grid, std::uint32_t row_ticks);
+                                           std::uint32_t grid, std::uint32_t whole_ticks);
 
 }  // namespace vemra::midi

@@ -52,7 +52,7 @@ TEST(meter_map, bars_in_rows) {
 TEST(meter_map, signatures_take_effect_at_their_rows) {
     // 96 ticks a quarter, 8 rows a whole note: rows of 48 ticks.
     const std::vector<vemra::bar_change> pickup =
-        bar_changes(signatures{{0, 1, 8}, {48, 4, 4}}, 8, 48);
+        bar_changes(signatures{{0, 1, 8}, {48, 4, 4}}, 8, 384);
     ASSERT_EQ(pickup.size(), 2u);
     EXPECT_EQ(pickup[0].row, 0);
     EXPECT_EQ(pickup[0].rows, 1u);
@@ -62,7 +62,7 @@ TEST(meter_map, signatures_take_effect_at_their_rows) {
     // A first signature later on follows 4/4 from row 0; a tick between rows
     // goes to the nearest; of two in one row the last holds.
     const std::vector<vemra::bar_change> later =
-        bar_changes(signatures{{380, 2, 4}, {400, 3, 4}, {1000, 6, 8}}, 8, 48);
+        bar_changes(signatures{{380, 2, 4}, {400, 3, 4}, {1000, 6, 8}}, 8, 384);
     ASSERT_EQ(later.size(), 3u);
     EXPECT_EQ(later[0].row, 0);
     EXPECT_EQ(later[0].rows, 8u);

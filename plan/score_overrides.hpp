@@ -15,6 +15,9 @@ struct score_overrides {
     std::optional<std::int16_t> key;                 // -K
     std::optional<std::int16_t> start_bar;           // -L
     std::optional<std::int16_t> centre_c_octave;     // -C
+
+    // vemra-midi's own, not one of vemra's settings.
+    std::optional<std::int16_t> bar_offset;  // --bar-offset: beats the bars move by
 };
 
 }  // namespace vemra::midi

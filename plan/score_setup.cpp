@@ -1,6 +1,7 @@
 #include "plan/score_setup.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 namespace vemra::midi {
 
@@ -17,23 +18,97 @@ std::int16_t narrow(std::uint64_t value) {
     return static_cast<std::int16_t>(std::min<std::uint64_t>(value, 32767));
 }
 
+// A first key signature of no sharps or flats at tick 0 that is only a default.
+bool replaced_default(const song_summary& facts) {
+    return !facts.notated && !facts.keys.empty() && facts.keys.front().tick == 0 &&
+           facts.keys.front().key == 0 && default_key(facts.pitches);
+}
+
+std::string key_name(int key) {
+    if (key == 0) return "no sharps or flats";
+    const int n = key < 0 ? -key : key;
+    return std::to_string(n) +
+           (key < 0 ? (n == 1 ? " flat" : " flats") : (n == 1 ? " sharp" : " sharps"));
+}
+
+// The row of tick `scaled` / `denominator` at rows of `whole` / `grid` ticks:
+// the nearest, a half rounding up.
+std::int64_t row_at(std::uint64_t scaled, std::uint64_t denominator, std::uint64_t whole,
+                    std::uint64_t grid) {
+    return static_cast<std::int64_t>((scaled * grid + whole / 2 * denominator) /
+                                     (whole * denominator));
+}
+
 }  // namespace
 
-settings choose_settings(const song_summary& facts, std::uint32_t division,
-                         const score_overrides& given) {
-    settings s;
+bool needs_durations(const song_summary& facts, const score_overrides& given) {
+    if (given.key) return false;
+    return facts.keys.empty() || replaced_default(facts);
+}
+
+std::optional<lead_in_meter> accent_question(const song_summary& facts, std::uint32_t division,
+                                             const score_overrides& given) {
+    if (given.bar_offset || given.beats_per_bar || facts.notated) return std::nullopt;
+    return lead_in_question(facts, division);
+}
+
+score_choices choose_score(const song_summary& facts, std::uint32_t division,
+                           const score_overrides& given, bool whole_rows) {
+    score_choices c;
+    settings& s = c.chosen;
     s.ticks_per_quarter = given.ticks_per_quarter.value_or(narrow(division));
     const auto rows_division = static_cast<std::uint32_t>(s.ticks_per_quarter);
-    const std::uint32_t grid = given.display_resolution
-                                   ? static_cast<std::uint32_t>(*given.display_resolution)
-                                   : choose_grid(rows_division, facts.spacing, facts.signatures);
+    std::uint32_t grid = 0;
+    if (given.display_resolution) {
+        grid = static_cast<std::uint32_t>(*given.display_resolution);
+    } else {
+        grid = choose_grid(rows_division, facts.phases, facts.signatures, whole_rows);
+        const std::uint32_t drawn =
+            choose_grid(rows_division, facts.phases, facts.signatures, false);
+        if (whole_rows && drawn != grid)
+            c.notes.push_back("--score draws -D" + std::to_string(drawn) + ", whose rows of " +
+                              std::to_string(4 * rows_division) + "/" + std::to_string(drawn) +
+                              " ticks vemra cannot take; -D" + std::to_string(grid) +
+                              " is the nearest it can");
+    }
     s.display_resolution = narrow(grid);
     s.beats_per_bar = given.beats_per_bar.value_or(
         narrow(bar_rows(main_signature(facts.signatures, facts.end), grid)));
-    s.key = given.key.value_or(first_key(facts).value_or(guess_key(facts.pitches)));
+    if (given.key) {
+        s.key = *given.key;
+    } else if (replaced_default(facts)) {
+        s.key = guess_key(facts.pitches, facts.durations);
+        c.notes.push_back("the key signature of no sharps or flats at the start marks " +
+                          std::to_string(marked_notes(facts.pitches, 0)) + " of " +
+                          std::to_string(std::accumulate(facts.pitches.begin(), facts.pitches.end(),
+                                                         std::uint64_t{0})) +
+                          " notes and looks like a default: drawn in " + key_name(s.key) + " (-K" +
+                          std::to_string(s.key) + "; -K0 keeps it)");
+    } else {
+        s.key = first_key(facts).value_or(guess_key(facts.pitches, facts.durations));
+    }
     s.start_bar = given.start_bar.value_or(1);
     s.centre_c_octave = given.centre_c_octave.value_or(4);
-    return s;
+
+    if (given.bar_offset) {
+        c.bar_offset = static_cast<std::uint32_t>(*given.bar_offset);
+    } else if (const auto meter = accent_question(facts, rows_division, given)) {
+        c.bar_offset = lead_in_beats(*meter, facts.accents);
+        if (c.bar_offset > 0) {
+            const std::string beats =
+                std::to_string(c.bar_offset) + (c.bar_offset == 1 ? " beat" : " beats");
+            c.notes.push_back("the music starts " + beats +
+                              " after the file's bar line, and its accents fall there: "
+                              "the bars are moved by " +
+                              beats + " (--bar-offset 0 keeps the file's)");
+        }
+    }
+    return c;
+}
+
+settings choose_settings(const song_summary& facts, std::uint32_t division,
+                         const score_overrides& given) {
+    return choose_score(facts, division, given, true).chosen;
 }
 
 std::string options_line(const settings& chosen, std::uint32_t file_division) {
@@ -41,33 +116,59 @@ std::string options_line(const settings& chosen, std::uint32_t file_division) {
            " -D" + std::to_string(chosen.display_resolution) + " -K" + std::to_string(chosen.key);
 }
 
-score_plan plan_score(const song_summary& facts, const settings& chosen,
+score_plan plan_score(const song_summary& facts, const score_choices& choices,
                       const score_overrides& given, bool held) {
+    const settings& chosen = choices.chosen;
     const int row_ticks = 4 * chosen.ticks_per_quarter / chosen.display_resolution;
     if (row_ticks < 1)
         throw no_score{"rows of 4 x T / D = 4 x " + std::to_string(chosen.ticks_per_quarter) +
                        " / " + std::to_string(chosen.display_resolution) +
                        " ticks are shorter than a tick: give a smaller -D"};
     score_plan plan;
-    plan.row_ticks = static_cast<std::int16_t>(row_ticks);
+    plan.row_ticks = static_cast<std::int16_t>(std::min(row_ticks, 32767));
+    const auto whole = 4 * static_cast<std::uint64_t>(chosen.ticks_per_quarter);
+    const auto grid = static_cast<std::uint32_t>(chosen.display_resolution);
+    plan.row_whole = static_cast<std::int64_t>(whole);
+    plan.row_grid = grid;
     plan.centre_c_octave = chosen.centre_c_octave;
     plan.held = held;
-    const auto grid = static_cast<std::uint32_t>(chosen.display_resolution);
     if (given.beats_per_bar) {
         plan.bars = {{0, static_cast<std::uint32_t>(*given.beats_per_bar)}};
     } else {
-        plan.bars = bar_changes(facts.signatures, grid, static_cast<std::uint32_t>(row_ticks));
+        plan.bars = bar_changes(facts.signatures, grid, static_cast<std::uint32_t>(whole));
     }
-    plan.first_row = bar_start(plan.bars, chosen.start_bar);
+    // Bars moved: a change at the moved bar line, where a bar of the length
+    // in force opens; the rows before it are a short bar.
+    const bool moved = choices.bar_offset > 0 && !given.beats_per_bar;
+    if (moved) {
+        const time_signature first =
+            facts.signatures.empty() ? default_signature : facts.signatures.front();
+        const std::uint64_t line =
+            moved_bar_line(first.tick, choices.bar_offset, first.denominator,
+                           static_cast<std::uint32_t>(chosen.ticks_per_quarter));
+        const std::int64_t row = row_at(line, first.denominator, whole, grid);
+        auto at =
+            std::upper_bound(plan.bars.begin(), plan.bars.end(), row,
+                             [](std::int64_t r, const vemra::bar_change& c) { return r < c.row; });
+        const bool before_next = at == plan.bars.end() || at->row > row;
+        if (at != plan.bars.begin() && (at - 1)->row != row && before_next) {
+            const std::uint32_t rows = (at - 1)->rows;
+            plan.bars.insert(at, {row, rows});
+        }
+    }
+    // Bar 1 is the first whole bar where the bars were moved; without -L the
+    // score starts at row 0.
+    if (!given.start_bar) {
+        plan.first_row = 0;
+    } else {
+        plan.first_row = bar_start(plan.bars, chosen.start_bar + (moved ? 1 : 0));
+    }
     plan.key = chosen.key;
     if (!given.key && !facts.keys.empty()) {
         std::int16_t key = chosen.key;
         for (const key_signature& k : facts.keys) {
             if (k.tick == facts.keys.front().tick || k.key == key) continue;
-            const std::uint64_t rounded = k.tick + static_cast<std::uint64_t>(row_ticks / 2);
-            plan.keys.push_back(
-                {static_cast<std::int64_t>(rounded / static_cast<std::uint64_t>(row_ticks)),
-                 k.key});
+            plan.keys.push_back({row_at(k.tick, 1, whole, grid), k.key});
             key = k.key;
         }
     }

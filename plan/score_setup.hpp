@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "plan/bar_offset.hpp"
 #include "plan/score_overrides.hpp"
 #include "plan/song_summary.hpp"
 #include "staff/score_writer.hpp"
@@ -17,21 +19,46 @@ struct no_score {
     std::string why;
 };
 
+// What is chosen for a song, and what the choices say to the reader.
+struct score_choices {
+    settings chosen;
+    std::uint32_t bar_offset = 0;    // beats the file's bar lines are moved by
+    std::vector<std::string> notes;  // for standard error: choices made against the file
+};
+
 // vemra's six settings for a song: -T from `division` (the score's), -D the
-// coarsest grid that keeps the rhythm, -B a bar of the signature that holds
-// longest, -K the first key signature or else the key that marks the fewest
-// notes; each as `given` where it is given there.
+// coarsest grid on which nearly every note lies close to a row line (with
+// `whole_rows`, of those with rows of whole ticks, for vemra), -B a bar of
+// the signature that holds for most of the song, -K the first key signature,
+// unless it is a default of no sharps or flats, or else the key guessed from
+// the notes; each as `given` where it is given there. The bars move where
+// the music plainly starts its bars a few beats after the file's.
+score_choices choose_score(const song_summary& facts, std::uint32_t division,
+                           const score_overrides& given, bool whole_rows);
+
+// choose_score's settings for vemra (rows of whole ticks).
 settings choose_settings(const song_summary& facts, std::uint32_t division,
                          const score_overrides& given);
+
+// Whether choose_score needs the notes' durations (song_summary::durations):
+// for a key guessed from the notes.
+bool needs_durations(const song_summary& facts, const score_overrides& given);
+
+// What the accents (song_summary::accents) are weighed over, where the bars
+// may move.
+std::optional<lead_in_meter> accent_question(const song_summary& facts, std::uint32_t division,
+                                             const score_overrides& given);
 
 // The line --options prints: "-T96 -B16 -D16 -K-2", with -T the file's
 // division.
 std::string options_line(const settings& chosen, std::uint32_t file_division);
 
 // How the score is drawn: the bars follow every time signature (unless -B
-// is given) and the key every key signature (unless -K is given). Throws
+// is given), moved by `choices.bar_offset` beats, and the key every key
+// signature (unless -K is given); rows of 4 x T / D ticks, a fraction where
+// D does not divide 4 x T. With -L the score starts at that bar. Throws
 // no_score.
-score_plan plan_score(const song_summary& facts, const settings& chosen,
+score_plan plan_score(const song_summary& facts, const score_choices& choices,
                       const score_overrides& given, bool held);
 
 }  // namespace vemra::midi

@@ -3,6 +3,7 @@
 // knows no file format; each reader fills it from its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,16 +20,30 @@ struct key_signature {
 };
 
 struct song_summary {
-    explicit song_summary(std::uint32_t division) : spacing(division) {}
+    explicit song_summary(std::uint32_t division) : phases(division) {}
 
     // In the score's ticks, in time order.
     std::vector<time_signature> signatures;  // those with a numerator and a denominator up to 128
     std::vector<key_signature> keys;
     std::vector<text_event> texts;  // lyric and text events, where asked for
-    onset_spacing spacing;
-    pitch_counts pitches{};
-    std::uint64_t notes = 0;  // notes drawn
-    std::uint64_t end = 0;    // the last drawn note's tick
+    pitch_counts pitches{};         // of the notes drawn, not the drums'
+    std::uint64_t notes = 0;        // notes drawn
+    std::uint64_t end = 0;          // the last drawn note's tick
+
+    // What the grid, the key and the bars are chosen from: the notes drawn
+    // but the drums', which have no pitch and keep no grid.
+    onset_phases phases;
+    std::array<std::uint64_t, 128> numbers{};  // by note number
+    std::uint64_t first_pitched = UINT64_MAX;  // the first one's tick (none: UINT64_MAX)
+    std::uint64_t last_pitched = 0;            // the last one's tick
+    // Filled only where the choices need them (note_weights): the ticks
+    // the notes sound, by pitch class, and the accents by beat of the bar.
+    pitch_counts durations{};
+    std::vector<std::uint64_t> accents;
+
+    // A notated score's keys and bars are as written: no key signature is
+    // taken for a default and no bar line is moved.
+    bool notated = false;
 };
 
 }  // namespace vemra::midi

@@ -20,6 +20,11 @@ struct key_change {
 
 struct score_plan {
     std::int16_t row_ticks = 96;  // 1 or more: ticks in a row
+    // Where row_grid is set, rows are row_whole / row_grid ticks long, a
+    // fraction where need be (vemra-midi's rows of 4 x T / D), and row_ticks
+    // is that, truncated.
+    std::int64_t row_whole = 0;
+    std::int64_t row_grid = 0;
     std::int16_t centre_c_octave = 4;
     // The first row written, counting from row 0 at tick 0; notes before it
     // are drawn into it, as the event loop does.

@@ -17,7 +17,9 @@ score_writer::score_writer(out_buffer& out, score_plan plan)
     clear_row(row_);
     select_spelling(row_, keys_.key());
     write_key_line(out_, keys_.key());
-    next_row_from_ = (row_index_ + 1) * plan_.row_ticks - plan_.row_ticks / 2;
+    length_ = row_span::of(plan_);
+    next_row_from_ = length_.first_tick(row_index_ + 1);
+    later_row_from_ = length_.first_tick(row_index_ + 2);
 }
 
 void score_writer::place(std::uint8_t number) {
@@ -77,7 +79,8 @@ void score_writer::write_row() {
 
 void score_writer::next_row() {
     ++row_index_;
-    next_row_from_ += plan_.row_ticks;
+    next_row_from_ = later_row_from_;
+    later_row_from_ = length_.first_tick(row_index_ + 2);
     bars_.step();
     if (keys_.move_to(row_index_)) {
         select_spelling(row_, keys_.key());

@@ -14,6 +14,7 @@
 
 #include "io/out_buffer.hpp"
 #include "staff/bar_plan.hpp"
+#include "staff/row_span.hpp"
 #include "staff/score_plan.hpp"
 #include "staff/staff_row.hpp"
 
@@ -50,12 +51,12 @@ class score_writer {
     // or the next, which is settled without a division.
     void take(std::int32_t time) {
         if (time < next_row_from_) return;
-        if (time < next_row_from_ + plan_.row_ticks) {
+        if (time < later_row_from_) {
             write_row();
             next_row();
             return;
         }
-        advance_to((std::int64_t{time} + plan_.row_ticks / 2) / plan_.row_ticks);
+        advance_to(length_.row_of(time));
     }
     void advance_to(std::int64_t target);
     void place(std::uint8_t number);
@@ -69,9 +70,11 @@ class score_writer {
     bar_cursor bars_;
     std::int64_t row_index_;      // the row being built
     std::int64_t next_row_from_;  // the first time that falls in a later row
-    key_cursor keys_;             // the key in force in the row being built
-    bool key_line_ = false;       // a "Key is:" line goes before the row being built
-    std::string words_;           // the words of the row being built
+    row_span length_;
+    std::int64_t later_row_from_;  // the first time in the row after that
+    key_cursor keys_;              // the key in force in the row being built
+    bool key_line_ = false;        // a "Key is:" line goes before the row being built
+    std::string words_;            // the words of the row being built
     // Held notes by number: how many sound, and the row of the latest.
     std::array<std::uint32_t, 128> sounding_{};
     std::array<std::int64_t, 128> since_{};

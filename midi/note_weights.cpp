@@ -1,0 +1,60 @@
+#include "midi/note_weights.hpp"
+
+#include <vector>
+
+#include "smf/track_decoder.hpp"
+
+namespace vemra::midi {
+
+namespace {
+
+struct sounding {
+    std::uint64_t tick;
+    std::uint8_t number;  // as drawn
+    std::uint8_t velocity;
+};
+
+}  // namespace
+
+void weigh_notes(song_facts& facts, std::span<const std::uint8_t> file, const smf_layout& layout,
+                 std::span<const std::size_t> tracks, const note_choice& choice,
+                 const tick_scale& scale, std::uint32_t division,
+                 const std::optional<lead_in_meter>& meter) {
+    std::optional<accent_weights> accents;
+    if (meter) accents.emplace(*meter);
+    pitch_counts durations{};
+    auto sound = [&](const sounding& s, std::uint64_t ticks) {
+        durations[s.number % 12] += ticks;
+        if (accents) accents->add(s.tick, s.number, s.velocity, ticks);
+    };
+    // The notes that sound, by channel and note number as in the file: the
+    // earliest first.
+    std::vector<std::vector<sounding>> open(16 * 128);
+    for (const std::size_t track : tracks) {
+        track_decoder decoder(file, layout.tracks[track], note_offs);
+        track_event e;
+        while (decoder.next(e)) {
+            if (e.kind != track_event::note_on && e.kind != track_event::note_off) continue;
+            if (e.channel == drum_channel) continue;
+            std::vector<sounding>& here = open[e.channel * 128u + (e.number & 0x7Fu)];
+            const std::uint64_t tick = scale(e.tick);
+            if (e.kind == track_event::note_on && e.qualifier > 0) {
+                std::uint8_t number = 0;
+                if (choose_note(choice, e, track, number) != note_verdict::drawn) continue;
+                if (tick > last_tick) continue;
+                here.push_back({tick, number, e.qualifier});
+            } else if (!here.empty()) {
+                sound(here.front(), tick - here.front().tick);
+                here.erase(here.begin());
+            }
+        }
+        for (std::vector<sounding>& left : open) {
+            for (const sounding& s : left) sound(s, division / 4);
+            left.clear();
+        }
+    }
+    facts.durations = durations;
+    if (accents) facts.accents = accents->take();
+}
+
+}  // namespace vemra::midi
