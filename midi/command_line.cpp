@@ -21,14 +21,20 @@ const std::string_view help_text =
     "  --no-drums      leave out channel 10\n"
     "  --transpose N   add N semitones to every note not on channel 10; notes moved\n"
     "                  outside 0 to 127 are dropped\n"
-    "  --score         draw the score of the file, as vemra does, in one step\n"
+    "  --score         draw the score of the file, as vemra does, in one step, with\n"
+    "                  bar numbers, beats, meters, tempos, markers and words right\n"
+    "                  of the staff\n"
     "  --options       print the vemra options that --score starts from\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
     "With --score:\n"
-    "  --drums         draw channel 10 too (left out by default)\n"
+    "  --drums         show channel 10 in a drum lane right of the staff (left out\n"
+    "                  by default)\n"
     "  --held          show held notes with ':' in the rows until their note-off\n"
+    "  --verse N       show only the Nth verse of the words\n"
+    "  --plain         the score alone, as vemra draws it: nothing right of the\n"
+    "                  62 columns, and 'Key is:' lines without the key's name\n"
     "  -Tn -Bn -Dn -Kn -Ln -Cn\n"
     "                  vemra's options, in place of those the file suggests: ticks\n"
     "                  per quarter note, rows per bar, rows per whole note, key,\n"
@@ -38,7 +44,8 @@ const std::string_view help_text =
     "          vemra-midi song.mid | vemra $(vemra-midi --options song.mid)\n"
     "\n"
     "Exit status: 0 for a sound file; 1 for a damaged file read in part, or a\n"
-    "write error; 2 when nothing could be read or the command line is wrong.\n";
+    "write error; 2 when nothing could be read or the command line is wrong.\n"
+    "How to read the score: 'Reading the score' in the README, or man vemra-midi.\n";
 
 namespace {
 
@@ -122,7 +129,8 @@ command_line parse_command_line(std::span<const std::string> args) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        const bool takes_value = name == "--track" || name == "--channel" || name == "--transpose";
+        const bool takes_value =
+            name == "--track" || name == "--channel" || name == "--transpose" || name == "--verse";
         if (!takes_value && inline_value) return fail("option '" + name + "' takes no value");
         std::string value;
         if (takes_value) {
@@ -159,6 +167,12 @@ command_line parse_command_line(std::span<const std::string> args) {
             o.drums = true;
         } else if (name == "--held") {
             o.held = true;
+        } else if (name == "--plain") {
+            o.plain = true;
+        } else if (name == "--verse") {
+            if (!parse_int(value, 1, 65535, n))
+                return fail("--verse needs a verse number from 1 to 65535, not '" + value + "'");
+            o.verse = static_cast<unsigned>(n);
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else if (name == "--version") {
@@ -167,10 +181,13 @@ command_line parse_command_line(std::span<const std::string> args) {
             return fail("unknown option '" + arg + "'");
         }
     }
+    if (o.plain && o.print_options) return fail("--plain and --options cannot go together");
+    if (o.plain) o.score = true;  // --plain draws the score
     if (o.score && o.print_options) return fail("--score and --options cannot go together");
     if (o.score && o.drums && o.no_drums) return fail("--drums and --no-drums cannot go together");
     if (!o.score) {
         if (o.held) return fail("--held draws the score: it needs --score");
+        if (o.verse > 0) return fail("--verse shows words in the score: it needs --score");
         if (!first_override.empty())
             return fail("option '" + first_override + "' is vemra's: it needs --score");
     }

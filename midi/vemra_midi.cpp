@@ -16,6 +16,7 @@
 #include "midi/song_scan.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
+#include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
 #include "smf/event_merge.hpp"
 #include "smf/smf_layout.hpp"
@@ -159,14 +160,19 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
     } catch (const no_score& none) {
         throw stop{none.why, exit_failed};
     }
-    const std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+    // The margin: bar numbers, meters, tempos, markers, words and drums.
+    {
+        std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+        if (o.verse > 0) words = one_verse(words, o.verse - 1);
+        plan_margin(plan, facts, words, chosen, o.overrides, {!o.plain, choice.drum_lane});
+    }
     // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;
     if (kept) {
-        draw_kept_score(out_, *kept, tracks.size(), std::move(plan), words, facts);
+        draw_kept_score(out_, *kept, tracks.size(), std::move(plan), facts);
         damage = facts.damage;
     } else {
-        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
+        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan));
     }
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);
@@ -229,6 +235,12 @@ int session::run(std::span<const std::string> args) {
     // score leaves them out unless --drums.
     choice.drums = o.score ? o.drums : !o.no_drums;
     choice.transpose = o.transpose;
+    // In the score, drums are never drawn as pitches: with --drums they go
+    // to the margin's drum lane, which --plain has not.
+    if (o.score) {
+        choice.drum_lane = choice.drums && !o.plain;
+        choice.drums = false;
+    }
 
     // Signatures and words hold for the whole file, wherever they are, except
     // in format 2.
