@@ -1,5 +1,8 @@
 #include "staff/score_margin.hpp"
 
+#include <algorithm>
+#include <numeric>
+
 namespace vemra {
 
 namespace {
@@ -75,7 +78,7 @@ void margin_cursor::bar_line(std::int64_t row, std::string& to) {
     pad_to(to, start + 1 + static_cast<std::size_t>(m_.number_width) - number.size());
     to += number;
     if (const margin_meter* meter = at(m_.meters, meter_, row)) {
-        denominator_ = meter->denominator;
+        set_denominator(meter->denominator);
         to += ' ';
         to += std::to_string(meter->numerator);
         to += '/';
@@ -84,14 +87,41 @@ void margin_cursor::bar_line(std::int64_t row, std::string& to) {
     trim(to, start);
 }
 
-void margin_cursor::row_line(std::int64_t row, std::uint32_t phase, std::string& to) {
-    if (!m_.on) return;
-    if (const margin_meter* meter = at(m_.meters, meter_, row)) denominator_ = meter->denominator;
+// A beat opens where phase x denominator / grid is whole: every grid /
+// gcd(denominator, grid) rows.
+void margin_cursor::set_denominator(std::uint32_t denominator) {
+    if (denominator == 0) denominator = 4;
+    denominator_ = denominator;
+    const std::uint32_t grid = std::max<std::uint32_t>(m_.grid, 1);
+    beat_rows_ = grid / std::gcd(denominator, grid);
+    since_beat_ = last_phase_ % beat_rows_;
+}
+
+// The entries up to row `row` are behind: the next row with any.
+void margin_cursor::find_next_row(std::int64_t row) {
+    next_row_ = std::numeric_limits<std::int64_t>::max();
+    auto consider = [&](const auto& list, std::size_t& next) {
+        while (next < list.size() && list[next].row <= row) ++next;
+        if (next < list.size()) next_row_ = std::min(next_row_, list[next].row);
+    };
+    consider(m_.meters, meter_);
+    consider(m_.tempos, tempo_);
+    consider(m_.texts, text_);
+    if (m_.drum_lane) consider(m_.drums, drums_);
+}
+
+void margin_cursor::write_row_line(std::int64_t row, std::uint32_t phase, std::string& to) {
+    if (const margin_meter* meter = at(m_.meters, meter_, row)) {
+        if (meter->denominator != denominator_) {
+            set_denominator(meter->denominator);
+            since_beat_ = phase % beat_rows_;
+        }
+    }
     const std::size_t start = to.size();
     to += ' ';
     std::size_t lane = start + 1 + static_cast<std::size_t>(m_.number_width);
     const std::uint64_t beats = std::uint64_t{phase} * denominator_;
-    if (phase > 0 && beats % m_.grid == 0) {
+    if (phase > 0 && beats % std::max<std::uint32_t>(m_.grid, 1) == 0) {
         const std::string beat = "." + std::to_string(beats / m_.grid + 1);
         pad_to(to, lane - beat.size());
         to += beat;
@@ -115,6 +145,7 @@ void margin_cursor::row_line(std::int64_t row, std::uint32_t phase, std::string&
         to += text->text;
     }
     trim(to, start);
+    find_next_row(row);
 }
 
 }  // namespace vemra

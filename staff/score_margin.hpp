@@ -73,17 +73,33 @@ struct score_margin {
 class margin_cursor {
   public:
     // The margin must outlive the cursor.
-    explicit margin_cursor(const score_margin& margin) : m_(margin) {}
+    explicit margin_cursor(const score_margin& margin) : m_(margin) { set_denominator(4); }
 
     // Appends to `to` what follows the 62 columns of the bar row that opens
     // row `row`: empty, or a blank and the lanes.
     void bar_line(std::int64_t row, std::string& to);
 
     // Appends to `to` what follows the 62 columns of row `row`, which is
-    // `phase` rows into its bar; rows come in order, each once.
-    void row_line(std::int64_t row, std::uint32_t phase, std::string& to);
+    // `phase` rows into its bar; rows come in order, each once. Most rows
+    // have nothing: they are told apart here, inline, without a division.
+    void row_line(std::int64_t row, std::uint32_t phase, std::string& to) {
+        if (!m_.on) return;
+        if (phase == 0) {
+            since_beat_ = 0;
+        } else if (phase == last_phase_ + 1) {
+            since_beat_ = since_beat_ + 1 == beat_rows_ ? 0 : since_beat_ + 1;
+        } else {
+            since_beat_ = phase % beat_rows_;
+        }
+        last_phase_ = phase;
+        if (row < next_row_ && (phase == 0 || since_beat_ != 0)) return;
+        write_row_line(row, phase, to);
+    }
 
   private:
+    void write_row_line(std::int64_t row, std::uint32_t phase, std::string& to);
+    void set_denominator(std::uint32_t denominator);
+    void find_next_row(std::int64_t row);
     template <typename T>
     static const T* at(const std::vector<T>& list, std::size_t& next, std::int64_t row) {
         while (next < list.size() && list[next].row < row) ++next;
@@ -94,7 +110,13 @@ class margin_cursor {
     std::int64_t bar_number_ = 0;
     bool counting_ = false;
     std::uint32_t denominator_ = 4;  // the meter in force's, for the beats
+    std::uint32_t beat_rows_ = 1;    // a beat opens every so many rows of a bar
+    std::uint32_t since_beat_ = 0;   // rows since the last row that opened a beat
+    std::uint32_t last_phase_ = 0;
     std::size_t meter_ = 0, tempo_ = 0, text_ = 0, drums_ = 0;
+    // The first row, at or after the last one written, that any list has an
+    // entry for.
+    std::int64_t next_row_ = std::numeric_limits<std::int64_t>::min();
 };
 
 }  // namespace vemra
