@@ -83,11 +83,11 @@ class score_rows {
     key_cursor keys_;        // the key in force in the window
     bool key_line_ = false;  // a "Key is:" line goes before the window's first row
     // Where the window's lines begin in the output buffer, which holds them
-    // until they are written; null once its rows are in lines_.
+    // until they are written; null while its rows are in lines_.
     char* laid_out_ = nullptr;
     // By the row's place in the window: where its cells are, whether a bar
-    // row goes before it, the time of the mark in each of its marked cells,
-    // and its words.
+    // row goes before it, and the time of the mark in each of its marked
+    // cells.
     std::array<char*, window_rows> row_at_{};
     std::array<bool, window_rows> bar_before_{};
     std::vector<std::uint32_t> times_;
