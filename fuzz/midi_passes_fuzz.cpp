@@ -45,6 +45,10 @@ std::vector<std::string> options_of(const std::uint8_t* data) {
     if ((key & 0x10) != 0) args.push_back("-K" + std::to_string(static_cast<int>(key % 13) - 6));
     if ((key & 0x20) != 0) args.push_back("-L" + std::to_string(static_cast<int>(key >> 6) - 1));
     if ((key & 0x40) != 0 && (key & 0x80) != 0) args.push_back("-C5");
+    // The margin left out, or one verse of the words in it.
+    if (what % 4 >= 2 && (key & 0x40) != 0 && (key & 0x80) == 0) args.push_back("--plain");
+    if (what % 4 >= 2 && (grid & 0x40) != 0 && (key & 0x80) != 0)
+        args.insert(args.end(), {"--verse", "2"});
     args.push_back("fuzz.mid");
     return args;
 }

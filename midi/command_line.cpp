@@ -26,7 +26,9 @@ const std::string_view help_text =
     "  --no-drums      leave out channel 10 (as by default)\n"
     "  --transpose N   add N semitones to every note not on channel 10; notes moved\n"
     "                  outside 0 to 127 are dropped\n"
-    "  --score         draw the score of the file, as vemra does, in one step\n"
+    "  --score         draw the score of the file, as vemra does, in one step, with\n"
+    "                  bar numbers, beats, meters, tempos, markers and words right\n"
+    "                  of the staff\n"
     "  --options       print the vemra options that --score starts from\n"
     "  --textconv      the score as git's text conversion: LF line ends, no\n"
     "                  trailing blanks, each note off its row's tick marked with its\n"
@@ -36,7 +38,12 @@ const std::string_view help_text =
     "  --version       show the version and exit\n"
     "\n"
     "With --score:\n"
+    "  --drums         show channel 10 in a drum lane right of the staff (left out\n"
+    "                  by default)\n"
     "  --held          show held notes with ':' in the rows until their note-off\n"
+    "  --verse N       show only the Nth verse of the words\n"
+    "  --plain         the score alone, as vemra draws it: nothing right of the\n"
+    "                  62 columns, and 'Key is:' lines without the key's name\n"
     "  -Tn -Bn -Dn -Kn -Ln -Cn\n"
     "                  vemra's options, in place of those the file suggests: ticks\n"
     "                  per quarter note, rows per bar, rows per whole note, key,\n"
@@ -50,7 +57,8 @@ const std::string_view help_text =
     "          vemra-midi song.mid | vemra $(vemra-midi --options song.mid)\n"
     "\n"
     "Exit status: 0 for a sound file; 1 for a damaged file read in part, or a\n"
-    "write error; 2 when nothing could be read or the command line is wrong.\n";
+    "write error; 2 when nothing could be read or the command line is wrong.\n"
+    "How to read the score: 'Reading the score' in the README, or man vemra-midi.\n";
 
 namespace {
 
@@ -136,7 +144,7 @@ command_line parse_command_line(std::span<const std::string> args) {
         }
         const bool takes_value = name == "--track" || name == "--channel" ||
                                  name == "--transpose" || name == "--part" ||
-                                 name == "--bar-offset";
+                                 name == "--bar-offset" || name == "--verse";
         if (!takes_value && inline_value) return fail("option '" + name + "' takes no value");
         std::string value;
         if (takes_value) {
@@ -185,6 +193,12 @@ command_line parse_command_line(std::span<const std::string> args) {
             o.drums = true;
         } else if (name == "--held") {
             o.held = true;
+        } else if (name == "--plain") {
+            o.plain = true;
+        } else if (name == "--verse") {
+            if (!parse_int(value, 1, 65535, n))
+                return fail("--verse needs a verse number from 1 to 65535, not '" + value + "'");
+            o.verse = static_cast<unsigned>(n);
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else if (name == "--version") {
@@ -196,8 +210,11 @@ command_line parse_command_line(std::span<const std::string> args) {
     if (o.textconv && (o.print_options || o.list))
         return fail(std::string("--textconv and ") + (o.list ? "--list" : "--options") +
                     " cannot go together");
+    if (o.textconv && o.plain) return fail("--textconv and --plain cannot go together");
     // The text a diff shows is the score.
     if (o.textconv) o.score = true;
+    if (o.plain && o.print_options) return fail("--plain and --options cannot go together");
+    if (o.plain) o.score = true;  // --plain draws the score
     if (o.score && o.print_options) return fail("--score and --options cannot go together");
     if (o.list && (o.score || o.print_options))
         return fail(std::string("--list and ") + (o.score ? "--score" : "--options") +
@@ -209,6 +226,7 @@ command_line parse_command_line(std::span<const std::string> args) {
     if (o.drums && o.no_drums) return fail("--drums and --no-drums cannot go together");
     if (!o.score) {
         if (o.held) return fail("--held draws the score: it needs --score");
+        if (o.verse > 0) return fail("--verse shows words in the score: it needs --score");
         if (!first_override.empty())
             return fail("option '" + first_override + "' is vemra's: it needs --score");
         if (o.overrides.bar_offset)

@@ -26,6 +26,9 @@ struct command_line {
     bool textconv = false;  // --textconv: the score for git, which reads it as text
     bool drums = false;     // --score: draw channel 10 too
     bool held = false;      // --score: show held notes
+    // The margin of the score (staff/score_margin.hpp).
+    bool plain = false;  // --plain: the score with nothing in its margin
+    unsigned verse = 0;  // --verse N: only the Nth verse of the words; 0: all
     score_overrides overrides;
     bool help = false;
     bool version = false;

@@ -8,6 +8,7 @@
 #include "midi/song_scan.hpp"
 #include "midi/vemra_midi.hpp"
 #include "musicxml/read_score.hpp"
+#include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
 
 namespace vemra::midi {
@@ -110,7 +111,8 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     const std::uint32_t spacing_division =
         o_.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o_.overrides.ticks_per_quarter)
                                        : r.score.division;
-    const musicxml_song song = gather_song(r.score, choice, spacing_division, 1);
+    const musicxml_song song =
+        gather_song(r.score, choice, spacing_division, o_.verse > 0 ? o_.verse : 1);
     if (!o_.score && !o_.print_options) {
         write_song_events(out_, song);
         return report(r, song, true);
@@ -129,8 +131,10 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         err_.write(line.data(), line.size());
         return exit_failed;
     }
-    // A hook for the margin: the bar numbers as written (r.score.measures),
-    // tempo, repeats, endings and directions are in the description.
+    // The margin: bars, meters and the words of the verse. The bar numbers
+    // as written, tempos, repeats, endings and directions are in the
+    // description for it too.
+    plan_margin(plan, song, song.words, chosen, o_.overrides, {!o_.plain, false});
     draw_song(out_, song, std::move(plan));
     return report(r, song, false);
 }

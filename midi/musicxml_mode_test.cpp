@@ -219,14 +219,20 @@ TEST(musicxml_mode, the_score_has_a_bar_a_measure_keys_where_they_change_and_ver
     const std::string xml = score(measure(attributes(1, "3/4") + n("C5", 1, lyric1), "0", true) +
                                   measure(n("F4", 1, lyric2) + n("Bb4", 2), "1") +
                                   measure(attributes(1, "2/4", key(-1)) + n("Bb4", 2), "2"));
-    const outcome r = run_on(xml, {"--score"});
+    const outcome r = run_on(xml, {"--plain"});
     EXPECT_EQ(r.status, 0) << r.err;
-    auto with_words = [](std::string row, const char* words) {
-        return row.substr(0, 62) + " " + words + "\r\n";
-    };
-    EXPECT_EQ(r.out, "Key is:0\r\n" + bar + with_words(row_with({{37, 'o'}}), "Hal-") + bar +
-                         with_words(row_with({{33, 'o'}}), "lo") + row_with({{35, '#'}}) + blank +
-                         "Key is:-1\r\n" + bar + row_with({{36, 'o'}}));
+    EXPECT_EQ(r.out, "Key is:0\r\n" + bar + row_with({{37, 'o'}}) + bar + row_with({{33, 'o'}}) +
+                         row_with({{35, '#'}}) + blank + "Key is:-1\r\n" + bar +
+                         row_with({{36, 'o'}}));
+    // The margin: the pickup is bar 0, the meters where they change, the
+    // words of verse 1 (or of the verse asked for), the keys' names.
+    const outcome margin = run_on(xml, {"--score"});
+    EXPECT_NE(margin.out.find("   0 3/4\r\n"), std::string::npos) << margin.out;
+    EXPECT_NE(margin.out.find("   2 2/4\r\n"), std::string::npos) << margin.out;
+    EXPECT_NE(margin.out.find("Hal-\r\n"), std::string::npos) << margin.out;
+    EXPECT_NE(margin.out.find("lo\r\n"), std::string::npos) << margin.out;
+    EXPECT_NE(margin.out.find("Key is:-1 F major\r\n"), std::string::npos) << margin.out;
+    EXPECT_NE(run_on(xml, {"--score", "--verse", "2"}).out.find("Two\r\n"), std::string::npos);
 }
 
 TEST(musicxml_mode, what_cannot_be_read_and_what_is_broken) {
@@ -285,7 +291,7 @@ TEST(musicxml_mode, a_score_exported_by_musescore_draws_as_its_midi_file) {
     std::istringstream words(options.out);
     for (std::string w; words >> w;) args.push_back(w);
     EXPECT_EQ(run_vemra(args, events.out).out,
-              run_vemra_midi_on({"--score", "ode.mid"}, files).out);
+              run_vemra_midi_on({"--plain", "ode.mid"}, files).out);
 }
 
 }  // namespace

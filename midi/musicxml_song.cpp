@@ -1,6 +1,7 @@
 #include "midi/musicxml_song.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <numeric>
 #include <queue>
@@ -120,6 +121,11 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
     // flats there.
     if (song.keys.empty() || song.keys.front().tick > 0)
         song.keys.insert(song.keys.begin(), {0, 0});
+    // The tempos, for the margin, as microseconds a quarter note.
+    for (const musicxml::tempo& t : score.tempos)
+        if (t.quarters_per_minute > 0 && t.tick <= last_tick)
+            song.tempos.push_back(
+                {t.tick, static_cast<std::uint32_t>(std::lround(60e6 / t.quarters_per_minute))});
     // The words: the verse of the first chosen part that sings it.
     std::optional<std::size_t> singer;
     for (const musicxml::lyric& l : score.lyrics)
@@ -160,12 +166,6 @@ score_plan plan_song_score(const musicxml_song& song, const settings& chosen,
 void draw_song(out_buffer& out, const musicxml_song& song, score_plan plan) {
     const bool held = plan.held;
     score_writer writer(out, std::move(plan));
-    std::size_t next_word = 0;
-    auto words_until = [&](std::uint64_t tick) {
-        for (; next_word < song.words.size() && song.words[next_word].tick <= tick; ++next_word)
-            writer.words(static_cast<std::int32_t>(song.words[next_word].tick),
-                         song.words[next_word].text);
-    };
     // With held notes, the ends still to come, the soonest first.
     using end_of = std::pair<std::uint64_t, std::uint8_t>;
     std::priority_queue<end_of, std::vector<end_of>, std::greater<>> ends;
@@ -175,14 +175,12 @@ void draw_song(out_buffer& out, const musicxml_song& song, score_plan plan) {
     };
     for (const onset& o : song.onsets) {
         if (o.tick > last_tick) break;
-        words_until(o.tick);
         if (held) {
             release_until(o.tick);
             ends.push({std::min(o.end, last_tick), o.number});
         }
         writer.note(static_cast<std::int32_t>(o.tick), o.number);
     }
-    words_until(last_tick);
     release_until(last_tick);
     writer.finish();
 }

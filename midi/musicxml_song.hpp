@@ -70,7 +70,7 @@ settings choose_song_settings(const musicxml_song& song, const score_overrides& 
 score_plan plan_song_score(const musicxml_song& song, const settings& chosen,
                            const score_overrides& given, bool held);
 
-// The score of the onsets, and of the words, as `plan` says.
+// The score of the onsets as `plan` says, its words in the plan's margin.
 void draw_song(out_buffer& out, const musicxml_song& song, score_plan plan);
 
 // "TICK NOTE" for each onset, in time order.

@@ -18,7 +18,17 @@ struct note_choice {
     std::array<bool, 16> channels{};
     bool drums = true;  // channel 10 is drawn
     int transpose = 0;  // added to every note but the drums'
+    // The score's margin has a drum lane: notes of channel 10 that are not
+    // drawn go there, where their track and channel are chosen.
+    bool drum_lane = false;
 };
+
+// Whether a note-on of track `track` (the file's index) that is not drawn
+// is struck in the drum lane.
+inline bool struck_in_lane(const note_choice& choice, std::uint8_t channel, std::size_t track) {
+    return choice.drum_lane && channel == drum_channel && choice.tracks[track] &&
+           choice.channels[drum_channel];
+}
 
 enum class note_verdict { drawn, left_out, moved_out };
 

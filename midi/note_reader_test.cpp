@@ -106,7 +106,8 @@ struct seen {
 // handed out), a signature its two bytes, a text where it is.
 seen of(const track_event& e, std::uint64_t tick) {
     const bool note = e.kind == track_event::note_on;
-    const bool words = e.kind == track_event::lyric || e.kind == track_event::text;
+    const bool words = e.kind == track_event::lyric || e.kind == track_event::text ||
+                       e.kind == track_event::marker || e.kind == track_event::tempo;
     return {tick,
             e.kind,
             note ? e.channel : std::uint8_t{0},

@@ -6,25 +6,20 @@
 
 namespace vemra::midi {
 
-std::vector<std::pair<std::size_t, problem>> draw_score(
-    out_buffer& out, std::span<const std::uint8_t> file, const smf_layout& layout,
-    std::span<const std::size_t> tracks, const note_choice& choice, const tick_scale& scale,
-    score_plan plan, std::span<const syllable> words) {
+std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out,
+                                                        std::span<const std::uint8_t> file,
+                                                        const smf_layout& layout,
+                                                        std::span<const std::size_t> tracks,
+                                                        const note_choice& choice,
+                                                        const tick_scale& scale, score_plan plan) {
     const bool held = plan.held;
-    // Notes and words before the first row (with -L) are left out.
+    // Notes before the first row (with -L) are left out.
     const row_span length = row_span::of(plan);
     const std::int64_t first_row = plan.first_row;
     auto shown = [&](std::uint64_t tick) {
         return length.row_of(static_cast<std::int64_t>(tick)) >= first_row;
     };
     score_writer writer(out, std::move(plan));
-    std::size_t next_word = 0;
-    auto words_until = [&](std::uint64_t tick) {
-        for (; next_word < words.size() && words[next_word].tick <= tick; ++next_word)
-            if (words[next_word].tick <= last_tick && shown(words[next_word].tick))
-                writer.words(static_cast<std::int32_t>(words[next_word].tick),
-                             words[next_word].text);
-    };
     event_merge merge(file, layout, tracks, held ? note_offs : no_extras);
     track_event e;
     std::size_t slot = 0;
@@ -34,7 +29,6 @@ std::vector<std::pair<std::size_t, problem>> draw_score(
         if (choose_note(choice, e, tracks[slot], number) != note_verdict::drawn) continue;
         const std::uint64_t tick = scale(e.tick);
         if (tick > last_tick) continue;
-        if (next_word < words.size()) words_until(tick);
         const auto time = static_cast<std::int32_t>(tick);
         if (e.kind == track_event::note_on) {
             if (shown(tick)) writer.note(time, number);
@@ -42,7 +36,6 @@ std::vector<std::pair<std::size_t, problem>> draw_score(
             writer.release(time, number);
         }
     }
-    words_until(last_tick);
     writer.finish();
     return merge.damage();
 }

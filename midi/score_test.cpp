@@ -1,6 +1,7 @@
-// vemra-midi --score, run in-process: the same score as the two-command pipeline
-// where that can hold, and what only --score draws: meter and key changes, words,
-// held notes, and the options given to it.
+// vemra-midi --score, run in-process, its staff as --plain draws it: the same
+// score as the two-command pipeline where that can hold, and what only --score
+// draws: meter and key changes, held notes, and the options given to it. The
+// margin's own tests are in margin_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,15 @@ std::string pipeline(const midi_bytes& file, const std::vector<std::string>& fil
     return run_vemra(args, events.out).out;
 }
 
+// The 62 columns of every line but the "Key is:" lines.
+std::string staff_of(const std::string& score) {
+    std::string out;
+    std::istringstream in(score);
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("Key is:")) out += line.substr(0, 62) + "\n";
+    return out;
+}
+
 TEST(Score, EqualsThePipelineOnSongsOfOneMeterAndOneKey) {
     std::mt19937 random(2024);
     const std::vector<std::vector<std::string>> filters = {
@@ -51,21 +61,26 @@ TEST(Score, EqualsThePipelineOnSongsOfOneMeterAndOneKey) {
     for (int i = 0; i < 60; ++i) {
         const midi_bytes song = random_song(random, false);
         const std::vector<std::string>& f = filters[static_cast<std::size_t>(i) % filters.size()];
-        const outcome score = run_vemra_midi(song, with({"--score", "--bar-offset", "0"}, f));
+        const outcome score = run_vemra_midi(song, with({"--plain", "--bar-offset", "0"}, f));
         ASSERT_EQ(score.status, 0) << i << score.err;
         ASSERT_EQ(score.out, pipeline(song, f)) << "song " << i;
+        // With the margin, the staff is the same, apart from the keys' names.
+        const outcome margin = run_vemra_midi(song, with({"--score", "--bar-offset", "0"}, f));
+        ASSERT_EQ(margin.status, 0);
+        ASSERT_EQ(staff_of(margin.out), staff_of(score.out)) << "song " << i;
     }
     // Given options win, as they do on vemra's command line.
     const std::vector<std::string> given = {"-D16", "-B12", "-K-3", "-C5", "-T120"};
     for (int i = 0; i < 10; ++i) {
         const midi_bytes song = random_song(random, false);
-        const outcome score = run_vemra_midi(song, with({"--score"}, given));
+        const outcome score = run_vemra_midi(song, with({"--plain"}, given));
         ASSERT_EQ(score.status, 0) << i << score.err;
         ASSERT_EQ(score.out, pipeline(song, {}, given)) << "song " << i;
     }
 }
 
-// The staff rows that a bar row stands before, counted from 0.
+// The staff rows that a bar row stands before, counted from 0; bar rows are
+// known by their 62 columns, with or without the margin after them.
 std::vector<int> bar_openings(const std::string& score) {
     std::vector<int> opened;
     int row = 0;
@@ -73,7 +88,7 @@ std::vector<int> bar_openings(const std::string& score) {
     std::istringstream in(score);
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with("Key is:")) continue;
-        if (line + "\n" == bar) {
+        if (line.substr(0, 62) == bar.substr(0, 62)) {
             bar_next = true;
             continue;
         }
@@ -94,19 +109,15 @@ TEST(Score, BarsFollowEveryTimeSignatureFromItsRow) {
                 track_of(eighths)});
     const outcome options = run_vemra_midi(song, {"--options"});
     EXPECT_EQ(options.out, "-T96 -B8 -D8 -K0\n");
-    const outcome score = run_vemra_midi(song, {"--score"});
+    const outcome score = run_vemra_midi(song, {"--plain"});
     EXPECT_EQ(score.status, 0);
     EXPECT_EQ(bar_openings(score.out), (std::vector<int>{0, 1, 9, 17, 23}));
     // -L counts bars as drawn: the third opens at row 9.
-    EXPECT_EQ(bar_openings(run_vemra_midi(song, {"--score", "-L3"}).out),
+    EXPECT_EQ(bar_openings(run_vemra_midi(song, {"--plain", "-L3"}).out),
               (std::vector<int>{0, 8, 14}));
     // A given -B holds for the whole score.
-    EXPECT_EQ(bar_openings(run_vemra_midi(song, {"--score", "-B10"}).out),
+    EXPECT_EQ(bar_openings(run_vemra_midi(song, {"--plain", "-B10"}).out),
               (std::vector<int>{0, 10, 20}));
-}
-
-std::string without_end(std::string line) {
-    return line.substr(0, line.size() - 2);
 }
 
 TEST(Score, KeyChangesAreWrittenAndSpeltFromTheirRow) {
@@ -118,35 +129,11 @@ TEST(Score, KeyChangesAreWrittenAndSpeltFromTheirRow) {
                 track_of({{0, 1, 70, 96}, {384, 1, 70, 96}})});
     const std::string expected = "Key is:0\r\n" + bar + row_with({{35, '#'}}) + blank + blank +
                                  blank + "Key is:-1\r\n" + bar + row_with({{36, 'o'}});
-    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out, expected);
+    EXPECT_EQ(run_vemra_midi(song, {"--plain"}).out, expected);
     // A given -K holds for the whole score.
-    EXPECT_EQ(run_vemra_midi(song, {"--score", "-K2"}).out,
+    EXPECT_EQ(run_vemra_midi(song, {"--plain", "-K2"}).out,
               "Key is:2\r\n" + bar + row_with({{35, '#'}}) + blank + blank + blank + bar +
                   row_with({{35, '#'}}));
-}
-
-TEST(Score, WordsFollowTheirRows) {
-    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 96}, {96, 1, 62, 96}, {288, 1, 64, 96}},
-                                             {{0, text(0x01, "Copyright")},
-                                              {0, text(0x05, "Twin")},
-                                              {20, text(0x05, "kle ")},
-                                              {96, text(0x05, "twin  ")},
-                                              {192, text(0x05, "kle\r")}})});
-    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
-              "Key is:0\r\n" + bar + without_end(row_with({{30, 'o'}})) + " Twinkle\r\n" +
-                  without_end(row_with({{31, 'o'}})) + " twin\r\n" + without_end(blank) +
-                  " kle\r\n" + row_with({{32, 'o'}}));
-    // A karaoke file has its words in text events, with line codes.
-    const midi_bytes karaoke = smf(1, {track_of({}, {{0, text(0x01, "@KMIDI KARAOKE FILE")}}),
-                                       track_of({}, {{0, text(0x01, "@TTwinkle")},
-                                                     {0, text(0x01, "\\Twin")},
-                                                     {96, text(0x01, "/kle")}}),
-                                       track_of({{0, 1, 60, 96}, {96, 1, 62, 96}})});
-    memory_files files;
-    files.files["song.kar"] = std::string(karaoke.begin(), karaoke.end());
-    EXPECT_EQ(run_vemra_midi_on({"--score", "song.kar"}, files).out,
-              "Key is:0\r\n" + bar + without_end(row_with({{30, 'o'}})) + " Twin\r\n" +
-                  without_end(row_with({{31, 'o'}})) + " kle\r\n");
 }
 
 TEST(Score, HeldNotesShowUntilTheirNoteOff) {
@@ -154,20 +141,13 @@ TEST(Score, HeldNotesShowUntilTheirNoteOff) {
     // again in the fifth row, while D4 sounds across it from the fourth.
     const midi_bytes song = smf(
         1, {track_of({{0, 1, 60, 288}, {96, 2, 64, 200}, {288, 1, 62, 300}, {384, 1, 60, 96}})});
-    EXPECT_EQ(run_vemra_midi(song, {"--score", "--held"}).out,
+    EXPECT_EQ(run_vemra_midi(song, {"--plain", "--held"}).out,
               "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{30, ':'}, {32, 'o'}}) +
                   row_with({{30, ':'}, {32, ':'}}) + row_with({{31, 'o'}}) + bar +
                   row_with({{30, 'o'}, {31, ':'}}) + row_with({{31, ':'}}) + blank);
-    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
+    EXPECT_EQ(run_vemra_midi(song, {"--plain"}).out,
               "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{32, 'o'}}) + blank +
                   row_with({{31, 'o'}}) + bar + row_with({{30, 'o'}}));
-}
-
-TEST(Score, DrumsAreLeftOutUnlessAsked) {
-    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 96}, {0, 10, 38, 96}, {96, 10, 36, 96}})});
-    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out, "Key is:0\r\n" + bar + row_with({{30, 'o'}}));
-    EXPECT_EQ(run_vemra_midi(song, {"--score", "--drums"}).out,
-              "Key is:0\r\n" + bar + row_with({{30, 'o'}, {17, 'o'}}) + row_with({{16, 'o'}}));
 }
 
 TEST(Score, AFineDivisionIsScaledDown) {
@@ -176,10 +156,10 @@ TEST(Score, AFineDivisionIsScaledDown) {
         fine.push_back({i * 2400, 1, 60 + static_cast<int>(i % 12), 2400});
         half.push_back({i * 1200, 1, 60 + static_cast<int>(i % 12), 1200});
     }
-    const outcome scaled = run_vemra_midi(smf(1, {track_of(fine)}, 9600), {"--score"});
+    const outcome scaled = run_vemra_midi(smf(1, {track_of(fine)}, 9600), {"--plain"});
     EXPECT_EQ(scaled.status, 0);
     EXPECT_EQ(scaled.err, "");
-    EXPECT_EQ(scaled.out, run_vemra_midi(smf(1, {track_of(half)}, 4800), {"--score"}).out);
+    EXPECT_EQ(scaled.out, run_vemra_midi(smf(1, {track_of(half)}, 4800), {"--plain"}).out);
 }
 
 TEST(Score, ScaledTicksGoToTheNearest) {
@@ -189,7 +169,7 @@ TEST(Score, ScaledTicksGoToTheNearest) {
     // time.
     const midi_bytes song = smf(1, {track_of({{0, 1, 62, 100}, {4799, 1, 60, 100}})}, 9600);
     EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T9600 -B8 -D8 -K0\n");
-    EXPECT_EQ(run_vemra_midi(song, {"--score", "-D4"}).out,
+    EXPECT_EQ(run_vemra_midi(song, {"--plain", "-D4"}).out,
               "Key is:0\r\n" + bar + row_with({{31, 'o'}}) + row_with({{30, 'o'}}));
 }
 
@@ -197,7 +177,7 @@ TEST(Score, OnsetsAllInOneWordOfTicksAreCounted) {
     // Two notes a third of a quarter apart: on eighth-note triplets.
     const midi_bytes song = smf(1, {track_of({{0, 1, 60, 32}, {32, 1, 62, 32}})});
     EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T96 -B12 -D12 -K0\n");
-    EXPECT_EQ(run_vemra_midi(song, {"--score"}).out,
+    EXPECT_EQ(run_vemra_midi(song, {"--plain"}).out,
               "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{31, 'o'}}));
 }
 
@@ -284,7 +264,7 @@ TEST(Score, FromBarLTheEarlierNotesAreLeftOut) {
         at += 96;
     }
     const midi_bytes song = smf(1, {track_of(notes)});
-    const outcome from_2 = run_vemra_midi(song, {"--score", "-L2"});
+    const outcome from_2 = run_vemra_midi(song, {"--plain", "-L2"});
     EXPECT_EQ(from_2.out, "Key is:0\r\n" + bar + row_with({{34, 'o'}}) + row_with({{35, 'o'}}) +
                               row_with({{36, 'o'}}) + row_with({{37, 'o'}}));
     EXPECT_EQ(from_2.err, "");
@@ -306,7 +286,7 @@ TEST(Score, TripletsAtADivisionThatThreeDoesNotDivide) {
     EXPECT_EQ(options.err,
               "vemra-midi: song.mid: note: --score draws -D12, whose rows of 1024/12 ticks vemra "
               "cannot take; -D8 is the nearest it can\n");
-    const outcome score = run_vemra_midi(song, {"--score"});
+    const outcome score = run_vemra_midi(song, {"--plain"});
     EXPECT_EQ(score.err, "");
     // Every note in a row of its own, three rows a beat.
     EXPECT_EQ(score.out, [] {
@@ -352,7 +332,7 @@ TEST(Score, DamageAndTimesPastVemrasRange) {
         EXPECT_EQ(events.status, c.status);
         EXPECT_EQ(events.out, c.events);
         EXPECT_EQ(events.err, "vemra-midi: song.mid: warning: " + c.warning + "\n");
-        const outcome score = run_vemra_midi(c.file, {"--score"});
+        const outcome score = run_vemra_midi(c.file, {"--plain"});
         EXPECT_EQ(score.status, c.status);
         EXPECT_EQ(score.out,
                   run_vemra(words_of(run_vemra_midi(c.file, {"--options"}).out), c.events).out);
@@ -366,7 +346,7 @@ TEST(Score, DamageAndTimesPastVemrasRange) {
               "vemra-midi: song.mid: warning: 1 note lies past tick 2147483647, beyond vemra's "
               "time range\n");
     // Rows of 32000 ticks keep the score short.
-    const outcome score = run_vemra_midi(smf(0, {far}, 8000), {"--score", "-D1"});
+    const outcome score = run_vemra_midi(smf(0, {far}, 8000), {"--plain", "-D1"});
     EXPECT_EQ(score.status, 0);
     EXPECT_EQ(score.err,
               "vemra-midi: song.mid: warning: 1 note lies past tick 2147483647, beyond vemra's "
@@ -382,6 +362,9 @@ TEST(Score, OptionsThatMakeNoScoreExit2) {
         {{"-T96"}, "option '-T96' is vemra's: it needs --score"},
         {{"--options", "-k2"}, "option '-k2' is vemra's: it needs --score"},
         {{"--held"}, "--held draws the score: it needs --score"},
+        {{"--plain", "--options"}, "--plain and --options cannot go together"},
+        {{"--verse", "2"}, "--verse shows words in the score: it needs --score"},
+        {{"--score", "--verse", "0"}, "--verse needs a verse number from 1 to 65535, not '0'"},
         {{"--score", "--drums", "--no-drums"}, "--drums and --no-drums cannot go together"},
         {{"--score", "-T0"}, "-T needs a ticks per quarter note from 1 to 8191, not '0'"},
         {{"--score", "-B"}, "-B needs a rows per bar from 1 to 32767, not ''"},

@@ -20,6 +20,9 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
             case track_event::note_on: {
                 std::uint8_t number = 0;
                 const note_verdict verdict = choose_note(choice, e, tracks[slot], number);
+                if (verdict == note_verdict::left_out && tick <= last_tick &&
+                    struck_in_lane(choice, e.channel, tracks[slot]))
+                    facts.drums.push_back({tick, e.number});
                 if (verdict == note_verdict::moved_out) ++facts.moved_out;
                 if (verdict != note_verdict::drawn) break;
                 if (tick > last_tick) {
@@ -44,7 +47,8 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                     facts.signatures.push_back({tick, e.number, 1u << e.qualifier});
                 break;
             case track_event::key_signature:
-                if (const auto key = read_key(e.number)) facts.keys.push_back({tick, *key});
+                if (const auto key = read_key(e.number))
+                    facts.keys.push_back({tick, *key, e.qualifier == 1});
                 break;
             case track_event::lyric:
             case track_event::text:
@@ -52,6 +56,16 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                     {tick, tracks[slot], e.kind == track_event::lyric,
                      std::string_view(reinterpret_cast<const char*>(file.data() + e.text_at),
                                       e.text_size)});
+                break;
+            case track_event::marker:
+                facts.texts.push_back(
+                    {tick, tracks[slot], false,
+                     std::string_view(reinterpret_cast<const char*>(file.data() + e.text_at),
+                                      e.text_size),
+                     true});
+                break;
+            case track_event::tempo:
+                facts.tempos.push_back({tick, read_tempo(file.data() + e.text_at)});
                 break;
             case track_event::note_off:
                 break;

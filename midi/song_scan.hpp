@@ -33,6 +33,11 @@ inline std::optional<std::int16_t> read_key(std::uint8_t sharps_byte) {
     return static_cast<std::int16_t>(sharps);
 }
 
+// The microseconds a quarter note of a set tempo's three bytes.
+inline std::uint32_t read_tempo(const std::uint8_t* bytes) {
+    return std::uint32_t{bytes[0]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[2];
+}
+
 // What the first pass finds: the summary the score is planned from, and
 // what the file's reading met on the way.
 struct song_facts : song_summary {

@@ -169,6 +169,8 @@ track_summary read_track(std::span<const std::uint8_t> file, const track_chunk& 
                                       e.text_size)});
                 break;
             case track_event::note_off:
+            case track_event::marker:
+            case track_event::tempo:
                 break;
         }
     }

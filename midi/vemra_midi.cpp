@@ -23,6 +23,7 @@
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "musicxml/read_score.hpp"
+#include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
 #include "smf/event_merge.hpp"
 #include "smf/smf_layout.hpp"
@@ -200,22 +201,29 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
         plan.first_row > row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
         warn("bar " + std::to_string(*o.overrides.start_bar) +
              " (-L) begins after the last note: the score is empty");
-    std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
-    if (o.textconv) {
-        std::vector<syllable> ticks =
-            exact_ticks(file, layout, tracks, choice, scale, row_span::of(plan));
-        std::vector<syllable> all;
-        std::merge(words.begin(), words.end(), ticks.begin(), ticks.end(), std::back_inserter(all),
-                   [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
-        words = std::move(all);
+    // The margin: bar numbers, meters, tempos, markers, words and drums;
+    // for --textconv, the ticks of the notes that lie off their rows' ticks.
+    {
+        std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+        if (o.verse > 0) words = one_verse(words, o.verse - 1);
+        if (o.textconv) {
+            std::vector<syllable> ticks =
+                exact_ticks(file, layout, tracks, choice, scale, row_span::of(plan));
+            std::vector<syllable> all;
+            std::merge(words.begin(), words.end(), ticks.begin(), ticks.end(),
+                       std::back_inserter(all),
+                       [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
+            words = std::move(all);
+        }
+        plan_margin(plan, facts, words, chosen, o.overrides, {!o.plain, choice.drum_lane});
     }
     // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;
     if (kept) {
-        draw_kept_score(out_, *kept, tracks.size(), std::move(plan), words, facts);
+        draw_kept_score(out_, *kept, tracks.size(), std::move(plan), facts);
         damage = facts.damage;
     } else {
-        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan), words);
+        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan));
     }
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(layout, damage);
@@ -328,6 +336,12 @@ int session::run(std::span<const std::string> args) {
     // Every mode leaves the drums out unless --drums.
     choice.drums = o.drums;
     choice.transpose = o.transpose;
+    // In the score, drums are never drawn as pitches: with --drums they go
+    // to the margin's drum lane, which --plain has not.
+    if (o.score) {
+        choice.drum_lane = choice.drums && !o.plain;
+        choice.drums = false;
+    }
 
     // Signatures and words hold for the whole file, wherever they are, except
     // in format 2.

@@ -25,6 +25,8 @@ window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_lay
       drawn_(choice, tracks),
       drawing_(tracks.size(), 0),
       kept_(kept) {
+    for (const std::size_t track : tracks)
+        drum_lane_.push_back(struck_in_lane(choice, drum_channel, track));
     readers_.reserve(tracks.size());
     for (std::size_t s = 0; s < tracks.size(); ++s) {
         readers_.emplace_back(file, layout.tracks[tracks[s]], texts ? midi::texts : no_extras,
@@ -50,10 +52,13 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
         // Where the notes kept go: notes past vemra's time range are not.
         const bool keeping = keep && from <= last_tick;
         std::uint32_t* kept_at = keeping ? kept_->open(slot) : nullptr;
+        const bool drum_lane = drum_lane_[s] != 0;
         auto note = [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
             const std::uint8_t number = table(channel, key);
             if (number >= drawn_notes::left_out) {
                 moved_out += number == drawn_notes::moved_out;
+                if (drum_lane && channel == drum_channel && tick <= last_tick)
+                    drums_.push_back({tick, key});
                 return;
             }
             if (tick > last_tick) {
@@ -81,7 +86,7 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
                     break;
                 case track_event::key_signature:
                     if (const auto key = read_key(e.number))
-                        keys_.push_back({tick, slot, {tick, *key}});
+                        keys_.push_back({tick, slot, {tick, *key, e.qualifier == 1}});
                     break;
                 case track_event::lyric:
                 case track_event::text:
@@ -91,6 +96,18 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
                          {tick, tracks_[slot], e.kind == track_event::lyric,
                           std::string_view(reinterpret_cast<const char*>(file_.data() + e.text_at),
                                            e.text_size)}});
+                    break;
+                case track_event::marker:
+                    words_.push_back(
+                        {tick,
+                         slot,
+                         {tick, tracks_[slot], false,
+                          std::string_view(reinterpret_cast<const char*>(file_.data() + e.text_at),
+                                           e.text_size),
+                          true}});
+                    break;
+                case track_event::tempo:
+                    tempos_.push_back({tick, slot, {tick, read_tempo(file_.data() + e.text_at)}});
                     break;
                 case track_event::note_on:
                 case track_event::note_off:
@@ -113,7 +130,8 @@ template void window_scanner::scan_window<false>(std::uint64_t, onset_phases&);
 
 void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature>>& signatures,
                             std::vector<placed<key_signature>>& keys,
-                            std::vector<placed<text_event>>& words) const {
+                            std::vector<placed<text_event>>& words,
+                            std::vector<placed<tempo_change>>& tempos) const {
     for (std::size_t number = 0; number < numbers_.size(); ++number) {
         facts.pitches[number % 12] += numbers_[number];
         facts.notes += numbers_[number];
@@ -133,16 +151,21 @@ void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature
     signatures.insert(signatures.end(), signatures_.begin(), signatures_.end());
     keys.insert(keys.end(), keys_.begin(), keys_.end());
     words.insert(words.end(), words_.begin(), words_.end());
+    tempos.insert(tempos.end(), tempos_.begin(), tempos_.end());
+    facts.drums.insert(facts.drums.end(), drums_.begin(), drums_.end());
 }
 
 void add_scanned(song_facts& facts, std::span<const window_scanner* const> scanners) {
     std::vector<placed<time_signature>> signatures;
     std::vector<placed<key_signature>> keys;
     std::vector<placed<text_event>> words;
-    for (const window_scanner* scanner : scanners) scanner->add_to(facts, signatures, keys, words);
+    std::vector<placed<tempo_change>> tempos;
+    for (const window_scanner* scanner : scanners)
+        scanner->add_to(facts, signatures, keys, words, tempos);
     sort_into(signatures, facts.signatures);
     sort_into(keys, facts.keys);
     sort_into(words, facts.texts);
+    sort_into(tempos, facts.tempos);
 }
 
 }  // namespace vemra::midi

@@ -60,8 +60,8 @@ class window_scanner {
     // What was found, added to `facts`; `signatures`, `keys` and `words`
     // get theirs, to be put in order.
     void add_to(song_facts& facts, std::vector<placed<time_signature>>& signatures,
-                std::vector<placed<key_signature>>& keys,
-                std::vector<placed<text_event>>& words) const;
+                std::vector<placed<key_signature>>& keys, std::vector<placed<text_event>>& words,
+                std::vector<placed<tempo_change>>& tempos) const;
 
   private:
     template <bool keep>
@@ -76,6 +76,11 @@ class window_scanner {
     std::vector<placed<time_signature>> signatures_;
     std::vector<placed<key_signature>> keys_;
     std::vector<placed<text_event>> words_;
+    // For the margin: tempos, and the drums struck in its lane, by slot
+    // whether the track's are.
+    std::vector<placed<tempo_change>> tempos_;
+    std::vector<drum_hit> drums_;
+    std::vector<char> drum_lane_;
     // Notes by number, folded into pitch classes at the end.
     std::array<std::uint64_t, 128> numbers_{};
     std::uint64_t end_ = 0;

@@ -15,8 +15,8 @@ namespace {
 // number)`: those of the track in `slot` that are drawn, with ticks below
 // `limit`, after those handed before.
 template <typename Take>
-void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
-                  std::span<const syllable> words, const song_facts& facts, Take&& take) {
+void draw_windows(out_buffer& out, std::size_t slots, score_plan plan, const song_facts& facts,
+                  Take&& take) {
     // The nearest row of a tick, a half rounding up. Rows of whole ticks
     // by a multiplication (plan/row_divider.hpp): ticks drawn are at most
     // last_tick, so the sum is below 2^32. Rows of a fraction of ticks (a
@@ -31,21 +31,18 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
         return static_cast<std::int64_t>(
             rows_of.divide(static_cast<std::uint32_t>(tick + static_cast<std::uint64_t>(half))));
     };
-    // Notes and words before the first row (with -L) are left out.
+    // Notes before the first row (with -L) are left out.
     const std::int64_t first_row = plan.first_row;
-    // The last row of the score: that of the last note or the last words.
+    // The last row of the score: that of the last note, or the margin's last.
     std::int64_t last = plan.first_row;
     if (facts.notes > 0) last = std::max(last, row_of(facts.end));
-    std::size_t words_drawn = 0;
-    while (words_drawn < words.size() && words[words_drawn].tick <= last_tick) ++words_drawn;
-    if (words_drawn > 0) last = std::max(last, row_of(words[words_drawn - 1].tick));
+    if (plan.margin.on) last = std::max(last, plan.margin.last_row);
 
     score_rows rows(out, std::move(plan));
     auto note = [&](std::uint64_t tick, std::uint8_t number) {
         const std::int64_t row = row_of(tick);
         if (row >= first_row) rows.note(row, static_cast<std::uint32_t>(tick), number);
     };
-    std::size_t next_word = 0;
     for (;;) {
         const std::int64_t end = rows.window_end();
         // The ticks whose rows are before `end`, and that are drawn.
@@ -54,9 +51,6 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
             below <= 0 ? 0 : std::min(static_cast<std::uint64_t>(below), last_tick + 1);
         for (std::size_t slot = 0; slot < slots; ++slot)
             if (facts.drawing[slot]) take(slot, limit, note);
-        for (; next_word < words_drawn && row_of(words[next_word].tick) < end; ++next_word)
-            if (row_of(words[next_word].tick) >= first_row)
-                rows.words(row_of(words[next_word].tick), words[next_word].text);
         if (last < end) break;
         rows.next_window();
     }
@@ -66,11 +60,11 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan,
 }  // namespace
 
 void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, score_plan plan,
-                     std::span<const syllable> words, const song_facts& facts) {
+                     const song_facts& facts) {
     std::vector<kept_notes::reader> readers;
     readers.reserve(tracks);
     for (std::size_t slot = 0; slot < tracks; ++slot) readers.push_back(kept.notes(slot));
-    draw_windows(out, tracks, std::move(plan), words, facts,
+    draw_windows(out, tracks, std::move(plan), facts,
                  [&](std::size_t slot, std::uint64_t limit, auto& note) {
                      readers[slot].take(limit, note);
                  });

@@ -18,10 +18,10 @@ namespace vemra::midi {
 // What draw_score gives for the same tracks and choice, drawn from the notes
 // that the first pass kept, for `tracks` tracks; `plan.held` must be false.
 // `facts` are what that pass found: the score ends at the row of the last
-// note drawn (song_facts::end) or of the last words, whichever is later. The
+// note drawn (song_facts::end) or the margin's last, whichever is later. The
 // damage is the first pass's: the damage found in a track depends on its
 // bytes alone.
 void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, score_plan plan,
-                     std::span<const syllable> words, const song_facts& facts);
+                     const song_facts& facts);
 
 }  // namespace vemra::midi

@@ -13,6 +13,7 @@
 #include "io/out_buffer.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
+#include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
 #include "testing/song_maker.hpp"
 
@@ -32,12 +33,27 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     for (std::size_t i = 0; i < plain.keys.size(); ++i) {
         EXPECT_EQ(plain.keys[i].tick, windowed.keys[i].tick);
         EXPECT_EQ(plain.keys[i].key, windowed.keys[i].key);
+        EXPECT_EQ(plain.keys[i].minor, windowed.keys[i].minor);
     }
+    ASSERT_EQ(plain.tempos.size(), windowed.tempos.size());
+    for (std::size_t i = 0; i < plain.tempos.size(); ++i) {
+        EXPECT_EQ(plain.tempos[i].tick, windowed.tempos[i].tick);
+        EXPECT_EQ(plain.tempos[i].micros, windowed.tempos[i].micros);
+    }
+    // The drums struck come in no order.
+    auto struck = [](std::vector<drum_hit> hits) {
+        std::vector<std::pair<std::uint64_t, int>> out;
+        for (const drum_hit& h : hits) out.emplace_back(h.tick, h.note);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(struck(plain.drums), struck(windowed.drums));
     ASSERT_EQ(plain.texts.size(), windowed.texts.size());
     for (std::size_t i = 0; i < plain.texts.size(); ++i) {
         EXPECT_EQ(plain.texts[i].tick, windowed.texts[i].tick);
         EXPECT_EQ(plain.texts[i].track, windowed.texts[i].track);
         EXPECT_EQ(plain.texts[i].text, windowed.texts[i].text);
+        EXPECT_EQ(plain.texts[i].marker, windowed.texts[i].marker);
     }
     EXPECT_TRUE(plain.phases == windowed.phases);
     EXPECT_EQ(plain.numbers, windowed.numbers);
@@ -74,11 +90,11 @@ std::vector<std::string> named(const std::vector<std::pair<std::size_t, problem>
 // The score and the damage, as the warnings name them, through the merge.
 std::string drawn(std::span<const std::uint8_t> file, const smf_layout& layout,
                   std::span<const std::size_t> tracks, const note_choice& choice,
-                  const tick_scale& scale, const score_plan& plan, std::span<const syllable> words,
+                  const tick_scale& scale, const score_plan& plan,
                   std::vector<std::string>& damage) {
     string_sink sink;
     out_buffer out(sink);
-    const auto found = draw_score(out, file, layout, tracks, choice, scale, plan, words);
+    const auto found = draw_score(out, file, layout, tracks, choice, scale, plan);
     out.flush();
     damage = named(found);
     return sink.text;
@@ -88,13 +104,13 @@ std::string drawn(std::span<const std::uint8_t> file, const smf_layout& layout,
 std::string drawn_kept(std::span<const std::uint8_t> file, const smf_layout& layout,
                        std::span<const std::size_t> tracks, const note_choice& choice,
                        const tick_scale& scale, const score_plan& plan,
-                       std::span<const syllable> words, std::vector<std::string>& damage) {
+                       std::vector<std::string>& damage) {
     kept_notes kept(layout, tracks);
     const song_facts facts =
         scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, &kept);
     string_sink sink;
     out_buffer out(sink);
-    draw_kept_score(out, kept, tracks.size(), plan, words, facts);
+    draw_kept_score(out, kept, tracks.size(), plan, facts);
     out.flush();
     damage = named(facts.damage);
     return sink.text;
@@ -115,6 +131,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         if (i % 4 == 2) choice.tracks.back() = 0;
         choice.channels.fill(true);
         choice.drums = i % 3 == 0;
+        choice.drum_lane = i % 3 == 1;
         choice.transpose = i % 5 == 0 ? 30 : 0;
         // A coarse scale now and then, as a fine division gets.
         const tick_scale scale(i % 4 == 1 ? layout.division * 3 : layout.division);
@@ -128,14 +145,15 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         if (i % 8 == 0) given.display_resolution = 48;
         if (i % 5 == 2) given.centre_c_octave = static_cast<std::int16_t>(i % 7);
         const score_choices chosen = choose_score(plain, layout.division, given, i % 3 == 1);
-        const score_plan plan = plan_score(plain, chosen, given, false);
-        const std::vector<syllable> words = pick_lyrics(plain.texts, false);
+        score_plan plan = plan_score(plain, chosen, given, false);
+        // The margin on most songs, the drum lane on some, the verses on some.
+        std::vector<syllable> words = pick_lyrics(plain.texts, false);
+        if (i % 9 == 4) words = one_verse(words, 1);
+        plan_margin(plan, plain, words, chosen.chosen, given, {i % 10 != 0, choice.drum_lane});
         std::vector<std::string> plain_damage;
-        const std::string expected =
-            drawn(file, layout, tracks, choice, scale, plan, words, plain_damage);
+        const std::string expected = drawn(file, layout, tracks, choice, scale, plan, plain_damage);
         std::vector<std::string> kept_damage;
-        EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, words, kept_damage),
-                  expected);
+        EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, kept_damage), expected);
         EXPECT_EQ(plain_damage, kept_damage);
     }
 }
@@ -161,13 +179,13 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     choice.channels.fill(true);
     const tick_scale scale(layout.division);
     const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
-    const score_plan plan =
-        plan_score(facts, choose_score(facts, layout.division, {}, false), {}, false);
-    const std::vector<syllable> words = pick_lyrics(facts.texts, false);
+    const score_choices chosen = choose_score(facts, layout.division, {}, false);
+    score_plan plan = plan_score(facts, chosen, {}, false);
+    plan_margin(plan, facts, pick_lyrics(facts.texts, false), chosen.chosen, {}, {});
     std::vector<std::string> damage;
-    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, words, damage);
+    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, damage);
     EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
-    EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, words, damage), expected);
+    EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, damage), expected);
 }
 
 // Tracks out of step: the first ends early and the last starts late, each
@@ -220,8 +238,8 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     const score_plan plan =
         plan_score(facts, choose_score(facts, layout.division, {}, false), {}, false);
     std::vector<std::string> damage, kept_damage;
-    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, {}, damage);
-    EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, {}, kept_damage), expected);
+    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, damage);
+    EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, kept_damage), expected);
     EXPECT_EQ(kept_damage, damage);
 }
 

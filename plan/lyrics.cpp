@@ -41,37 +41,59 @@ std::vector<syllable> pick_lyrics(std::span<const text_event> events, bool karao
         if (std::string text = cleaned(e.text, karaoke); !text.empty())
             out.push_back({e.tick, std::move(text)});
     };
-    const bool any_lyric =
-        std::any_of(events.begin(), events.end(), [](const text_event& e) { return e.lyric; });
+    const bool any_lyric = std::any_of(events.begin(), events.end(),
+                                       [](const text_event& e) { return e.lyric && !e.marker; });
     if (any_lyric) {
         for (const text_event& e : events)
-            if (e.lyric) keep(e, false);
+            if (e.lyric && !e.marker) keep(e, false);
     } else {
         const bool karaoke =
             karaoke_file || std::any_of(events.begin(), events.end(), [](const text_event& e) {
                 return e.text.starts_with("@K");
             });
         if (!karaoke) return out;
-        std::map<std::size_t, std::size_t> words;  // by track
-        for (const text_event& e : events)
-            if (!header_line(e.text)) ++words[e.track];
+        // By track: the place of the last header line, and the words after it.
+        std::map<std::size_t, std::size_t> after;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (!events[i].marker && header_line(events[i].text)) after[events[i].track] = i + 1;
+        std::map<std::size_t, std::size_t> words;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (!events[i].marker && i >= after[events[i].track]) ++words[events[i].track];
         if (words.empty()) return out;
         // The first of the tracks with the most words.
         auto most = words.begin();
         for (auto it = words.begin(); it != words.end(); ++it)
             if (it->second > most->second) most = it;
-        for (const text_event& e : events)
-            if (e.track == most->first && !header_line(e.text)) keep(e, true);
+        for (std::size_t i = after[most->first]; i < events.size(); ++i)
+            if (events[i].track == most->first && !events[i].marker) keep(events[i], true);
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const syllable& x, const syllable& y) { return x.tick < y.tick; });
+    for (std::size_t i = 1; i < out.size(); ++i)
+        if (out[i].tick == out[i - 1].tick) out[i].verse = out[i - 1].verse + 1;
+    return out;
+}
+
+std::vector<syllable> one_verse(std::span<const syllable> syllables, std::size_t verse) {
+    std::vector<syllable> out;
+    for (const syllable& s : syllables)
+        if (s.verse == verse) out.push_back(s);
     return out;
 }
 
 std::string join_syllables(std::span<const syllable> in_row) {
+    std::size_t verses = 0;
+    for (const syllable& s : in_row) verses = std::max(verses, s.verse + 1);
     std::string line;
-    for (const syllable& s : in_row) line += s.text;
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    for (std::size_t verse = 0; verse < verses; ++verse) {
+        std::string words;
+        for (const syllable& s : in_row)
+            if (s.verse == verse) words += s.text;
+        while (!words.empty() && words.back() == ' ') words.pop_back();
+        if (words.empty()) continue;
+        if (!line.empty()) line += " / ";
+        line += words;
+    }
     return line;
 }
 

@@ -17,6 +17,19 @@ namespace vemra::midi {
 struct key_signature {
     std::uint64_t tick = 0;
     std::int16_t key = 0;  // -6 to 6
+    bool minor = false;    // the signature says minor
+};
+
+// A set tempo: `micros` microseconds a quarter note from `tick` on.
+struct tempo_change {
+    std::uint64_t tick = 0;
+    std::uint32_t micros = 500000;
+};
+
+// A drum struck, for the margin's drum lane: General MIDI drum note `note`.
+struct drum_hit {
+    std::uint64_t tick = 0;
+    std::uint8_t note = 0;
 };
 
 struct song_summary {
@@ -25,7 +38,7 @@ struct song_summary {
     // In the score's ticks, in time order.
     std::vector<time_signature> signatures;  // those with a numerator and a denominator up to 128
     std::vector<key_signature> keys;
-    std::vector<text_event> texts;  // lyric and text events, where asked for
+    std::vector<text_event> texts;  // lyric, text, marker and cue events, where asked for
     pitch_counts pitches{};         // of the notes drawn, not the drums'
     std::uint64_t notes = 0;        // notes drawn
     std::uint64_t end = 0;          // the last drawn note's tick
@@ -44,6 +57,11 @@ struct song_summary {
     // A notated score's keys and bars are as written: no key signature is
     // taken for a default and no bar line is moved.
     bool notated = false;
+
+    // For the margin, where texts are asked for: the tempos in time order,
+    // and the drums struck where they have a lane (in no order).
+    std::vector<tempo_change> tempos;
+    std::vector<drum_hit> drums;
 };
 
 }  // namespace vemra::midi

@@ -90,9 +90,14 @@ bool track_decoder::read_next(track_event& event) {
                 event.qualifier = data[1];
                 return true;
             }
-            if ((type == 0x05 || type == 0x01) && (extras_ & texts) != 0) {
+            if ((type == 0x05 || type == 0x01 || type == 0x06 || type == 0x07 ||
+                 (type == 0x51 && length == 3)) &&
+                (extras_ & texts) != 0) {
                 event.tick = tick_;
-                event.kind = type == 0x05 ? track_event::lyric : track_event::text;
+                event.kind = type == 0x05   ? track_event::lyric
+                             : type == 0x01 ? track_event::text
+                             : type == 0x51 ? track_event::tempo
+                                            : track_event::marker;
                 event.channel = 0;
                 event.text_at = static_cast<std::size_t>(data - file_.data());
                 event.text_size = length;

@@ -1,9 +1,8 @@
 // Decodes the events of one track chunk, one at a time, yielding only what vemra-midi
 // uses: note-ons with a velocity above 0 and time and key signatures, and where asked
-// for, note-offs and lyric and text events. Everything else is skipped by its length.
-// Decoding stops at the end-of-track event or at the first damage, which is kept with
-// its byte offset. Notes after the end-of-track event, within the chunk, are damage
-// too.
+// for, note-offs and lyric, text, marker, cue and tempo events. Everything else is skipped by its
+// length. Decoding stops at the end-of-track event or at the first damage, which is kept with its
+// byte offset. Notes after the end-of-track event, within the chunk, are damage too.
 #pragma once
 
 #include <algorithm>
@@ -20,7 +19,16 @@
 namespace vemra::midi {
 
 struct track_event {
-    enum kind_type : std::uint8_t { note_on, note_off, time_signature, key_signature, lyric, text };
+    enum kind_type : std::uint8_t {
+        note_on,
+        note_off,
+        time_signature,
+        key_signature,
+        lyric,
+        text,
+        marker,  // a marker (meta 0x06) or cue point (0x07): its text as a text's
+        tempo    // a set tempo (meta 0x51): its three bytes as a text's
+    };
     std::uint64_t tick = 0;
     kind_type kind = note_on;
     std::uint8_t channel = 0;  // 0 to 15, for note_on and note_off
@@ -30,7 +38,8 @@ struct track_event {
     // note_on, note_off: the velocity; time_signature: the denominator's
     // power of two; key_signature: 1 for a minor key, 0 for major.
     std::uint8_t qualifier = 0;
-    std::uint32_t text_size = 0;  // lyric, text: the text is file[text_at, text_at + text_size)
+    // lyric, text, marker, tempo: the text is file[text_at, text_at + text_size)
+    std::uint32_t text_size = 0;
     std::size_t text_at = 0;
 };
 
@@ -38,7 +47,7 @@ struct track_event {
 enum extra_events : unsigned {
     no_extras = 0,
     note_offs = 1,  // note-offs, and note-ons with velocity 0
-    texts = 2,      // lyric (meta 0x05) and text (meta 0x01) events
+    texts = 2,      // lyric (meta 0x05), text (0x01), marker (0x06), cue (0x07) and tempo (0x51)
 };
 
 // Events a listing of the tracks needs beyond those yielded, recorded as the

@@ -17,6 +17,18 @@ std::int64_t bar_start(std::span<const bar_change> changes, std::int64_t bar) {
     }
 }
 
+std::int64_t bar_of(std::span<const bar_change> changes, std::int64_t row) {
+    const auto first_rows = static_cast<std::int64_t>(changes.front().rows);
+    if (row < 0) return -((-row + first_rows - 1) / first_rows) + 1;
+    std::int64_t bar = 1;
+    for (std::size_t i = 0;; ++i) {
+        const auto from = changes[i].row;
+        const auto rows = static_cast<std::int64_t>(changes[i].rows);
+        if (i + 1 == changes.size() || row < changes[i + 1].row) return bar + (row - from) / rows;
+        bar += (changes[i + 1].row - from + rows - 1) / rows;
+    }
+}
+
 bar_cursor::bar_cursor(std::span<const bar_change> changes, std::int64_t row)
     : changes_(changes), row_(row) {
     std::size_t at = 0;

@@ -21,6 +21,10 @@ struct bar_change {
 // below) are as long as the first.
 std::int64_t bar_start(std::span<const bar_change> changes, std::int64_t bar);
 
+// The bar that row `row` lies in, counted as bar_start counts them: bar 1
+// opens at row 0.
+std::int64_t bar_of(std::span<const bar_change> changes, std::int64_t row);
+
 // Walks the rows one by one and says which of them open a bar.
 class bar_cursor {
   public:
@@ -30,6 +34,9 @@ class bar_cursor {
     bar_cursor(std::span<const bar_change> changes, std::int64_t row);
 
     bool opens_bar() const { return phase_ == 0; }
+
+    // Rows since the current bar opened: 0 on a row that opens one.
+    std::uint32_t phase() const { return phase_; }
 
     // Moves to the next row.
     void step() {

@@ -9,6 +9,7 @@
 
 #include "io/out_buffer.hpp"
 #include "staff/bar_plan.hpp"
+#include "staff/score_margin.hpp"
 
 namespace vemra {
 
@@ -16,6 +17,7 @@ namespace vemra {
 struct key_change {
     std::int64_t row = 0;
     std::int16_t key = 0;
+    bool minor = false;  // the key is named as minor in the margin
 };
 
 struct score_plan {
@@ -33,16 +35,20 @@ struct score_plan {
     std::vector<key_change> keys;          // later keys, in row order
     std::vector<bar_change> bars{{0, 4}};  // in row order, the first at row 0
     bool held = false;                     // show held notes with ":"
+    bool minor = false;                    // the key from the start is named as minor
+    score_margin margin;                   // what stands right of the staff
 };
 
 // The key in force along the rows of a score, from its first row on.
 class key_cursor {
   public:
-    key_cursor(const score_plan& plan, std::int64_t row) : plan_(plan), key_(plan.key) {
+    key_cursor(const score_plan& plan, std::int64_t row)
+        : plan_(plan), key_(plan.key), minor_(plan.minor) {
         move_to(row);
     }
 
     std::int16_t key() const { return key_; }
+    bool minor() const { return minor_; }
 
     // The first row after the present one where a key change is planned.
     std::int64_t next_change() const {
@@ -54,20 +60,37 @@ class key_cursor {
     // in force changes.
     bool move_to(std::int64_t row) {
         const std::int16_t was = key_;
-        while (next_ < plan_.keys.size() && plan_.keys[next_].row <= row)
+        while (next_ < plan_.keys.size() && plan_.keys[next_].row <= row) {
+            minor_ = plan_.keys[next_].minor;
             key_ = plan_.keys[next_++].key;
+        }
         return key_ != was;
     }
 
   private:
     const score_plan& plan_;
     std::int16_t key_;
+    bool minor_;
     std::size_t next_ = 0;  // the first key change after the present row
 };
 
-// The "Key is:" line of `key`, as vemra's -K writes it.
+// The "Key is:" line of `key`, as vemra's -K writes it; with `named`, the
+// key's name follows ("Key is:-1 F major").
+inline std::string key_line(std::int16_t key, bool minor, bool named) {
+    std::string line = "Key is:" + std::to_string(key);
+    if (const std::string name = named ? key_name(key, minor) : std::string(); !name.empty())
+        line += " " + name;
+    return line + "\r\n";
+}
+
 inline void write_key_line(out_buffer& out, std::int16_t key) {
-    const std::string line = "Key is:" + std::to_string(key) + "\r\n";
+    const std::string line = key_line(key, false, false);
+    out.put(line.data(), line.size());
+}
+
+// The key line of the key in force at `keys`, as the margin of `plan` has it.
+inline void write_key_line(out_buffer& out, const score_plan& plan, const key_cursor& keys) {
+    const std::string line = key_line(keys.key(), keys.minor(), plan.margin.on);
     out.put(line.data(), line.size());
 }
 

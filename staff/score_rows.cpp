@@ -17,13 +17,14 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
       end_(plan_.first_row),
       keys_(plan_, plan_.first_row),
       times_(static_cast<std::size_t>(window_rows) * row_width),
-      words_(static_cast<std::size_t>(window_rows)),
-      lines_(static_cast<std::size_t>(window_rows) * row_line_size) {
+      lines_(static_cast<std::size_t>(window_rows) * row_line_size),
+      margin_(plan_.margin) {
     init_row(spelling_, plan_.centre_c_octave);
     clear_row(spelling_);
     select_spelling(spelling_, keys_.key());
     spell_numbers();
-    write_key_line(out_, keys_.key());
+    write_key_line(out_, plan_, keys_);
+    if (plan_.margin.on && plan_.margin.drum_lane) out_.put(drum_legend.data(), drum_legend.size());
     for (std::size_t at = 0; at < lines_.size(); at += row_line_size)
         std::memcpy(lines_.data() + at, blank_line, row_line_size);
     open_window();
@@ -38,6 +39,12 @@ void score_rows::open_window() {
     end_ = start_ + window_rows;
     if (keys_.next_change() < end_) end_ = std::max(start_ + 1, keys_.next_change());
     const auto slots = static_cast<std::size_t>(end_ - start_);
+    const std::string key =
+        key_line_ ? key_line(keys_.key(), keys_.minor(), plan_.margin.on) : std::string();
+    if (plan_.margin.on) {
+        lay_out_margins(slots, key);
+        return;
+    }
     std::size_t bar_rows = 0;
     for (std::size_t slot = 0; slot < slots;) {
         const bool opens = bars_.opens_bar();
@@ -49,8 +56,6 @@ void score_rows::open_window() {
         std::fill_n(bar_before_.begin() + static_cast<std::ptrdiff_t>(slot) + 1, run - 1, false);
         slot += run;
     }
-    const std::string key =
-        key_line_ ? "Key is:" + std::to_string(keys_.key()) + "\r\n" : std::string();
     char* at = out_.reserve(key.size() + (slots + bar_rows) * row_line_size);
     laid_out_ = at;
     std::memcpy(at, key.data(), key.size());
@@ -72,16 +77,52 @@ void score_rows::open_window() {
     }
 }
 
-// The window's rows, drawn so far in the output buffer, go to lines_, where
-// words can follow them.
-void score_rows::move_rows_to_lines() {
-    const auto slots = static_cast<std::size_t>(end_ - start_);
-    for (std::size_t slot = 0; slot < slots; ++slot) {
-        char* const line = lines_.data() + slot * row_line_size;
-        std::memcpy(line, row_at_[slot], row_width);
-        row_at_[slot] = line;
+// The window's lines with their margins: the margins first, row by row, then
+// the lines laid out in the output buffer where they fit, and otherwise the
+// rows blank in lines_.
+void score_rows::lay_out_margins(std::size_t slots, const std::string& key) {
+    margins_.clear();
+    std::size_t bar_rows = 0;
+    for (std::size_t slot = 0; slot < slots; ++slot, bars_.step()) {
+        const std::int64_t row = start_ + static_cast<std::int64_t>(slot);
+        margin_at_[2 * slot] = static_cast<std::uint32_t>(margins_.size());
+        bar_before_[slot] = bars_.opens_bar();
+        if (bar_before_[slot]) {
+            ++bar_rows;
+            margin_.bar_line(row, margins_);
+        }
+        margin_at_[2 * slot + 1] = static_cast<std::uint32_t>(margins_.size());
+        margin_.row_line(row, bars_.phase(), margins_);
     }
-    laid_out_ = nullptr;
+    margin_at_[2 * slots] = static_cast<std::uint32_t>(margins_.size());
+    const std::size_t size = key.size() + (slots + bar_rows) * row_line_size + margins_.size();
+    if (size > out_buffer::capacity) {
+        laid_out_ = nullptr;
+        for (std::size_t slot = 0; slot < slots; ++slot) {
+            row_at_[slot] = lines_.data() + slot * row_line_size;
+            copy_columns(row_at_[slot], blank_line);
+        }
+        return;
+    }
+    char* at = out_.reserve(size);
+    laid_out_ = at;
+    std::memcpy(at, key.data(), key.size());
+    at += key.size();
+    auto line = [&](const char* cells, std::size_t from, std::size_t to) {
+        char* const start = at;
+        copy_columns(at, cells);
+        at += row_width;
+        std::memcpy(at, margins_.data() + from, to - from);
+        at += to - from;
+        at[0] = '\r';
+        at[1] = '\n';
+        at += 2;
+        return start;
+    };
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        if (bar_before_[slot]) line(bar_line, margin_at_[2 * slot], margin_at_[2 * slot + 1]);
+        row_at_[slot] = line(blank_line, margin_at_[2 * slot + 1], margin_at_[2 * slot + 2]);
+    }
 }
 
 // Every note number's column and mark in the key in force, worked out once a
@@ -111,28 +152,30 @@ void score_rows::note(std::int64_t row, std::uint32_t time, std::uint8_t number)
     cell = how.mark;
 }
 
-void score_rows::words(std::int64_t row, std::string_view text) {
-    if (laid_out_ != nullptr) move_rows_to_lines();
-    words_[slot_of(row)] += text;
-}
-
 void score_rows::write_rows(std::int64_t end) {
     const auto slots = static_cast<std::size_t>(end - start_);
+    const bool margin = plan_.margin.on;
+    // The margin of slot s's bar row (line 0) or row (line 1).
+    auto margin_of = [&](std::size_t s, std::size_t line) {
+        return std::string_view(margins_.data() + margin_at_[2 * s + line],
+                                margin_at_[2 * s + line + 1] - margin_at_[2 * s + line]);
+    };
     if (laid_out_ != nullptr) {
         // The lines up to the end of the last row written.
-        out_.commit(static_cast<std::size_t>(row_at_[slots - 1] + row_line_size - laid_out_));
+        const std::size_t last_margin = margin ? margin_of(slots - 1, 1).size() : 0;
+        out_.commit(
+            static_cast<std::size_t>(row_at_[slots - 1] + row_line_size + last_margin - laid_out_));
         laid_out_ = nullptr;
         key_line_ = false;
         return;
     }
     if (key_line_) {
-        write_key_line(out_, keys_.key());
+        write_key_line(out_, plan_, keys_);
         key_line_ = false;
     }
     for (std::size_t slot = 0; slot < slots; ++slot) {
-        if (bar_before_[slot]) print_bar_row(out_);
-        write_row_line(out_, row_at_[slot], words_[slot]);
-        words_[slot].clear();
+        if (bar_before_[slot]) write_margin_line(out_, bar_line, margin_of(slot, 0));
+        write_margin_line(out_, row_at_[slot], margin_of(slot, 1));
     }
 }
 

@@ -11,12 +11,13 @@
 // so each cell keeps the time of its mark, and a mark goes in unless the
 // cell holds one of a later time.
 // The window's lines (the "Key is:" line, bar rows and rows) are laid out
-// blank in the output buffer when the window opens, and the notes are drawn
-// there, so that a window is written by taking its bytes, with no copy. A
-// window whose rows get words, which lengthen their lines, has its rows
-// moved to a buffer of its own and written line by line. The bytes are
-// score_writer's for the same notes (a test holds them to it); held notes
-// are not drawn here.
+// blank in the output buffer when the window opens, each with its margin
+// (staff/score_margin.hpp: the plan knows every row's margin before a note
+// is drawn), and the notes are drawn there, so that a window is written by
+// taking its bytes, with no copy. A window whose margin is too long for the
+// output buffer has its rows drawn in a buffer of its own and written line
+// by line. The bytes are score_writer's for the same notes (a test holds
+// them to it); held notes are not drawn here.
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@
 
 #include "io/out_buffer.hpp"
 #include "staff/bar_plan.hpp"
+#include "staff/score_margin.hpp"
 #include "staff/score_writer.hpp"
 #include "staff/staff_row.hpp"
 
@@ -51,9 +53,6 @@ class score_rows {
     // time order.
     void note(std::int64_t row, std::uint32_t time, std::uint8_t number);
 
-    // Words beside row `row`, below window_end(), after those given before.
-    void words(std::int64_t row, std::string_view text);
-
     // Writes the rows of the window and moves on to the next.
     void next_window();
 
@@ -66,7 +65,7 @@ class score_rows {
         return static_cast<std::size_t>((row < plan_.first_row ? plan_.first_row : row) - start_);
     }
     void open_window();
-    void move_rows_to_lines();
+    void lay_out_margins(std::size_t slots, const std::string& key);
     void spell_numbers();
     void write_rows(std::int64_t end);
 
@@ -84,17 +83,22 @@ class score_rows {
     key_cursor keys_;        // the key in force in the window
     bool key_line_ = false;  // a "Key is:" line goes before the window's first row
     // Where the window's lines begin in the output buffer, which holds them
-    // until they are written; null once its rows are in lines_.
+    // until they are written; null while its rows are in lines_.
     char* laid_out_ = nullptr;
     // By the row's place in the window: where its cells are, whether a bar
-    // row goes before it, the time of the mark in each of its marked cells,
-    // and its words.
+    // row goes before it, and the time of the mark in each of its marked
+    // cells.
     std::array<char*, window_rows> row_at_{};
     std::array<bool, window_rows> bar_before_{};
     std::vector<std::uint32_t> times_;
-    std::vector<std::string> words_;
-    // The rows of a window with words, as output lines (cells, CR LF).
+    // The rows of a window whose lines do not fit in the output buffer, as
+    // output lines (cells, CR LF).
     std::vector<char> lines_;
+    // The margins of the window's lines: those of the bar row and the row of
+    // slot s are margins_[at[2s], at[2s+1]) and [at[2s+1], at[2s+2]).
+    margin_cursor margin_;
+    std::string margins_;
+    std::array<std::uint32_t, 2 * window_rows + 1> margin_at_{};
 };
 
 }  // namespace vemra

@@ -12,11 +12,13 @@ score_writer::score_writer(out_buffer& out, score_plan plan)
       plan_(std::move(plan)),
       bars_(plan_.bars, plan_.first_row),
       row_index_(plan_.first_row),
-      keys_(plan_, plan_.first_row) {
+      keys_(plan_, plan_.first_row),
+      margin_(plan_.margin) {
     init_row(row_, plan_.centre_c_octave);
     clear_row(row_);
     select_spelling(row_, keys_.key());
-    write_key_line(out_, keys_.key());
+    write_key_line(out_, plan_, keys_);
+    if (plan_.margin.on && plan_.margin.drum_lane) out_.put(drum_legend.data(), drum_legend.size());
     length_ = row_span::of(plan_);
     next_row_from_ = length_.first_tick(row_index_ + 1);
     later_row_from_ = length_.first_tick(row_index_ + 2);
@@ -35,11 +37,6 @@ void score_writer::release(std::int32_t time, std::uint8_t number) {
     if (number >= sounding_.size() || sounding_[number] == 0) return;
     --sounding_[number];
     --sounding_total_;
-}
-
-void score_writer::words(std::int32_t time, std::string_view text) {
-    take(time);
-    words_ += text;
 }
 
 void score_writer::advance_to(std::int64_t target) {
@@ -63,18 +60,24 @@ void score_writer::mark_held() {
 
 void score_writer::write_row() {
     if (key_line_) {
-        write_key_line(out_, keys_.key());
+        write_key_line(out_, plan_, keys_);
         key_line_ = false;
     }
-    if (bars_.opens_bar()) print_bar_row(out_);
     if (sounding_total_ > 0) mark_held();
-    if (words_.empty()) {
+    if (!plan_.margin.on) {
+        if (bars_.opens_bar()) print_bar_row(out_);
         emit_row(row_, out_);
-    } else {
-        write_row_line(out_, row_.cells, words_);
-        clear_row(row_);
-        words_.clear();
+        return;
     }
+    if (bars_.opens_bar()) {
+        margin_text_.clear();
+        margin_.bar_line(row_index_, margin_text_);
+        write_margin_line(out_, bar_line, margin_text_);
+    }
+    margin_text_.clear();
+    margin_.row_line(row_index_, bars_.phase(), margin_text_);
+    write_margin_line(out_, row_.cells, margin_text_);
+    clear_row(row_);
 }
 
 void score_writer::next_row() {

@@ -3,7 +3,7 @@
 // between. With one bar length and one key it writes the bytes that the
 // event loop writes for the same notes and settings. Beyond that, bar
 // lengths and keys may change along the score, notes may be shown held, and
-// words may stand beside their rows.
+// the plan's margin stands beside the rows.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "io/out_buffer.hpp"
 #include "staff/bar_plan.hpp"
 #include "staff/row_span.hpp"
+#include "staff/score_margin.hpp"
 #include "staff/score_plan.hpp"
 #include "staff/staff_row.hpp"
 
@@ -39,11 +40,13 @@ class score_writer {
     // With `held`: a note of `number` ends at `time`.
     void release(std::int32_t time, std::uint8_t number);
 
-    // Words to stand beside the row of `time`.
-    void words(std::int32_t time, std::string_view text);
-
-    // Writes the row being built: the last row.
-    void finish() { write_row(); }
+    // Writes the row being built, and the rows after it up to the margin's
+    // last: the last row.
+    void finish() {
+        if (plan_.margin.on && plan_.margin.last_row > row_index_)
+            advance_to(plan_.margin.last_row);
+        write_row();
+    }
 
   private:
     // Writes every row before the row of `time`, which becomes the one being
@@ -74,7 +77,8 @@ class score_writer {
     std::int64_t later_row_from_;  // the first time in the row after that
     key_cursor keys_;              // the key in force in the row being built
     bool key_line_ = false;        // a "Key is:" line goes before the row being built
-    std::string words_;            // the words of the row being built
+    margin_cursor margin_;         // the margin of the rows written
+    std::string margin_text_;      // the margin of a line being written
     // Held notes by number: how many sound, and the row of the latest.
     std::array<std::uint32_t, 128> sounding_{};
     std::array<std::int64_t, 128> since_{};

@@ -67,6 +67,14 @@ inline void emit_blank_row(out_buffer& out) {
     out.commit(row_line_size);
 }
 
+// Writes the 62 cells of a row, `margin` after them (empty, or the blank and
+// the margin's lanes: staff/score_margin.hpp), and CR LF.
+inline void write_margin_line(out_buffer& out, const char* cells, std::string_view margin) {
+    out.put(cells, row_width);
+    out.put(margin.data(), margin.size());
+    out.put("\r\n", 2);
+}
+
 // Writes the 62 cells of a row as a line. Where `words` holds more than
 // blanks, one blank and the words follow, without their trailing blanks.
 void write_row_line(out_buffer& out, const char* cells, std::string_view words);

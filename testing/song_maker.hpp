@@ -64,8 +64,13 @@ inline midi_bytes time_sig(int numerator, int power) {
     return meta(0x58,
                 {static_cast<std::uint8_t>(numerator), static_cast<std::uint8_t>(power), 24, 8});
 }
-inline midi_bytes key_sig(int sharps) {
-    return meta(0x59, {static_cast<std::uint8_t>(sharps), 0});
+inline midi_bytes key_sig(int sharps, bool minor = false) {
+    return meta(0x59, {static_cast<std::uint8_t>(sharps), static_cast<std::uint8_t>(minor)});
+}
+// A set tempo of `micros` microseconds a quarter note.
+inline midi_bytes tempo(std::uint32_t micros) {
+    return meta(0x51, {static_cast<std::uint8_t>(micros >> 16),
+                       static_cast<std::uint8_t>(micros >> 8), static_cast<std::uint8_t>(micros)});
 }
 inline midi_bytes text(int type, std::string_view words) {
     return meta(type, midi_bytes(words.begin(), words.end()));

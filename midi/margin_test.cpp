@@ -1,0 +1,223 @@
+// The margin of vemra-midi --score, on songs made here: bar numbers, beats
+// and meters, tempos, key names, the drum lane, words and verses, karaoke
+// headers and markers; and every line with margin text ends in that text.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/in_process.hpp"
+#include "testing/score_lines.hpp"
+#include "testing/smf_writer.hpp"
+#include "testing/song_maker.hpp"
+
+namespace vemra::test {
+namespace {
+
+// Every line of a score without its CR LF.
+std::vector<std::string> lines_of(const std::string& score) {
+    std::vector<std::string> out;
+    std::istringstream in(score);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// What stands right of the 62 columns of each staff line, blanks and all
+// ("Key is:" and legend lines left out).
+std::vector<std::string> margins(const std::string& score) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines_of(score))
+        if (!line.starts_with("Key is:") && !line.starts_with("Drums:"))
+            out.push_back(line.size() > 62 ? line.substr(62) : "");
+    return out;
+}
+
+// The staff: every line's 62 columns but the "Key is:" and legend lines.
+std::vector<std::string> staff_of(const std::string& score) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines_of(score))
+        if (!line.starts_with("Key is:") && !line.starts_with("Drums:"))
+            out.push_back(line.substr(0, 62));
+    return out;
+}
+
+std::vector<timed_note> notes_every(std::uint32_t step, std::uint32_t end) {
+    std::vector<timed_note> notes;
+    for (std::uint32_t tick = 0; tick < end; tick += step) notes.push_back({tick, 1, 60, step});
+    return notes;
+}
+
+TEST(Margin, BarNumbersFromAPickupWithMetersAndBeats) {
+    // A pickup of one eighth, two bars of 4/4, then 3/4: eighths all along (-D8).
+    const midi_bytes song =
+        smf(1, {track_of({}, {{0, time_sig(1, 3)}, {48, time_sig(4, 2)}, {816, time_sig(3, 2)}}),
+                track_of(notes_every(48, 48 + 768 + 576))});
+    const std::vector<std::string> m = margins(run_vemra_midi(song, {"--score"}).out);
+    // The pickup is bar 0; beats are quarters, two rows each.
+    const std::vector<std::string> expected{
+        "  0 1/8", "",  // the pickup: its bar row and its one row
+        "  1 4/4", "",    "", " .2", "", " .3", "",    " .4",     "",    "  2", "",
+        "",        " .2", "", " .3", "", " .4", "",    "  3 3/4", "",    "",    " .2",
+        "",        " .3", "", "  4", "", "",    " .2", "",        " .3", ""};
+    EXPECT_EQ(m, expected);
+    // -L starts at the third bar drawn, which is bar 2 after the pickup, and
+    // names the meter in force there.
+    const std::vector<std::string> from_2 = margins(run_vemra_midi(song, {"--score", "-L3"}).out);
+    ASSERT_FALSE(from_2.empty());
+    EXPECT_EQ(from_2.front(), "  2 4/4");
+    // With -B the bars are as given: numbered, with no meter, beats of quarters.
+    const std::vector<std::string> given = margins(run_vemra_midi(song, {"--score", "-B6"}).out);
+    EXPECT_EQ(std::vector<std::string>(given.begin(), given.begin() + 8),
+              (std::vector<std::string>{"  1", "", "", " .2", "", " .3", "", "  2"}));
+}
+
+TEST(Margin, BeatsAtSeveralGrids) {
+    struct grid_case {
+        const char* grid;
+        int numerator, power;
+        std::vector<std::string> first_bar;  // the margins of its rows
+    };
+    const grid_case cases[] = {
+        {"-D4", 4, 2, {"", " .2", " .3", " .4"}},
+        {"-D16", 2, 2, {"", "", "", "", " .2", "", "", ""}},
+        {"-D8", 6, 3, {"", " .2", " .3", " .4", " .5", " .6"}},
+        {"-D4", 6, 3, {"", " .3", " .5"}},  // rows of two eighths
+    };
+    for (const grid_case& c : cases) {
+        SCOPED_TRACE(c.grid + std::to_string(c.numerator));
+        const midi_bytes song = smf(1, {track_of({}, {{0, time_sig(c.numerator, c.power)}}),
+                                        track_of(notes_every(96, 96 * 8))});
+        const std::vector<std::string> m = margins(run_vemra_midi(song, {"--score", c.grid}).out);
+        ASSERT_GT(m.size(), c.first_bar.size());
+        EXPECT_EQ(m[0], "  1 " + std::to_string(c.numerator) + "/" + std::to_string(1 << c.power));
+        EXPECT_EQ(
+            std::vector<std::string>(
+                m.begin() + 1, m.begin() + 1 + static_cast<std::ptrdiff_t>(c.first_bar.size())),
+            c.first_bar);
+    }
+}
+
+TEST(Margin, TemposWhereTheyAreSetOrChange) {
+    const midi_bytes song = smf(1, {track_of({}, {{0, tempo(500000)},
+                                                  {384, tempo(400000)},
+                                                  {480, tempo(400000)},
+                                                  {576, tempo(652174)}}),
+                                    track_of(notes_every(96, 96 * 8))});
+    const std::vector<std::string> m = margins(run_vemra_midi(song, {"--score"}).out);
+    const std::vector<std::string> expected{
+        "  1 4/4", "        q=120", " .2", " .3",          " .4",
+        "  2",     "        q=150", " .2", " .3     q=92", " .4"};
+    EXPECT_EQ(m, expected);
+}
+
+TEST(Margin, KeyNamesMajorAndMinor) {
+    struct key_case {
+        std::vector<std::pair<std::uint32_t, midi_bytes>> metas;
+        std::vector<std::string> args;
+        std::vector<std::string> key_lines;
+    };
+    const key_case cases[] = {
+        {{{0, key_sig(-1, true)}, {384, key_sig(2)}},
+         {"--score"},
+         {"Key is:-1 D minor", "Key is:2 D major"}},
+        {{{0, key_sig(3)}, {384, key_sig(0, true)}},
+         {"--score"},
+         {"Key is:3 A major", "Key is:0 A minor"}},
+        {{{0, key_sig(-6)}}, {"--score"}, {"Key is:-6 Gb major"}},
+        {{}, {"--score"}, {"Key is:0 C major"}},  // a guess: major
+        {{{0, key_sig(-1, true)}}, {"--score", "-K4"}, {"Key is:4 E major"}},
+        {{{0, key_sig(-1, true)}}, {"--score", "-K9"}, {"Key is:9"}},  // no such key
+        {{{0, key_sig(-1, true)}, {384, key_sig(2)}}, {"--plain"}, {"Key is:-1", "Key is:2"}},
+    };
+    for (const key_case& c : cases) {
+        const midi_bytes song = smf(1, {track_of({}, c.metas), track_of(notes_every(96, 768))});
+        std::vector<std::string> keys;
+        for (const std::string& line : lines_of(run_vemra_midi(song, c.args).out))
+            if (line.starts_with("Key is:")) keys.push_back(line);
+        EXPECT_EQ(keys, c.key_lines);
+    }
+}
+
+TEST(Margin, DrumsInALaneWithTheStaffUnchanged) {
+    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 96},
+                                              {0, 10, 36, 96},
+                                              {0, 10, 42, 96},
+                                              {96, 10, 38, 96},
+                                              {96, 10, 49, 96},
+                                              {192, 10, 45, 96},
+                                              {192, 10, 56, 96},
+                                              {288, 1, 64, 96}})});
+    const std::string with_drums = run_vemra_midi(song, {"--score", "--drums"}).out;
+    const std::string without = run_vemra_midi(song, {"--score"}).out;
+    EXPECT_EQ(staff_of(with_drums), staff_of(without));
+    const std::vector<std::string> lines = lines_of(with_drums);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1],
+              "Drums: B bass drum, S snare and claps, H hi-hat, T toms, C cymbals, P other "
+              "percussion");
+    EXPECT_EQ(margins(with_drums),
+              (std::vector<std::string>{"  1 4/4", "        B H", " .2      S  C", " .3        T P",
+                                        " .4"}));
+    // --plain has no drums at all, the staff the same.
+    EXPECT_EQ(run_vemra_midi(song, {"--plain", "--drums"}).out,
+              run_vemra_midi(song, {"--plain"}).out);
+    EXPECT_EQ(staff_of(run_vemra_midi(song, {"--plain", "--drums"}).out), staff_of(without));
+}
+
+TEST(Margin, WordsVersesKaraokeHeadersAndMarkers) {
+    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 96}, {96, 1, 62, 96}, {288, 1, 64, 96}},
+                                             {{0, text(0x01, "Copyright")},
+                                              {0, text(0x06, "Verse")},
+                                              {0, text(0x05, "ci")},
+                                              {0, text(0x05, "take ")},
+                                              {20, text(0x05, "ty ")},
+                                              {20, text(0x05, "it")},
+                                              {96, text(0x07, "Solo")},
+                                              {192, text(0x05, "kle\r")}})});
+    EXPECT_EQ(margins(run_vemra_midi(song, {"--score"}).out),
+              (std::vector<std::string>{"  1 4/4", "        [Verse] city / take it",
+                                        " .2     [Solo]", " .3     kle", " .4"}));
+    EXPECT_EQ(margins(run_vemra_midi(song, {"--score", "--verse", "2"}).out),
+              (std::vector<std::string>{"  1 4/4", "        [Verse] take it", " .2     [Solo]",
+                                        " .3", " .4"}));
+    // A karaoke file: its words after the last header line of the words' track.
+    const midi_bytes karaoke = smf(1, {track_of({}, {{0, text(0x01, "@KMIDI KARAOKE FILE")}}),
+                                       track_of({}, {{0, text(0x01, "@TTwinkle")},
+                                                     {0, text(0x01, "DURATION: 46")},
+                                                     {0, text(0x01, "@TMMA")},
+                                                     {0, text(0x01, "\\Twin")},
+                                                     {96, text(0x01, "/kle")}}),
+                                       track_of({{0, 1, 60, 96}, {96, 1, 62, 96}})});
+    memory_files files;
+    files.files["song.kar"] = std::string(karaoke.begin(), karaoke.end());
+    EXPECT_EQ(margins(run_vemra_midi_on({"--score", "song.kar"}, files).out),
+              (std::vector<std::string>{"  1 4/4", "        Twin", " .2     kle"}));
+}
+
+TEST(Margin, LinesWithMarginTextEndInIt) {
+    std::mt19937 random(31);
+    for (int i = 0; i < 40; ++i) {
+        const midi_bytes song = random_song(random, i % 2 == 0);
+        for (const char* grid : {"-D4", "-D16", "-D48"}) {
+            const outcome score = run_vemra_midi(song, {"--score", "--drums", grid});
+            ASSERT_EQ(score.status, 0) << score.err;
+            ASSERT_TRUE(score.out.ends_with("\r\n"));
+            for (const std::string& line : lines_of(score.out)) {
+                if (line.starts_with("Key is:") || line.starts_with("Drums:")) continue;
+                ASSERT_GE(line.size(), 62u) << line;
+                if (line.size() > 62) {
+                    EXPECT_EQ(line[62], ' ') << line;
+                    EXPECT_NE(line.back(), ' ') << line;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vemra::test

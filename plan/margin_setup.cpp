@@ -1,0 +1,198 @@
+#include "plan/margin_setup.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace vemra::midi {
+
+namespace {
+
+// The last tick of vemra's 32-bit times: later events are not drawn.
+constexpr std::uint64_t last_drawn_tick = 0x7fffffff;
+
+// The key guess tells no minor key from its relative major yet: a guessed
+// key is named as major. A guess that tells them apart plugs in here.
+bool guessed_minor(const song_summary&, std::int16_t) {
+    return false;
+}
+
+std::string cleaned(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+    return out;
+}
+
+std::string meter_text(const margin_meter& m) {
+    return std::to_string(m.numerator) + "/" + std::to_string(m.denominator);
+}
+
+void name_keys(score_plan& plan, const song_summary& facts, const score_overrides& given,
+               std::int64_t row_ticks) {
+    if (given.key) return;  // a key given names no mode: major
+    if (facts.keys.empty() || facts.keys.front().key != plan.key) {
+        plan.minor = guessed_minor(facts, plan.key);
+        return;
+    }
+    plan.minor = facts.keys.front().minor;
+    for (key_change& change : plan.keys) {
+        for (const key_signature& k : facts.keys) {
+            const auto row =
+                static_cast<std::int64_t>((k.tick + static_cast<std::uint64_t>(row_ticks / 2)) /
+                                          static_cast<std::uint64_t>(row_ticks));
+            if (row == change.row && k.key == change.key) change.minor = k.minor;
+        }
+    }
+}
+
+}  // namespace
+
+bool opens_with_pickup(std::span<const bar_change> bars) {
+    if (bars.size() < 2) return false;
+    const auto first = static_cast<std::int64_t>(bars[0].rows);
+    return bars[1].row < first || (bars[1].row == first && bars[0].rows < bars[1].rows);
+}
+
+void plan_margin(score_plan& plan, const song_summary& facts, std::span<const syllable> words,
+                 const settings& chosen, const score_overrides& given, const margin_options& how) {
+    score_margin& m = plan.margin;
+    m = score_margin{};
+    m.on = how.on;
+    if (!m.on) return;
+    const std::int64_t row_ticks = plan.row_ticks;
+    const std::int64_t first = plan.first_row;
+    name_keys(plan, facts, given, row_ticks);
+    auto row_of = [&](std::uint64_t tick) {
+        const auto row =
+            static_cast<std::int64_t>((tick + static_cast<std::uint64_t>(row_ticks / 2)) /
+                                      static_cast<std::uint64_t>(row_ticks));
+        return std::max(row, first);
+    };
+    m.grid = static_cast<std::uint32_t>(std::max<std::int16_t>(chosen.display_resolution, 1));
+
+    // Bars are numbered from the file's first: a pickup is bar 0.
+    const bool pickup = !given.beats_per_bar && opens_with_pickup(plan.bars);
+    m.first_bar_number = bar_of(plan.bars, first) - (pickup ? 1 : 0);
+
+    // The meters, where the bars follow the time signatures: the one in force
+    // at the first row, then each change of meter.
+    if (!given.beats_per_bar) {
+        std::vector<margin_meter> all{{0, 4, 4}};
+        for (const time_signature& s : facts.signatures) {
+            const auto row =
+                static_cast<std::int64_t>((s.tick + static_cast<std::uint64_t>(row_ticks / 2)) /
+                                          static_cast<std::uint64_t>(row_ticks));
+            if (all.back().row == row) {
+                all.back() = {row, s.numerator, s.denominator};
+            } else {
+                all.push_back({row, s.numerator, s.denominator});
+            }
+        }
+        for (const margin_meter& meter : all) {
+            const margin_meter at{std::max(meter.row, first), meter.numerator, meter.denominator};
+            if (!m.meters.empty() && m.meters.back().row == at.row) {
+                m.meters.back() = at;
+            } else if (m.meters.empty() || m.meters.back().numerator != at.numerator ||
+                       m.meters.back().denominator != at.denominator) {
+                m.meters.push_back(at);
+            }
+        }
+        // A change back to the meter in force before it, within one row.
+        for (std::size_t i = 1; i < m.meters.size();) {
+            if (m.meters[i].numerator == m.meters[i - 1].numerator &&
+                m.meters[i].denominator == m.meters[i - 1].denominator) {
+                m.meters.erase(m.meters.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    // The tempos where they are set or change, as quarter notes a minute.
+    std::string tempo_in_force;
+    for (const tempo_change& t : facts.tempos) {
+        if (t.tick > last_drawn_tick || t.micros == 0) continue;
+        const std::string text =
+            "q=" + std::to_string(static_cast<long>(std::lround(60e6 / t.micros)));
+        if (text == tempo_in_force) continue;
+        tempo_in_force = text;
+        const std::int64_t row = row_of(t.tick);
+        if (!m.tempos.empty() && m.tempos.back().row == row) {
+            m.tempos.back().text = text;
+        } else {
+            m.tempos.push_back({row, text});
+        }
+    }
+
+    // Markers in brackets, then the words, by row.
+    struct row_texts {
+        std::string markers;
+        std::vector<syllable> words;
+    };
+    std::map<std::int64_t, row_texts> texts;
+    for (const text_event& e : facts.texts) {
+        if (!e.marker || e.tick > last_drawn_tick) continue;
+        const std::string text = cleaned(e.text);
+        if (text.empty()) continue;
+        std::string& markers = texts[row_of(e.tick)].markers;
+        markers += (markers.empty() ? "[" : " [") + text + "]";
+    }
+    for (const syllable& s : words)
+        if (s.tick <= last_drawn_tick) texts[row_of(s.tick)].words.push_back(s);
+    for (auto& [row, in_row] : texts) {
+        std::string text = in_row.markers;
+        const std::string joined = join_syllables(in_row.words);
+        if (!joined.empty()) text += (text.empty() ? "" : " ") + joined;
+        if (text.empty()) continue;
+        m.texts.push_back({row, std::move(text)});
+        m.last_row = std::max(m.last_row, row);
+    }
+
+    // The drums struck, by row.
+    m.drum_lane = how.drum_lane;
+    if (m.drum_lane) {
+        std::vector<drum_hit> hits = facts.drums;
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const drum_hit& a, const drum_hit& b) { return a.tick < b.tick; });
+        for (const drum_hit& hit : hits) {
+            if (hit.tick > last_drawn_tick) continue;
+            const std::int64_t row = row_of(hit.tick);
+            const auto bit = static_cast<std::uint8_t>(1u << drum_family(hit.note));
+            if (!m.drums.empty() && m.drums.back().row == row) {
+                m.drums.back().families |= bit;
+            } else {
+                m.drums.push_back({row, bit});
+            }
+        }
+        if (!m.drums.empty()) m.last_row = std::max(m.last_row, m.drums.back().row);
+    }
+
+    // The lanes' widths: bar numbers up to the last bar's, beat marks up to
+    // the longest bar's last beat.
+    std::int64_t last = std::max(first, m.last_row);
+    if (facts.notes > 0) last = std::max(last, row_of(std::min(facts.end, last_drawn_tick)));
+    const std::int64_t last_number =
+        m.first_bar_number + bar_of(plan.bars, last) - bar_of(plan.bars, first);
+    std::uint64_t denominator = 4;
+    for (const margin_meter& meter : m.meters)
+        denominator = std::max<std::uint64_t>(denominator, meter.denominator);
+    std::uint64_t most_beats = 1;
+    for (const bar_change& bar : plan.bars)
+        most_beats =
+            std::max<std::uint64_t>(most_beats, std::uint64_t{bar.rows} * denominator / m.grid + 1);
+    m.number_width = static_cast<int>(
+        std::max({std::to_string(m.first_bar_number).size(), std::to_string(last_number).size(),
+                  1 + std::to_string(most_beats).size()}));
+    for (const margin_meter& meter : m.meters)
+        m.meter_width = std::max(m.meter_width, 1 + static_cast<int>(meter_text(meter).size()));
+    for (const margin_text& tempo : m.tempos)
+        m.tempo_width = std::max(m.tempo_width, 1 + static_cast<int>(tempo.text.size()));
+}
+
+}  // namespace vemra::midi

@@ -1,0 +1,151 @@
+#include "staff/score_margin.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace vemra {
+
+namespace {
+
+void pad_to(std::string& to, std::size_t size) {
+    if (to.size() < size) to.append(size - to.size(), ' ');
+}
+
+void trim(std::string& to, std::size_t start) {
+    std::size_t end = to.size();
+    while (end > start && to[end - 1] == ' ') --end;
+    // Only the blank after the staff is left: nothing to add.
+    to.resize(end == start + 1 ? start : end);
+}
+
+}  // namespace
+
+int drum_family(std::uint8_t note) {
+    switch (note) {
+        case 35:
+        case 36:
+            return 0;  // bass drums
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+            return 1;  // side stick, snares, hand clap
+        case 42:
+        case 44:
+        case 46:
+            return 2;  // hi-hats
+        case 41:
+        case 43:
+        case 45:
+        case 47:
+        case 48:
+        case 50:
+            return 3;  // toms
+        case 49:
+        case 51:
+        case 52:
+        case 53:
+        case 55:
+        case 57:
+        case 59:
+            return 4;  // crash, ride, china and splash cymbals
+        default:
+            return 5;
+    }
+}
+
+const std::string_view drum_legend =
+    "Drums: B bass drum, S snare and claps, H hi-hat, T toms, C cymbals, P other "
+    "percussion\r\n";
+
+std::string key_name(std::int16_t key, bool minor) {
+    if (key < -6 || key > 6) return {};
+    static constexpr const char* majors[] = {"Gb", "Db", "Ab", "Eb", "Bb", "F", "C",
+                                             "G",  "D",  "A",  "E",  "B",  "F#"};
+    static constexpr const char* minors[] = {"Eb", "Bb", "F",  "C",  "G",  "D", "A",
+                                             "E",  "B",  "F#", "C#", "G#", "D#"};
+    const auto at = static_cast<std::size_t>(key + 6);
+    return std::string(minor ? minors[at] : majors[at]) + (minor ? " minor" : " major");
+}
+
+void margin_cursor::bar_line(std::int64_t row, std::string& to) {
+    if (!m_.on) return;
+    bar_number_ = counting_ ? bar_number_ + 1 : m_.first_bar_number;
+    counting_ = true;
+    const std::size_t start = to.size();
+    to += ' ';
+    const std::string number = std::to_string(bar_number_);
+    pad_to(to, start + 1 + static_cast<std::size_t>(m_.number_width) - number.size());
+    to += number;
+    if (const margin_meter* meter = at(m_.meters, meter_, row)) {
+        set_denominator(meter->denominator);
+        to += ' ';
+        to += std::to_string(meter->numerator);
+        to += '/';
+        to += std::to_string(meter->denominator);
+    }
+    trim(to, start);
+}
+
+// A beat opens where phase x denominator / grid is whole: every grid /
+// gcd(denominator, grid) rows.
+void margin_cursor::set_denominator(std::uint32_t denominator) {
+    if (denominator == 0) denominator = 4;
+    denominator_ = denominator;
+    const std::uint32_t grid = std::max<std::uint32_t>(m_.grid, 1);
+    beat_rows_ = grid / std::gcd(denominator, grid);
+    since_beat_ = last_phase_ % beat_rows_;
+}
+
+// The entries up to row `row` are behind: the next row with any.
+void margin_cursor::find_next_row(std::int64_t row) {
+    next_row_ = std::numeric_limits<std::int64_t>::max();
+    auto consider = [&](const auto& list, std::size_t& next) {
+        while (next < list.size() && list[next].row <= row) ++next;
+        if (next < list.size()) next_row_ = std::min(next_row_, list[next].row);
+    };
+    consider(m_.meters, meter_);
+    consider(m_.tempos, tempo_);
+    consider(m_.texts, text_);
+    if (m_.drum_lane) consider(m_.drums, drums_);
+}
+
+void margin_cursor::write_row_line(std::int64_t row, std::uint32_t phase, std::string& to) {
+    if (const margin_meter* meter = at(m_.meters, meter_, row)) {
+        if (meter->denominator != denominator_) {
+            set_denominator(meter->denominator);
+            since_beat_ = phase % beat_rows_;
+        }
+    }
+    const std::size_t start = to.size();
+    to += ' ';
+    std::size_t lane = start + 1 + static_cast<std::size_t>(m_.number_width);
+    const std::uint64_t beats = std::uint64_t{phase} * denominator_;
+    if (phase > 0 && beats % std::max<std::uint32_t>(m_.grid, 1) == 0) {
+        const std::string beat = "." + std::to_string(beats / m_.grid + 1);
+        pad_to(to, lane - beat.size());
+        to += beat;
+    }
+    lane += static_cast<std::size_t>(m_.meter_width);
+    if (m_.drum_lane) {
+        if (const margin_drums* struck = at(m_.drums, drums_, row)) {
+            pad_to(to, lane + 1);
+            for (std::size_t f = 0; f < drum_letters.size(); ++f)
+                to += (struck->families >> f) & 1u ? drum_letters[f] : ' ';
+        }
+        lane += 1 + drum_letters.size();
+    }
+    if (const margin_text* tempo = at(m_.tempos, tempo_, row)) {
+        pad_to(to, lane + 1);
+        to += tempo->text;
+    }
+    lane += static_cast<std::size_t>(m_.tempo_width);
+    if (const margin_text* text = at(m_.texts, text_, row)) {
+        pad_to(to, lane + 1);
+        to += text->text;
+    }
+    trim(to, start);
+    find_next_row(row);
+}
+
+}  // namespace vemra

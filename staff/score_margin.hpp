@@ -1,0 +1,122 @@
+// What --score writes right of the 62 columns, after one blank: lanes in
+// fixed columns, so that they line up down the page. In order: bar numbers
+// (on the bar rows, the meter after the number where a time signature takes
+// effect) and beat marks (on the rows that open a beat other than the bar's
+// first), the drum lane (a column for each family of drums), the tempo, and
+// last the text: markers in brackets, then the words. A line with nothing in
+// its lanes stays as the staff draws it; a line with margin text ends in that
+// text, never in a blank.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vemra {
+
+// The drum lane's columns, one a family, as their letters.
+inline constexpr std::string_view drum_letters = "BSHTCP";
+
+// The family of a General MIDI drum note: its column in the drum lane.
+int drum_family(std::uint8_t note);
+
+// The line that names the drum lane's letters, CR LF included.
+extern const std::string_view drum_legend;
+
+// The name of a key of `key` sharps (flats below 0), "F major", "D minor";
+// empty beyond six sharps or flats.
+std::string key_name(std::int16_t key, bool minor);
+
+// A time signature that takes effect on the bar row before row `row`.
+struct margin_meter {
+    std::int64_t row = 0;
+    std::uint32_t numerator = 4;
+    std::uint32_t denominator = 4;
+};
+
+// A text in a lane of row `row`.
+struct margin_text {
+    std::int64_t row = 0;
+    std::string text;
+};
+
+// The families of drums struck in row `row`, one bit each (bit f: family f).
+struct margin_drums {
+    std::int64_t row = 0;
+    std::uint8_t families = 0;
+};
+
+// The margin's contents for the rows from the score's first row on: each
+// list in row order, at most one entry a row, none before the first row.
+struct score_margin {
+    bool on = false;                    // false: nothing right of the staff
+    std::int64_t first_bar_number = 1;  // the number of the first bar row written
+    std::uint32_t grid = 4;             // rows in a whole note, for the beats
+    std::vector<margin_meter> meters;   // empty: bars as given, no meter named
+    std::vector<margin_text> tempos;
+    std::vector<margin_text> texts;
+    bool drum_lane = false;
+    std::vector<margin_drums> drums;
+    // The score goes on at least to this row (words or drums past the last
+    // note).
+    std::int64_t last_row = std::numeric_limits<std::int64_t>::min();
+    // The lanes' widths: bar numbers and beat marks, right-aligned; the
+    // meter, with its blank; the tempo, with its blank (0: no lane).
+    int number_width = 1;
+    int meter_width = 0;
+    int tempo_width = 0;
+};
+
+// Walks the rows of a score in order and writes their margins.
+class margin_cursor {
+  public:
+    // The margin must outlive the cursor.
+    explicit margin_cursor(const score_margin& margin) : m_(margin) { set_denominator(4); }
+
+    // Appends to `to` what follows the 62 columns of the bar row that opens
+    // row `row`: empty, or a blank and the lanes.
+    void bar_line(std::int64_t row, std::string& to);
+
+    // Appends to `to` what follows the 62 columns of row `row`, which is
+    // `phase` rows into its bar; rows come in order, each once. Most rows
+    // have nothing: they are told apart here, inline, without a division.
+    void row_line(std::int64_t row, std::uint32_t phase, std::string& to) {
+        if (!m_.on) return;
+        if (phase == 0) {
+            since_beat_ = 0;
+        } else if (phase == last_phase_ + 1) {
+            since_beat_ = since_beat_ + 1 == beat_rows_ ? 0 : since_beat_ + 1;
+        } else {
+            since_beat_ = phase % beat_rows_;
+        }
+        last_phase_ = phase;
+        if (row < next_row_ && (phase == 0 || since_beat_ != 0)) return;
+        write_row_line(row, phase, to);
+    }
+
+  private:
+    void write_row_line(std::int64_t row, std::uint32_t phase, std::string& to);
+    void set_denominator(std::uint32_t denominator);
+    void find_next_row(std::int64_t row);
+    template <typename T>
+    static const T* at(const std::vector<T>& list, std::size_t& next, std::int64_t row) {
+        while (next < list.size() && list[next].row < row) ++next;
+        return next < list.size() && list[next].row == row ? &list[next] : nullptr;
+    }
+
+    const score_margin& m_;
+    std::int64_t bar_number_ = 0;
+    bool counting_ = false;
+    std::uint32_t denominator_ = 4;  // the meter in force's, for the beats
+    std::uint32_t beat_rows_ = 1;    // a beat opens every so many rows of a bar
+    std::uint32_t since_beat_ = 0;   // rows since the last row that opened a beat
+    std::uint32_t last_phase_ = 0;
+    std::size_t meter_ = 0, tempo_ = 0, text_ = 0, drums_ = 0;
+    // The first row, at or after the last one written, that any list has an
+    // entry for.
+    std::int64_t next_row_ = std::numeric_limits<std::int64_t>::min();
+};
+
+}  // namespace vemra
