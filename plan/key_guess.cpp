@@ -88,6 +88,12 @@ std::int16_t guess_key(const pitch_counts& counts, const pitch_counts& durations
     return static_cast<std::int16_t>(best);
 }
 
+bool sounds_minor(const pitch_counts& durations, int key) {
+    const auto tonic = static_cast<unsigned>(((7 * key) % 12 + 12) % 12);
+    return match(durations, (tonic + 9) % 12, minor_profile) >
+           match(durations, tonic, major_profile);
+}
+
 bool default_key(const pitch_counts& counts) {
     const std::uint64_t notes = std::accumulate(counts.begin(), counts.end(), std::uint64_t{0});
     const std::uint64_t marks = marked_notes(counts, 0);

@@ -28,6 +28,11 @@ std::int16_t guess_key(const pitch_counts& counts);
 // marks. Ties as guess_key's.
 std::int16_t guess_key(const pitch_counts& counts, const pitch_counts& durations);
 
+// Whether notes that sound for `durations` in key `key` (-6 to 6) are in
+// its relative minor rather than its major: the minor key profile matches
+// them better.
+bool sounds_minor(const pitch_counts& durations, int key);
+
 // Whether a key signature of no sharps or flats at the start is only a
 // default: it marks 1 in 5 of the notes or more, and at least twice as many
 // as the key that marks the fewest.

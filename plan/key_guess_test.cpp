@@ -92,5 +92,17 @@ TEST(key_guess, a_default_c_major_marks_a_fifth_and_twice_the_fewest) {
     EXPECT_FALSE(default_key(notes_of({}).counts));
 }
 
+// A tune that dwells on A, C and E sounds in A minor; on C, E and G, in C
+// major: the same key signature, named apart.
+TEST(KeyGuess, TheMinorKeyProfileTellsARelativeMinorFromItsMajor) {
+    pitch_counts a_minor{}, c_major{};
+    for (const int pc : {9, 9, 9, 0, 4, 4, 11, 2, 5, 9, 9, 7, 8})
+        ++a_minor[static_cast<std::size_t>(pc)];
+    for (const int pc : {0, 0, 0, 4, 4, 7, 7, 2, 5, 9, 11, 0})
+        ++c_major[static_cast<std::size_t>(pc)];
+    EXPECT_TRUE(sounds_minor(a_minor, 0));
+    EXPECT_FALSE(sounds_minor(c_major, 0));
+}
+
 }  // namespace
 }  // namespace vemra::midi

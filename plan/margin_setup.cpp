@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "plan/key_guess.hpp"
+
 namespace vemra::midi {
 
 namespace {
@@ -12,10 +14,13 @@ namespace {
 // The last tick of vemra's 32-bit times: later events are not drawn.
 constexpr std::uint64_t last_drawn_tick = 0x7fffffff;
 
-// The key guess tells no minor key from its relative major yet: a guessed
-// key is named as major. A guess that tells them apart plugs in here.
-bool guessed_minor(const song_summary&, std::int16_t) {
-    return false;
+// A guessed key is named minor where the minor key profile matches the
+// notes better than the major, over their durations where the first pass
+// weighed them, else over their counts.
+bool guessed_minor(const song_summary& facts, std::int16_t key) {
+    const bool weighed = std::any_of(facts.durations.begin(), facts.durations.end(),
+                                     [](std::uint64_t d) { return d > 0; });
+    return sounds_minor(weighed ? facts.durations : facts.pitches, key);
 }
 
 std::string cleaned(std::string_view text) {
