@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "midi/song_meta.hpp"
 #include "smf/event_merge.hpp"
 
 namespace vemra::midi {
@@ -11,6 +12,7 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                      const tick_scale& scale, std::uint32_t spacing_division, bool texts) {
     song_facts facts(spacing_division);
     facts.drawing.assign(tracks.size(), 0);
+    song_meta meta(file);
     event_merge merge(file, layout, tracks, texts ? midi::texts : no_extras);
     track_event e;
     std::size_t slot = 0;
@@ -41,36 +43,12 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                 facts.drawing[slot] = 1;
                 break;
             }
-            case track_event::time_signature:
-                // A numerator of 0 or a denominator beyond 1/128 is no time signature.
-                if (e.number > 0 && e.qualifier <= 7)
-                    facts.signatures.push_back({tick, e.number, 1u << e.qualifier});
-                break;
-            case track_event::key_signature:
-                if (const auto key = read_key(e.number))
-                    facts.keys.push_back({tick, *key, e.qualifier == 1});
-                break;
-            case track_event::lyric:
-            case track_event::text:
-                facts.texts.push_back(
-                    {tick, tracks[slot], e.kind == track_event::lyric,
-                     std::string_view(reinterpret_cast<const char*>(file.data() + e.text_at),
-                                      e.text_size)});
-                break;
-            case track_event::marker:
-                facts.texts.push_back(
-                    {tick, tracks[slot], false,
-                     std::string_view(reinterpret_cast<const char*>(file.data() + e.text_at),
-                                      e.text_size),
-                     true});
-                break;
-            case track_event::tempo:
-                facts.tempos.push_back({tick, read_tempo(file.data() + e.text_at)});
-                break;
-            case track_event::note_off:
+            default:
+                meta.take(e, tick, slot, tracks[slot]);
                 break;
         }
     }
+    meta.add_to(facts);
     facts.damage = merge.damage();
     return facts;
 }

@@ -4,24 +4,12 @@
 
 namespace vemra::midi {
 
-namespace {
-
-template <typename T>
-void sort_into(std::vector<placed<T>>& found, std::vector<T>& to) {
-    std::stable_sort(found.begin(), found.end(), [](const placed<T>& a, const placed<T>& b) {
-        return a.tick < b.tick || (a.tick == b.tick && a.slot < b.slot);
-    });
-    to.clear();
-    for (const placed<T>& p : found) to.push_back(p.what);
-}
-
-}  // namespace
-
 window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
                                std::span<const std::size_t> tracks, const note_choice& choice,
                                const tick_scale& scale, bool texts, kept_notes* kept)
     : file_(file),
       tracks_(tracks),
+      meta_(file),
       drawn_(choice, tracks),
       drawing_(tracks.size(), 0),
       kept_(kept) {
@@ -78,41 +66,7 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
         auto other = [&](const track_event& e, std::uint64_t tick) {
-            switch (e.kind) {
-                case track_event::time_signature:
-                    // A numerator of 0 or a denominator beyond 1/128 is no time signature.
-                    if (e.number > 0 && e.qualifier <= 7)
-                        signatures_.push_back({tick, slot, {tick, e.number, 1u << e.qualifier}});
-                    break;
-                case track_event::key_signature:
-                    if (const auto key = read_key(e.number))
-                        keys_.push_back({tick, slot, {tick, *key, e.qualifier == 1}});
-                    break;
-                case track_event::lyric:
-                case track_event::text:
-                    words_.push_back(
-                        {tick,
-                         slot,
-                         {tick, tracks_[slot], e.kind == track_event::lyric,
-                          std::string_view(reinterpret_cast<const char*>(file_.data() + e.text_at),
-                                           e.text_size)}});
-                    break;
-                case track_event::marker:
-                    words_.push_back(
-                        {tick,
-                         slot,
-                         {tick, tracks_[slot], false,
-                          std::string_view(reinterpret_cast<const char*>(file_.data() + e.text_at),
-                                           e.text_size),
-                          true}});
-                    break;
-                case track_event::tempo:
-                    tempos_.push_back({tick, slot, {tick, read_tempo(file_.data() + e.text_at)}});
-                    break;
-                case track_event::note_on:
-                case track_event::note_off:
-                    break;
-            }
+            meta_.take(e, tick, slot, tracks_[slot]);
         };
         next_[s] = readers_[s].read_until(to, note, other);
         if (keeping) kept_->done(slot, from, kept_at);
@@ -128,10 +82,7 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
 template void window_scanner::scan_window<true>(std::uint64_t, onset_phases&);
 template void window_scanner::scan_window<false>(std::uint64_t, onset_phases&);
 
-void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature>>& signatures,
-                            std::vector<placed<key_signature>>& keys,
-                            std::vector<placed<text_event>>& words,
-                            std::vector<placed<tempo_change>>& tempos) const {
+void window_scanner::add_to(song_facts& facts) {
     for (std::size_t number = 0; number < numbers_.size(); ++number) {
         facts.pitches[number % 12] += numbers_[number];
         facts.notes += numbers_[number];
@@ -148,24 +99,8 @@ void window_scanner::add_to(song_facts& facts, std::vector<placed<time_signature
         facts.drawing[s] = drawing_[s];
         if (readers_[s].damage()) facts.damage.emplace_back(tracks_[s], *readers_[s].damage());
     }
-    signatures.insert(signatures.end(), signatures_.begin(), signatures_.end());
-    keys.insert(keys.end(), keys_.begin(), keys_.end());
-    words.insert(words.end(), words_.begin(), words_.end());
-    tempos.insert(tempos.end(), tempos_.begin(), tempos_.end());
+    meta_.add_to(facts);
     facts.drums.insert(facts.drums.end(), drums_.begin(), drums_.end());
-}
-
-void add_scanned(song_facts& facts, std::span<const window_scanner* const> scanners) {
-    std::vector<placed<time_signature>> signatures;
-    std::vector<placed<key_signature>> keys;
-    std::vector<placed<text_event>> words;
-    std::vector<placed<tempo_change>> tempos;
-    for (const window_scanner* scanner : scanners)
-        scanner->add_to(facts, signatures, keys, words, tempos);
-    sort_into(signatures, facts.signatures);
-    sort_into(keys, facts.keys);
-    sort_into(words, facts.texts);
-    sort_into(tempos, facts.tempos);
 }
 
 }  // namespace vemra::midi

@@ -1,8 +1,7 @@
 // The tracks of the first pass of --score read window by window: a window
 // of 2^16 ticks at a time, the onsets of its notes counted by their place in
-// the whole note, their numbers counted, and the signatures, keys and texts
-// kept with the place that orders them as the merge does. windowed_scan reads all the tracks
-// with one scanner.
+// the whole note, their numbers counted, and the meta events kept in a
+// song_meta. windowed_scan reads all the tracks with one scanner.
 #pragma once
 
 #include <array>
@@ -14,19 +13,12 @@
 #include "midi/drawn_notes.hpp"
 #include "midi/kept_notes.hpp"
 #include "midi/note_reader.hpp"
+#include "midi/song_meta.hpp"
 #include "midi/song_scan.hpp"
 
 namespace vemra::midi {
 
 constexpr std::uint64_t scan_window_ticks = std::uint64_t{1} << 16;
-
-// A signature, key or text with the place that orders it as the merge does.
-template <typename T>
-struct placed {
-    std::uint64_t tick;
-    std::size_t slot;
-    T what;
-};
 
 class window_scanner {
   public:
@@ -57,11 +49,9 @@ class window_scanner {
         }
     }
 
-    // What was found, added to `facts`; `signatures`, `keys` and `words`
-    // get theirs, to be put in order.
-    void add_to(song_facts& facts, std::vector<placed<time_signature>>& signatures,
-                std::vector<placed<key_signature>>& keys, std::vector<placed<text_event>>& words,
-                std::vector<placed<tempo_change>>& tempos) const;
+    // What was found, added to `facts`, the signatures, keys, texts and
+    // tempos in the merge's order.
+    void add_to(song_facts& facts);
 
   private:
     template <bool keep>
@@ -69,16 +59,13 @@ class window_scanner {
 
     std::span<const std::uint8_t> file_;
     std::span<const std::size_t> tracks_;
+    song_meta meta_;  // the signatures, keys, texts and tempos met
     drawn_notes_by_track drawn_;
     std::vector<note_reader> readers_;
     std::vector<std::uint64_t> next_;  // by slot: the tick no event left is before
     std::vector<char> drawing_;
-    std::vector<placed<time_signature>> signatures_;
-    std::vector<placed<key_signature>> keys_;
-    std::vector<placed<text_event>> words_;
     // For the margin: tempos, and the drums struck in its lane, by slot
     // whether the track's are.
-    std::vector<placed<tempo_change>> tempos_;
     std::vector<drum_hit> drums_;
     std::vector<char> drum_lane_;
     // Notes by number, folded into pitch classes at the end.
@@ -92,9 +79,5 @@ class window_scanner {
     std::uint64_t past_range_ = 0;
     kept_notes* kept_ = nullptr;
 };
-
-// Adds what `scanners` (in the order of their tracks) found to `facts`, the
-// signatures, keys and texts in the merge's order.
-void add_scanned(song_facts& facts, std::span<const window_scanner* const> scanners);
 
 }  // namespace vemra::midi

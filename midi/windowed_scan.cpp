@@ -12,8 +12,7 @@ song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_la
     window_scanner scanner(file, layout, tracks, choice, scale, texts, kept);
     std::uint64_t from = 0;
     while (scanner.next_window(from)) scanner.scan(from, facts.phases);
-    const window_scanner* const scanners[] = {&scanner};
-    add_scanned(facts, scanners);
+    scanner.add_to(facts);
     return facts;
 }
 
