@@ -77,7 +77,7 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-TEST(musicxml_mode, event_lines_are_the_onsets_in_time_order) {
+TEST(MusicxmlMode, EventLinesAreTheOnsetsInTimeOrder) {
     // Two voices by backup and forward, a chord, a tie held over the bar, a
     // grace note at the onset of its note, a cue note left out (its time
     // passes).
@@ -97,7 +97,7 @@ TEST(musicxml_mode, event_lines_are_the_onsets_in_time_order) {
     EXPECT_EQ(r.out, "0 60\n0 64\n1 48\n2 67\n4 71\n5 69\n8 71\n");
 }
 
-TEST(musicxml_mode, parts_are_chosen_by_number_or_name_and_drums_stand_aside) {
+TEST(MusicxmlMode, PartsAreChosenByNumberOrNameAndDrumsStandAside) {
     const std::string drum =
         "<note><unpitched><display-step>C</display-step><display-octave>5</display-octave>"
         "</unpitched><duration>1</duration></note>";
@@ -140,7 +140,7 @@ TEST(musicxml_mode, parts_are_chosen_by_number_or_name_and_drums_stand_aside) {
     EXPECT_NE(channel.err.find("--part"), std::string::npos) << channel.err;
 }
 
-TEST(musicxml_mode, the_list_names_the_parts_and_what_holds_for_the_score) {
+TEST(MusicxmlMode, TheListNamesThePartsAndWhatHoldsForTheScore) {
     const std::string drum =
         "<note><unpitched><display-step>C</display-step><display-octave>5</display-octave>"
         "</unpitched><duration>1</duration></note>";
@@ -166,7 +166,7 @@ TEST(musicxml_mode, the_list_names_the_parts_and_what_holds_for_the_score) {
               "lyrics\tno\n");
 }
 
-TEST(musicxml_mode, options_come_from_the_notation) {
+TEST(MusicxmlMode, OptionsComeFromTheNotation) {
     struct options_case {
         const char* name;
         std::string measures;
@@ -209,7 +209,7 @@ TEST(musicxml_mode, options_come_from_the_notation) {
     }
 }
 
-TEST(musicxml_mode, the_score_has_a_bar_a_measure_keys_where_they_change_and_verse_one) {
+TEST(MusicxmlMode, TheScoreHasABarAMeasureKeysWhereTheyChangeAndVerseOne) {
     // A pickup of a quarter in 3/4, a bar of 3/4, a bar of 2/4 in a new key.
     const std::string lyric1 =
         "<lyric number=\"1\"><syllabic>begin</syllabic><text>Hal</text></lyric>"
@@ -235,7 +235,7 @@ TEST(musicxml_mode, the_score_has_a_bar_a_measure_keys_where_they_change_and_ver
     EXPECT_NE(run_on(xml, {"--score", "--verse", "2"}).out.find("Two\r\n"), std::string::npos);
 }
 
-TEST(musicxml_mode, what_cannot_be_read_and_what_is_broken) {
+TEST(MusicxmlMode, WhatCannotBeReadAndWhatIsBroken) {
     const outcome bad = run_on("<score-partwise>\n  <part-list>\n</score-partwise>\n", {"--score"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
@@ -266,7 +266,7 @@ TEST(musicxml_mode, what_cannot_be_read_and_what_is_broken) {
     EXPECT_NE(midi.err.find("--track"), std::string::npos);
 }
 
-TEST(musicxml_mode, a_score_exported_by_musescore_draws_as_its_midi_file) {
+TEST(MusicxmlMode, AScoreExportedByMusescoreDrawsAsItsMidiFile) {
     memory_files files;
     files.files["ode.mid"] = read_file(VEMRA_SAMPLES "/ode.mid");
     files.files["ode.musicxml"] = read_file(VEMRA_MUSICXML_TESTDATA "/exported.musicxml");

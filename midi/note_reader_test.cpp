@@ -122,7 +122,7 @@ void PrintTo(const seen& s, std::ostream* out) {
          << int{s.a} << ", " << int{s.b} << ", text " << s.text_at << "+" << s.text_size << "}";
 }
 
-TEST(note_reader, reads_what_the_track_decoder_reads) {
+TEST(NoteReader, ReadsWhatTheTrackDecoderReads) {
     std::mt19937 random(23);
     for (int i = 0; i < 4000; ++i) {
         SCOPED_TRACE(i);

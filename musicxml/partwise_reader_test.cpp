@@ -55,7 +55,7 @@ std::vector<seen> onsets(const score_description& s) {
     return out;
 }
 
-TEST(partwise_reader, chords_ties_backup_and_forward_move_time) {
+TEST(PartwiseReader, ChordsTiesBackupAndForwardMoveTime) {
     const read_result r = read(
         score("<measure number=\"1\">" + four_four + n("C4", 2, "<tie type=\"start\"/>") +
               n("E4", 2, "<chord/>") + n("G4", 2) +
@@ -80,7 +80,7 @@ TEST(partwise_reader, chords_ties_backup_and_forward_move_time) {
     EXPECT_EQ(r.score.end_tick, 8u);
 }
 
-TEST(partwise_reader, a_tie_stop_with_nothing_open_is_struck) {
+TEST(PartwiseReader, ATieStopWithNothingOpenIsStruck) {
     const read_result r =
         read(score("<measure number=\"1\">" + four_four + n("C4", 2, "<tie type=\"stop\"/>") +
                    n("D4", 2, "<notations><tied type=\"start\"/></notations>") + "</measure>" +
@@ -94,7 +94,7 @@ TEST(partwise_reader, a_tie_stop_with_nothing_open_is_struck) {
 
 // Triplet eighths in divisions 3 and sixteenths in divisions 4 of another
 // part, then divisions 5 in a later measure: one division of 60 holds them all.
-TEST(partwise_reader, one_division_holds_every_part_and_change_exactly) {
+TEST(PartwiseReader, OneDivisionHoldsEveryPartAndChangeExactly) {
     const std::string list =
         "<score-part id=\"P1\"><part-name>A</part-name></score-part>"
         "<score-part id=\"P2\"><part-name>B</part-name></score-part>";
@@ -128,7 +128,7 @@ TEST(partwise_reader, one_division_holds_every_part_and_change_exactly) {
     EXPECT_EQ(r.score.notes[1].part, 1u);
 }
 
-TEST(partwise_reader, a_division_too_fine_is_scaled_down_and_said) {
+TEST(PartwiseReader, ADivisionTooFineIsScaledDownAndSaid) {
     const read_result r =
         read(score("<measure number=\"1\"><attributes><divisions>10000</divisions>"
                    "</attributes>" +
@@ -142,7 +142,7 @@ TEST(partwise_reader, a_division_too_fine_is_scaled_down_and_said) {
     EXPECT_NE(r.notices[0].find("scaled down to 5000"), std::string::npos);
 }
 
-TEST(partwise_reader, grace_notes_take_the_onset_they_lead_to_and_cue_notes_are_left_out) {
+TEST(PartwiseReader, GraceNotesTakeTheOnsetTheyLeadToAndCueNotesAreLeftOut) {
     const read_result r = read(score(
         "<measure number=\"1\">" + four_four + n("C4", 1) +
         "<note><grace slash=\"yes\"/><pitch><step>E</step><octave>4</octave></pitch></note>" +
@@ -155,7 +155,7 @@ TEST(partwise_reader, grace_notes_take_the_onset_they_lead_to_and_cue_notes_are_
     EXPECT_FALSE(r.score.notes[2].grace);
 }
 
-TEST(partwise_reader, a_transposing_part_sounds_at_its_pitch) {
+TEST(PartwiseReader, ATransposingPartSoundsAtItsPitch) {
     const std::string list =
         "<score-part id=\"P1\"><part-name>Clarinet in B\xE2\x99\xAD</part-name>"
         "<score-instrument id=\"P1-I1\"><instrument-name>Clarinet</instrument-name>"
@@ -179,7 +179,7 @@ TEST(partwise_reader, a_transposing_part_sounds_at_its_pitch) {
     EXPECT_FALSE(part.unpitched);
 }
 
-TEST(partwise_reader, unpitched_notes_are_drums_by_their_instrument) {
+TEST(PartwiseReader, UnpitchedNotesAreDrumsByTheirInstrument) {
     const std::string list =
         "<score-part id=\"P1\"><part-name>Drumset</part-name>"
         "<score-instrument id=\"P1-I36\"><instrument-name>Bass "
@@ -211,7 +211,7 @@ TEST(partwise_reader, unpitched_notes_are_drums_by_their_instrument) {
     EXPECT_EQ(r.score.parts[0].instrument, "Bass Drum");
 }
 
-TEST(partwise_reader, bars_meters_and_keys_follow_the_measures) {
+TEST(PartwiseReader, BarsMetersAndKeysFollowTheMeasures) {
     const read_result r = read(score(
         "<measure number=\"0\" implicit=\"yes\"><attributes><divisions>2</divisions>"
         "<key><fifths>-3</fifths><mode>minor</mode></key><time><beats>4</beats><beat-type>4</"
@@ -268,7 +268,7 @@ TEST(partwise_reader, bars_meters_and_keys_follow_the_measures) {
     EXPECT_EQ(r.score.keys[1].mode, "");
 }
 
-TEST(partwise_reader, verses_come_by_their_numbers) {
+TEST(PartwiseReader, VersesComeByTheirNumbers) {
     const auto sung = [](const std::string& pitch, const std::string& lyrics) {
         return n(pitch, 1, lyrics);
     };
@@ -297,7 +297,7 @@ TEST(partwise_reader, verses_come_by_their_numbers) {
     EXPECT_EQ(l[4].text, "La");
 }
 
-TEST(partwise_reader, repeats_endings_tempos_and_words_stand_where_written) {
+TEST(PartwiseReader, RepeatsEndingsTemposAndWordsStandWhereWritten) {
     const read_result r = read(score(
         "<measure number=\"1\">" + four_four +
         "<direction><direction-type><rehearsal>A</rehearsal></direction-type></direction>"
@@ -352,7 +352,7 @@ TEST(partwise_reader, repeats_endings_tempos_and_words_stand_where_written) {
 
 // A part that fills a bar short does not shift the others: each bar is as
 // long as its longest part. Meter and tempo given by every part come once.
-TEST(partwise_reader, several_parts_share_the_bars) {
+TEST(PartwiseReader, SeveralPartsShareTheBars) {
     const std::string list =
         "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
         "<score-part id=\"P2\"><part-name>Cello</part-name></score-part>";
@@ -374,7 +374,7 @@ TEST(partwise_reader, several_parts_share_the_bars) {
 
 // What breaks the format's rules: a warning naming the part and the measure,
 // and what was read before it.
-TEST(partwise_reader, rule_breaks_warn_and_keep_what_was_read) {
+TEST(PartwiseReader, RuleBreaksWarnAndKeepWhatWasRead) {
     struct rule_case {
         const char* name;
         std::string second_measure;
@@ -415,7 +415,7 @@ TEST(partwise_reader, rule_breaks_warn_and_keep_what_was_read) {
     }
 }
 
-TEST(partwise_reader, an_unknown_part_is_left_out_with_a_warning) {
+TEST(PartwiseReader, AnUnknownPartIsLeftOutWithAWarning) {
     const read_result r =
         read(score("<part id=\"P1\"><measure number=\"1\">" + four_four + n("C4", 4) +
                    "</measure></part><part id=\"P9\"><measure number=\"1\">" + four_four +
@@ -428,7 +428,7 @@ TEST(partwise_reader, an_unknown_part_is_left_out_with_a_warning) {
 
 // Divisions whose common multiple is beyond what is held: durations are
 // rounded to a division of their own, and the reading says so.
-TEST(partwise_reader, divisions_without_a_common_multiple_in_reach_are_rounded) {
+TEST(PartwiseReader, DivisionsWithoutACommonMultipleInReachAreRounded) {
     const read_result r = read(
         score("<measure number=\"1\"><attributes><divisions>2147483647</divisions></attributes>" +
               n("C4", 2147483647) +

@@ -28,7 +28,7 @@ const std::string doctype =
     "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
     "\"http://www.musicxml.org/dtds/partwise.dtd\">\n";
 
-TEST(read_score, knows_a_plain_score_by_its_content) {
+TEST(ReadScore, KnowsAPlainScoreByItsContent) {
     const std::string forms[] = {
         body, declaration + body, declaration + doctype + body,
         "\xEF\xBB\xBF" + declaration + doctype + "<!-- made by hand -->\n" + body, "\n  " + body};
@@ -45,14 +45,14 @@ TEST(read_score, knows_a_plain_score_by_its_content) {
         std::span(reinterpret_cast<const std::uint8_t*>(midi.data()), midi.size())));
 }
 
-TEST(read_score, knows_a_compressed_score_by_its_container) {
+TEST(ReadScore, KnowsACompressedScoreByItsContainer) {
     const read_result r = read(test::make_mxl(declaration + body, "scores/song.xml"));
     ASSERT_EQ(r.status, read_status::read) << r.error;
     EXPECT_EQ(r.score.notes.size(), 1u);
     EXPECT_EQ(r.score.parts[0].name, "Voice");
 }
 
-TEST(read_score, what_cannot_be_read_has_a_message_and_status_2) {
+TEST(ReadScore, WhatCannotBeReadHasAMessageAndStatus2) {
     const std::string container_for =
         "<container><rootfiles><rootfile full-path=\"s.xml\"/>"
         "</rootfiles></container>";
@@ -99,7 +99,7 @@ TEST(read_score, what_cannot_be_read_has_a_message_and_status_2) {
     }
 }
 
-TEST(read_score, xml_that_does_not_parse_is_placed_by_line_column_and_offset) {
+TEST(ReadScore, XmlThatDoesNotParseIsPlacedByLineColumnAndOffset) {
     struct place_case {
         std::string text;
         std::size_t offset, line, column;
@@ -128,7 +128,7 @@ TEST(read_score, xml_that_does_not_parse_is_placed_by_line_column_and_offset) {
 
 // Entities declared in a DOCTYPE are neither fetched nor expanded: an external
 // one would read a file, and nested ones would multiply the text.
-TEST(read_score, entities_of_a_doctype_are_not_expanded) {
+TEST(ReadScore, EntitiesOfADoctypeAreNotExpanded) {
     const std::string score =
         "<?xml version=\"1.0\"?>\n<!DOCTYPE score-partwise [\n"
         "<!ENTITY secret SYSTEM \"file:///etc/passwd\">\n<!ENTITY a \"aaaaaaaaaa\">\n"
@@ -141,7 +141,7 @@ TEST(read_score, entities_of_a_doctype_are_not_expanded) {
     EXPECT_EQ(r.score.title, "&secret;&c;&A");
 }
 
-TEST(read_score, deep_nesting_costs_no_stack) {
+TEST(ReadScore, DeepNestingCostsNoStack) {
     const std::size_t depth = 200000;
     std::string deep = "<score-partwise><part-list/><part id=\"P1\"><measure>";
     for (std::size_t i = 0; i < depth; ++i) deep += "<a>";
@@ -153,7 +153,7 @@ TEST(read_score, deep_nesting_costs_no_stack) {
 
 // Exported by MuseScore 3 from scores made in it: the plain and the
 // compressed form of one score read alike.
-TEST(read_score, scores_exported_by_musescore) {
+TEST(ReadScore, ScoresExportedByMusescore) {
     const std::string plain = test::read_file(VEMRA_MUSICXML_TESTDATA "/exported.musicxml");
     const std::string compressed = test::read_file(VEMRA_MUSICXML_TESTDATA "/exported.mxl");
     ASSERT_FALSE(plain.empty());

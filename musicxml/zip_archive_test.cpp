@@ -31,7 +31,7 @@ std::string error_of(const std::string& archive, const std::string& entry) {
     }
 }
 
-TEST(zip_archive, reads_stored_and_deflated_entries) {
+TEST(ZipArchive, ReadsStoredAndDeflatedEntries) {
     const std::string big(100000, 'x');
     const std::string archive =
         make_zip({{"a.txt", "stored text", false}, {"dir/b.xml", big}, {"empty", ""}});
@@ -45,7 +45,7 @@ TEST(zip_archive, reads_stored_and_deflated_entries) {
     EXPECT_EQ(zip.find("b.xml"), nullptr);
 }
 
-TEST(zip_archive, damage_and_lies_are_refused) {
+TEST(ZipArchive, DamageAndLiesAreRefused) {
     const std::string text(5000, 'a');
     const std::string good = make_zip({{"e", text}});
     std::string flipped = good;
@@ -82,7 +82,7 @@ TEST(zip_archive, damage_and_lies_are_refused) {
 
 // Zeros inflate a thousandfold: a cap below their size stops the read as
 // soon as the output passes it.
-TEST(zip_archive, a_cap_stops_a_large_inflation) {
+TEST(ZipArchive, ACapStopsALargeInflation) {
     const std::string zeros(std::size_t{8} << 20, '\0');
     const std::string archive = make_zip({{"zeros", zeros}});
     const zip_archive zip(bytes_of(archive));

@@ -7,7 +7,7 @@
 namespace vemra::midi {
 namespace {
 
-TEST(exact_grid, the_coarsest_grid_that_holds_every_tick) {
+TEST(ExactGrid, TheCoarsestGridThatHoldsEveryTick) {
     struct grid_case {
         std::uint32_t division;
         std::uint64_t common;

@@ -80,7 +80,7 @@ ticks eighths_with_sixteenths(std::size_t extra) {
     return out;
 }
 
-TEST(grid_choice, coarsest_grid_on_which_the_notes_lie_near_a_row_line) {
+TEST(GridChoice, CoarsestGridOnWhichTheNotesLieNearARowLine) {
     struct case_ {
         std::string name;
         std::uint32_t division;
@@ -122,7 +122,7 @@ TEST(grid_choice, coarsest_grid_on_which_the_notes_lie_near_a_row_line) {
         EXPECT_EQ(grid_of(c.division, c.notes, c.signatures), c.grid) << c.name;
 }
 
-TEST(grid_choice, whole_tick_rows_for_vemra) {
+TEST(GridChoice, WholeTickRowsForVemra) {
     // The same triplets, for vemra, which takes rows of whole ticks only:
     // the same choice among 4, 8, 16 and 32, 48 and 12 being fractions. On
     // none of them do the triplets lie near a row line; 8 and 16 move as many.
@@ -133,7 +133,7 @@ TEST(grid_choice, whole_tick_rows_for_vemra) {
     EXPECT_EQ(grid_of(1, steps(1, 20), {}, false), 4u);
 }
 
-TEST(grid_choice, moved_notes_are_those_of_the_plain_distance) {
+TEST(GridChoice, MovedNotesAreThoseOfThePlainDistance) {
     // Onsets anywhere, measured against row lines of 4 x division / grid
     // ticks as fractions.
     std::mt19937 random(5);

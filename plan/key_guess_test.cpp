@@ -14,7 +14,7 @@ pitch_counts count(std::initializer_list<int> pitches) {
     return counts;
 }
 
-TEST(key_guess, major_scales_give_their_keys) {
+TEST(KeyGuess, MajorScalesGiveTheirKeys) {
     // Tonic of the major key with k sharps (or -k flats), in pitch classes.
     const int steps[] = {0, 2, 4, 5, 7, 9, 11};
     for (int key = -6; key <= 6; ++key) {
@@ -26,7 +26,7 @@ TEST(key_guess, major_scales_give_their_keys) {
     }
 }
 
-TEST(key_guess, ties_go_to_fewer_accidentals_then_to_sharps) {
+TEST(KeyGuess, TiesGoToFewerAccidentalsThenToSharps) {
     EXPECT_EQ(guess_key(count({})), 0);
     // A minor with its raised seventh: G sharp costs one mark in C, more elsewhere.
     EXPECT_EQ(guess_key(count({69, 71, 72, 74, 76, 77, 80, 81, 69, 72, 76})), 0);
@@ -56,7 +56,7 @@ weighted notes_of(std::initializer_list<int> pitches, std::initializer_list<int>
     return w;
 }
 
-TEST(key_guess, by_profile_among_the_keys_that_mark_nearly_the_fewest) {
+TEST(KeyGuess, ByProfileAmongTheKeysThatMarkNearlyTheFewest) {
     struct case_ {
         const char* name;
         weighted notes;
@@ -79,7 +79,7 @@ TEST(key_guess, by_profile_among_the_keys_that_mark_nearly_the_fewest) {
         EXPECT_EQ(guess_key(c.notes.counts, c.notes.durations), c.key) << c.name;
 }
 
-TEST(key_guess, a_default_c_major_marks_a_fifth_and_twice_the_fewest) {
+TEST(KeyGuess, ADefaultCMajorMarksAFifthAndTwiceTheFewest) {
     // Four flats' notes: C major marks 4 of 8, A flat major none.
     EXPECT_TRUE(default_key(notes_of({68, 70, 72, 73, 75, 77, 79, 80}).counts));
     // One mark in 5 notes, and the best key marks none.

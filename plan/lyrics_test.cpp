@@ -18,7 +18,7 @@ std::vector<std::pair<std::uint64_t, std::string>> flat(const std::vector<syllab
 
 using pairs = std::vector<std::pair<std::uint64_t, std::string>>;
 
-TEST(lyrics, lyric_events_are_the_words_and_text_events_are_not) {
+TEST(Lyrics, LyricEventsAreTheWordsAndTextEventsAreNot) {
     const texts events{{0, 0, false, "Copyright 1999"},
                        {96, 2, true, "Twin"},
                        {48, 1, true, "Oh\r\n"},
@@ -29,7 +29,7 @@ TEST(lyrics, lyric_events_are_the_words_and_text_events_are_not) {
     EXPECT_TRUE(pick_lyrics(texts{{0, 0, false, "Words"}}, false).empty());
 }
 
-TEST(lyrics, karaoke_words_come_from_the_track_with_the_most) {
+TEST(Lyrics, KaraokeWordsComeFromTheTrackWithTheMost) {
     const texts events{{0, 1, false, "@KMIDI KARAOKE FILE"},
                        {0, 1, false, "@V0100"},
                        {0, 2, false, "@LENGL"},
@@ -48,7 +48,7 @@ TEST(lyrics, karaoke_words_come_from_the_track_with_the_most) {
     EXPECT_EQ(flat(pick_lyrics(unmarked, true)), words);
 }
 
-TEST(lyrics, karaoke_names_and_joined_rows) {
+TEST(Lyrics, KaraokeNamesAndJoinedRows) {
     EXPECT_TRUE(karaoke_name("song.kar"));
     EXPECT_TRUE(karaoke_name("dir/SONG.KaR"));
     EXPECT_FALSE(karaoke_name("song.mid"));

@@ -29,7 +29,7 @@ std::vector<measure_span> measures(std::initializer_list<std::uint64_t> lengths)
     return out;
 }
 
-TEST(measure_bars, a_bar_a_measure_with_a_change_where_the_length_changes) {
+TEST(MeasureBars, ABarAMeasureWithAChangeWhereTheLengthChanges) {
     struct bars_case {
         const char* name;
         std::vector<measure_span> measures;

@@ -10,7 +10,7 @@ namespace {
 
 using signatures = std::vector<time_signature>;
 
-TEST(meter_map, main_signature_is_the_one_that_holds_longest) {
+TEST(MeterMap, MainSignatureIsTheOneThatHoldsLongest) {
     struct case_ {
         signatures in;
         std::uint64_t song_end;
@@ -38,7 +38,7 @@ TEST(meter_map, main_signature_is_the_one_that_holds_longest) {
     }
 }
 
-TEST(meter_map, bars_in_rows) {
+TEST(MeterMap, BarsInRows) {
     EXPECT_EQ(bar_rows({0, 4, 4}, 16), 16u);
     EXPECT_EQ(bar_rows({0, 6, 8}, 8), 6u);
     EXPECT_EQ(bar_rows({0, 3, 4}, 12), 9u);
@@ -49,7 +49,7 @@ TEST(meter_map, bars_in_rows) {
     EXPECT_EQ(bar_rows({0, 1, 16}, 4), 1u);  // never less than a row
 }
 
-TEST(meter_map, signatures_take_effect_at_their_rows) {
+TEST(MeterMap, SignaturesTakeEffectAtTheirRows) {
     // 96 ticks a quarter, 8 rows a whole note: rows of 48 ticks.
     const std::vector<vemra::bar_change> pickup =
         bar_changes(signatures{{0, 1, 8}, {48, 4, 4}}, 8, 384);

@@ -9,7 +9,7 @@
 namespace vemra::midi {
 namespace {
 
-TEST(row_divider, divides_as_the_division_does) {
+TEST(RowDivider, DividesAsTheDivisionDoes) {
     std::mt19937 random(3);
     const std::uint32_t edges[] = {0, 1, 2, 0x7fffffffu, 0x80000000u, 0xfffffffeu, 0xffffffffu};
     // Small divisors, the largest, and random ones of up to 16 and 32 bits.

@@ -59,7 +59,7 @@ bytes random_track(std::mt19937& random) {
     return t;
 }
 
-TEST(track_decoder, the_fast_path_reads_what_the_plain_decoder_reads) {
+TEST(TrackDecoder, TheFastPathReadsWhatThePlainDecoderReads) {
     std::mt19937 random(11);
     for (int i = 0; i < 3000; ++i) {
         const bytes track = random_track(random);

@@ -9,7 +9,7 @@
 namespace vemra {
 namespace {
 
-TEST(bar_plan, the_cursor_and_bar_numbers_agree) {
+TEST(BarPlan, TheCursorAndBarNumbersAgree) {
     // A pickup row, bars of 8, a change to 6 on row 17, one mid-bar on row 26.
     const std::vector<bar_change> changes{{0, 1}, {1, 8}, {17, 6}, {26, 4}};
     std::vector<std::int64_t> opened;
@@ -33,7 +33,7 @@ TEST(bar_plan, the_cursor_and_bar_numbers_agree) {
     }
 }
 
-TEST(bar_plan, moving_on_a_run_of_rows_is_as_many_steps) {
+TEST(BarPlan, MovingOnARunOfRowsIsAsManySteps) {
     const std::vector<bar_change> changes{{0, 1}, {1, 8}, {17, 6}, {26, 4}, {27, 3}, {40, 9}};
     for (std::int64_t start = -9; start < 60; ++start) {
         bar_cursor walked(changes, start), ran(changes, start);
