@@ -15,8 +15,8 @@ namespace {
 // number)`: those of the track in `slot` that are drawn, with ticks below
 // `limit`, after those handed before.
 template <typename Take>
-void draw_windows(out_buffer& out, std::size_t slots, score_plan plan, const song_facts& facts,
-                  Take&& take) {
+void draw_blocks(out_buffer& out, std::size_t slots, score_plan plan, const song_facts& facts,
+                 Take&& take) {
     // The nearest row of a tick, a half rounding up. Rows of whole ticks
     // by a multiplication (plan/row_divider.hpp): ticks drawn are at most
     // last_tick, so the sum is below 2^32. Rows of a fraction of ticks (a
@@ -44,7 +44,7 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan, const son
         if (row >= first_row) rows.note(row, static_cast<std::uint32_t>(tick), number);
     };
     for (;;) {
-        const std::int64_t end = rows.window_end();
+        const std::int64_t end = rows.block_end();
         // The ticks whose rows are before `end`, and that are drawn.
         const std::int64_t below = length.first_tick(end);
         const std::uint64_t limit =
@@ -52,7 +52,7 @@ void draw_windows(out_buffer& out, std::size_t slots, score_plan plan, const son
         for (std::size_t slot = 0; slot < slots; ++slot)
             if (facts.drawing[slot]) take(slot, limit, note);
         if (last < end) break;
-        rows.next_window();
+        rows.next_block();
     }
     rows.finish(last);
 }
@@ -64,10 +64,10 @@ void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, scor
     std::vector<kept_notes::reader> readers;
     readers.reserve(tracks);
     for (std::size_t slot = 0; slot < tracks; ++slot) readers.push_back(kept.notes(slot));
-    draw_windows(out, tracks, std::move(plan), facts,
-                 [&](std::size_t slot, std::uint64_t limit, auto& note) {
-                     readers[slot].take(limit, note);
-                 });
+    draw_blocks(out, tracks, std::move(plan), facts,
+                [&](std::size_t slot, std::uint64_t limit, auto& note) {
+                    readers[slot].take(limit, note);
+                });
 }
 
 }  // namespace vemra::midi

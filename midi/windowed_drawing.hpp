@@ -1,6 +1,6 @@
 // The second pass of --score without a merge of the tracks, for scores
 // without held notes: the notes the first pass kept (midi/kept_notes.hpp),
-// each track's in turn over a window of rows (converter/score_rows says
+// each track's in turn over a block of rows (staff/score_rows says
 // why). The bytes are draw_score's, and a test holds them to it.
 #pragma once
 

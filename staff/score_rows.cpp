@@ -16,8 +16,8 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
       start_(plan_.first_row),
       end_(plan_.first_row),
       keys_(plan_, plan_.first_row),
-      times_(static_cast<std::size_t>(window_rows) * row_width),
-      lines_(static_cast<std::size_t>(window_rows) * row_line_size),
+      times_(static_cast<std::size_t>(block_rows) * row_width),
+      lines_(static_cast<std::size_t>(block_rows) * row_line_size),
       margin_(plan_.margin) {
     init_row(spelling_, plan_.centre_c_octave);
     clear_row(spelling_);
@@ -27,16 +27,16 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
     if (plan_.margin.on && plan_.margin.drum_lane) out_.put(drum_legend.data(), drum_legend.size());
     for (std::size_t at = 0; at < lines_.size(); at += row_line_size)
         std::memcpy(lines_.data() + at, blank_line, row_line_size);
-    open_window();
+    open_block();
 }
 
-// A window ends after window_rows rows, or where the key changes. Its lines
+// A block ends after block_rows rows, or where the key changes. Its lines
 // are laid out blank in the output buffer: at most a "Key is:" line and two
 // lines a row, within the buffer.
-static_assert(2 * score_rows::window_rows * row_line_size + 32 <= out_buffer::capacity);
+static_assert(2 * score_rows::block_rows * row_line_size + 32 <= out_buffer::capacity);
 
-void score_rows::open_window() {
-    end_ = start_ + window_rows;
+void score_rows::open_block() {
+    end_ = start_ + block_rows;
     if (keys_.next_change() < end_) end_ = std::max(start_ + 1, keys_.next_change());
     const auto slots = static_cast<std::size_t>(end_ - start_);
     const std::string key =
@@ -77,7 +77,7 @@ void score_rows::open_window() {
     }
 }
 
-// The window's lines with their margins: the margins first, row by row, then
+// The block's lines with their margins: the margins first, row by row, then
 // the lines laid out in the output buffer where they fit, and otherwise the
 // rows blank in lines_.
 void score_rows::lay_out_margins(std::size_t slots, const std::string& key) {
@@ -179,7 +179,7 @@ void score_rows::write_rows(std::int64_t end) {
     }
 }
 
-void score_rows::next_window() {
+void score_rows::next_block() {
     write_rows(end_);
     start_ = end_;
     if (keys_.move_to(start_)) {
@@ -187,7 +187,7 @@ void score_rows::next_window() {
         spell_numbers();
         key_line_ = true;
     }
-    open_window();
+    open_block();
 }
 
 void score_rows::finish(std::int64_t last) {
