@@ -49,6 +49,11 @@ std::vector<std::string> options_of(const std::uint8_t* data) {
     if (what % 4 >= 2 && (key & 0x40) != 0 && (key & 0x80) == 0) args.push_back("--plain");
     if (what % 4 >= 2 && (grid & 0x40) != 0 && (key & 0x80) != 0)
         args.insert(args.end(), {"--verse", "2"});
+    // Bars moved by hand, or kept where the file has them; and the text
+    // conversion's score for git.
+    if (what % 4 >= 2 && (what & 0x80) != 0)
+        args.insert(args.end(), {"--bar-offset", std::to_string((how >> 2) % 4)});
+    if (what % 4 == 3 && (grid & 0x20) != 0 && (key & 0x08) != 0) args.push_back("--textconv");
     args.push_back("fuzz.mid");
     return args;
 }
