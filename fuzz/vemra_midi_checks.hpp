@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/byte_stream.hpp"
+#include "staff/score_margin.hpp"
 
 namespace vemra::fuzz {
 
@@ -43,9 +44,9 @@ class checking_sink final : public byte_sink {
     int field_ = 0;
 };
 
-// Checks every whole line of a score: "Key is:" and a number, or 62 columns
-// and maybe words after a blank, then CR LF. Past `cap` bytes it fails as a
-// full disk does.
+// Checks every whole line of a score: "Key is:" and a number, the drum
+// lane's legend, or 62 columns and maybe the margin after a blank, then CR LF. Past `cap` bytes it
+// fails as a full disk does.
 class score_sink final : public byte_sink {
   public:
     int write(const char* data, std::size_t size) override {
@@ -54,7 +55,7 @@ class score_sink final : public byte_sink {
         for (const char c : std::string_view(data, size)) {
             line_ += c;
             if (c != '\n') continue;
-            const bool key = line_.starts_with("Key is:");
+            const bool key = line_.starts_with("Key is:") || line_ == drum_legend;
             const bool row = line_.size() == 64 || (line_.size() > 65 && line_[62] == ' ');
             if ((!key && !row) || !line_.ends_with("\r\n")) std::abort();
             line_.clear();
