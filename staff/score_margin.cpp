@@ -75,7 +75,10 @@ void margin_cursor::bar_line(std::int64_t row, std::string& to) {
     const std::size_t start = to.size();
     to += ' ';
     const std::string number = std::to_string(bar_number_);
-    pad_to(to, start + 1 + static_cast<std::size_t>(m_.number_width) - number.size());
+    // Numbers end at the lane's end; one longer than the lane (a score that
+    // runs on past the bars planned, as held notes can) pushes on past it.
+    const std::size_t lane = start + 1 + static_cast<std::size_t>(m_.number_width);
+    pad_to(to, lane > number.size() ? lane - number.size() : 0);
     to += number;
     if (const margin_meter* meter = at(m_.meters, meter_, row)) {
         set_denominator(meter->denominator);
@@ -123,7 +126,7 @@ void margin_cursor::write_row_line(std::int64_t row, std::uint32_t phase, std::s
     const std::uint64_t beats = std::uint64_t{phase} * denominator_;
     if (phase > 0 && beats % std::max<std::uint32_t>(m_.grid, 1) == 0) {
         const std::string beat = "." + std::to_string(beats / m_.grid + 1);
-        pad_to(to, lane - beat.size());
+        pad_to(to, lane > beat.size() ? lane - beat.size() : 0);
         to += beat;
     }
     lane += static_cast<std::size_t>(m_.meter_width);
