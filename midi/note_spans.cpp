@@ -137,14 +137,14 @@ void write_span(event_line_writer& writer, line_counts& counts, const arranged_s
     }
 }
 
-span_walk::span_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
-                     std::span<const std::size_t> tracks, const note_choice& choice)
-    : tracks_(tracks), drawn_(choice, tracks) {
-    states_.reserve(tracks.size());
+span_walk::span_walk(const song_input& song)
+    : tracks_(song.tracks), drawn_(song.choice, song.tracks) {
+    states_.reserve(song.tracks.size());
     span_notes first;
     first.start(0);
-    for (const std::size_t track : tracks) {
-        states_.push_back({track_decoder(file, layout.tracks[track]), &drawn_[states_.size()], {}});
+    for (const std::size_t track : song.tracks) {
+        states_.push_back(
+            {track_decoder(song.file, song.layout.tracks[track]), &drawn_[states_.size()], {}});
         first.gather(states_.back(), 0);  // finds the first event
     }
 }

@@ -16,7 +16,7 @@
 #include "midi/drawn_notes.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/event_line_writer.hpp"
-#include "midi/note_choice.hpp"
+#include "midi/song_input.hpp"
 #include "midi/song_scan.hpp"
 #include "smf/counting_pass.hpp"
 #include "smf/smf_layout.hpp"
@@ -222,8 +222,8 @@ class span_notes {
 // The tracks, decoded a span at a time.
 class span_walk {
   public:
-    span_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
-              std::span<const std::size_t> tracks, const note_choice& choice);
+    // For `song`, which must outlive this.
+    explicit span_walk(const song_input& song);
     span_walk(const span_walk&) = delete;
     span_walk& operator=(const span_walk&) = delete;
 

@@ -4,21 +4,18 @@
 
 namespace vemra::midi {
 
-window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
-                               std::span<const std::size_t> tracks, const note_choice& choice,
-                               const tick_scale& scale, bool texts, kept_notes* kept)
-    : file_(file),
-      tracks_(tracks),
-      meta_(file),
-      drawn_(choice, tracks),
-      drawing_(tracks.size(), 0),
+window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* kept)
+    : tracks_(song.tracks),
+      meta_(song.file),
+      drawn_(song.choice, song.tracks),
+      drawing_(song.tracks.size(), 0),
       kept_(kept) {
-    for (const std::size_t track : tracks)
-        drum_lane_.push_back(struck_in_lane(choice, drum_channel, track));
-    readers_.reserve(tracks.size());
-    for (std::size_t s = 0; s < tracks.size(); ++s) {
-        readers_.emplace_back(file, layout.tracks[tracks[s]], texts ? midi::texts : no_extras,
-                              scale);
+    for (const std::size_t track : song.tracks)
+        drum_lane_.push_back(struck_in_lane(song.choice, drum_channel, track));
+    readers_.reserve(song.tracks.size());
+    for (std::size_t s = 0; s < song.tracks.size(); ++s) {
+        readers_.emplace_back(song.file, song.layout.tracks[song.tracks[s]],
+                              texts ? midi::texts : no_extras, song.scale);
         next_.push_back(readers_.back().read_until(
             0, [](std::uint64_t, std::uint8_t, std::uint8_t) {},
             [](const track_event&, std::uint64_t) {}));

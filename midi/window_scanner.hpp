@@ -13,6 +13,7 @@
 #include "midi/drawn_notes.hpp"
 #include "midi/kept_notes.hpp"
 #include "midi/note_reader.hpp"
+#include "midi/song_input.hpp"
 #include "midi/song_meta.hpp"
 #include "midi/song_scan.hpp"
 
@@ -22,12 +23,9 @@ constexpr std::uint64_t scan_window_ticks = std::uint64_t{1} << 16;
 
 class window_scanner {
   public:
-    // For `tracks` (the file's indices), which must outlive this, as `file`
-    // and `scale` must. Where `kept` is given (for the same tracks), the
-    // notes drawn are kept there too.
-    window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
-                   std::span<const std::size_t> tracks, const note_choice& choice,
-                   const tick_scale& scale, bool texts, kept_notes* kept = nullptr);
+    // For `song`, which must outlive this. Where `kept` is given (for the
+    // same song), the notes drawn are kept there too.
+    window_scanner(const song_input& song, bool texts, kept_notes* kept = nullptr);
 
     // The window where the earliest event left lies: false once every track
     // has ended.
@@ -57,7 +55,6 @@ class window_scanner {
     template <bool keep>
     void scan_window(std::uint64_t from, onset_phases& phases);
 
-    std::span<const std::uint8_t> file_;
     std::span<const std::size_t> tracks_;
     song_meta meta_;  // the signatures, keys, texts and tempos met
     drawn_notes_by_track drawn_;
