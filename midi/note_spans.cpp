@@ -144,15 +144,14 @@ span_walk::span_walk(const song_input& song)
     first.start(0);
     for (const std::size_t track : song.tracks) {
         states_.push_back(
-            {track_decoder(song.file, song.layout.tracks[track]), &drawn_[states_.size()], {}});
+            {track_walk(song.file, song.layout.tracks[track]), &drawn_[states_.size()]});
         first.gather(states_.back(), 0);  // finds the first event
     }
 }
 
 std::uint64_t span_walk::next_tick() const {
     std::uint64_t tick = no_tick;
-    for (const track_state& state : states_)
-        if (state.live) tick = std::min(tick, state.next_tick);
+    for (const track_state& state : states_) tick = std::min(tick, state.next_tick);
     return tick;
 }
 
@@ -178,8 +177,7 @@ bool span_walk::next(span_notes& notes) {
 track_damage span_walk::damage() const {
     track_damage damage;
     for (std::size_t s = 0; s < states_.size(); ++s)
-        if (states_[s].decoder.damage())
-            damage.emplace_back(tracks_[s], *states_[s].decoder.damage());
+        if (states_[s].walk.damage()) damage.emplace_back(tracks_[s], *states_[s].walk.damage());
     return damage;
 }
 
