@@ -9,26 +9,22 @@
 
 namespace vemra::midi {
 
-track_damage write_event_lines(out_buffer& out, std::span<const std::uint8_t> file,
-                               const smf_layout& layout, std::span<const std::size_t> tracks,
-                               const note_choice& choice, line_counts& counts) {
-    span_walk walk(file, layout, tracks, choice);
+track_damage write_event_lines(out_buffer& out, const song_input& song, line_counts& counts) {
+    span_walk walk(song);
     event_line_writer writer(out);
     span_notes notes;
     while (walk.next(notes)) write_span(writer, counts, notes.arrange());
     return walk.damage();
 }
 
-track_damage write_event_lines_plain(out_buffer& out, std::span<const std::uint8_t> file,
-                                     const smf_layout& layout, std::span<const std::size_t> tracks,
-                                     const note_choice& choice, line_counts& counts) {
-    event_merge merge(file, layout, tracks);
+track_damage write_event_lines_plain(out_buffer& out, const song_input& song, line_counts& counts) {
+    event_merge merge(song.file, song.layout, song.tracks);
     track_event e;
     std::size_t slot = 0;
     while (merge.next(e, slot)) {
         if (e.kind != track_event::note_on) continue;
         std::uint8_t number = 0;
-        const note_verdict verdict = choose_note(choice, e, tracks[slot], number);
+        const note_verdict verdict = choose_note(song.choice, e, song.tracks[slot], number);
         if (verdict == note_verdict::moved_out) ++counts.moved_out;
         if (verdict != note_verdict::drawn) continue;
         if (e.tick > last_tick) ++counts.past_range;

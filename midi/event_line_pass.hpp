@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "io/out_buffer.hpp"
-#include "midi/note_choice.hpp"
+#include "midi/song_input.hpp"
 #include "smf/problem.hpp"
 #include "smf/smf_layout.hpp"
 
@@ -27,15 +27,11 @@ struct line_counts {
 
 using track_damage = std::vector<std::pair<std::size_t, problem>>;
 
-// Writes the lines and returns the damage met, by the file's track index, in
-// track order. `tracks` are indices into layout.tracks, in file order.
-track_damage write_event_lines(out_buffer& out, std::span<const std::uint8_t> file,
-                               const smf_layout& layout, std::span<const std::size_t> tracks,
-                               const note_choice& choice, line_counts& counts);
+// Writes the lines of `song`'s notes at the file's ticks and returns the
+// damage met, by the file's track index, in track order.
+track_damage write_event_lines(out_buffer& out, const song_input& song, line_counts& counts);
 
 // The same through the merge, one event at a time.
-track_damage write_event_lines_plain(out_buffer& out, std::span<const std::uint8_t> file,
-                                     const smf_layout& layout, std::span<const std::size_t> tracks,
-                                     const note_choice& choice, line_counts& counts);
+track_damage write_event_lines_plain(out_buffer& out, const song_input& song, line_counts& counts);
 
 }  // namespace vemra::midi

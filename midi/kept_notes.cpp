@@ -33,8 +33,10 @@ void kept_notes::release::operator()(std::uint32_t* records) const {
     std::free(records);
 }
 
-kept_notes::kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks)
-    : tracks_(tracks), records_(room_for(most_notes(layout, tracks))), end_(records_.get()) {
+kept_notes::kept_notes(const song_input& song)
+    : tracks_(song.tracks),
+      records_(room_for(most_notes(song.layout, song.tracks))),
+      end_(records_.get()) {
     pieces_.reserve(1024);
 }
 

@@ -20,15 +20,15 @@
 #include <span>
 #include <vector>
 
-#include "smf/smf_layout.hpp"
+#include "midi/song_input.hpp"
 
 namespace vemra::midi {
 
 class kept_notes {
   public:
-    // Room for the notes of `tracks` (the file's indices), which must
-    // outlive this. Throws std::bad_alloc.
-    kept_notes(const smf_layout& layout, std::span<const std::size_t> tracks);
+    // Room for the notes of the song's tracks, which must outlive this.
+    // Throws std::bad_alloc.
+    explicit kept_notes(const song_input& song);
     kept_notes(const kept_notes&) = delete;
     kept_notes& operator=(const kept_notes&) = delete;
 

@@ -137,22 +137,21 @@ void write_span(event_line_writer& writer, line_counts& counts, const arranged_s
     }
 }
 
-span_walk::span_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
-                     std::span<const std::size_t> tracks, const note_choice& choice)
-    : tracks_(tracks), drawn_(choice, tracks) {
-    states_.reserve(tracks.size());
+span_walk::span_walk(const song_input& song)
+    : tracks_(song.tracks), drawn_(song.choice, song.tracks) {
+    states_.reserve(song.tracks.size());
     span_notes first;
     first.start(0);
-    for (const std::size_t track : tracks) {
-        states_.push_back({track_decoder(file, layout.tracks[track]), &drawn_[states_.size()], {}});
+    for (const std::size_t track : song.tracks) {
+        states_.push_back(
+            {track_walk(song.file, song.layout.tracks[track]), &drawn_[states_.size()]});
         first.gather(states_.back(), 0);  // finds the first event
     }
 }
 
 std::uint64_t span_walk::next_tick() const {
     std::uint64_t tick = no_tick;
-    for (const track_state& state : states_)
-        if (state.live) tick = std::min(tick, state.next_tick);
+    for (const track_state& state : states_) tick = std::min(tick, state.next_tick);
     return tick;
 }
 
@@ -178,8 +177,7 @@ bool span_walk::next(span_notes& notes) {
 track_damage span_walk::damage() const {
     track_damage damage;
     for (std::size_t s = 0; s < states_.size(); ++s)
-        if (states_[s].decoder.damage())
-            damage.emplace_back(tracks_[s], *states_[s].decoder.damage());
+        if (states_[s].walk.damage()) damage.emplace_back(tracks_[s], *states_[s].walk.damage());
     return damage;
 }
 

@@ -16,11 +16,12 @@
 #include "midi/drawn_notes.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/event_line_writer.hpp"
-#include "midi/note_choice.hpp"
+#include "midi/song_input.hpp"
 #include "midi/song_scan.hpp"
 #include "smf/counting_pass.hpp"
 #include "smf/smf_layout.hpp"
 #include "smf/track_decoder.hpp"
+#include "smf/track_walk.hpp"
 
 namespace vemra::midi {
 
@@ -39,12 +40,9 @@ constexpr std::uint8_t left_out = drawn_notes::left_out;
 constexpr std::uint8_t moved_out = drawn_notes::moved_out;
 
 struct track_state {
-    track_decoder decoder;
+    track_walk walk;
     const drawn_notes* numbers;
-    track_event pending;  // an event the plain decoder read ahead
-    bool pending_set = false;
-    bool live = true;
-    std::uint64_t next_tick = 0;  // of the next event, where live
+    std::uint64_t next_tick = 0;  // of the next event; track_walk::ended once the track has ended
 };
 
 // A span's records in time order, as arranged for writing.
@@ -165,37 +163,29 @@ class span_notes {
     // The notes of `state` before `end`, and its next event.
     void take_notes(track_state& state, std::uint64_t end) {
         const drawn_notes& numbers = *state.numbers;
-        while (state.live) {
-            if (state.pending_set) {
-                const track_event& e = state.pending;
-                if (e.tick >= end) {
-                    state.next_tick = e.tick;
-                    return;
-                }
-                if (e.kind == track_event::note_on) {
-                    make_room();
-                    data_[size_++] = record(e.tick, numbers(e.channel, e.number));
-                }
-                state.pending_set = false;
-            }
-            make_room();
-            // The end of the records kept in a local, so that it stays in a
-            // register through the decoder's loop. A note takes 3 bytes or
-            // more, so reading no more than 3 bytes a free record keeps
-            // within the room.
-            std::uint32_t* at = data_ + size_;
-            const std::size_t room = capacity_ - size_;
-            const bool reached_end = state.decoder.quick_notes(
-                end, 3 * room, state.next_tick,
-                [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
-                    *at = record(tick, numbers(static_cast<std::uint8_t>(status),
-                                               static_cast<std::uint8_t>(note)));
-                    at += on;
-                });
+        make_room();
+        // The end of the records kept in a local, so that it stays in a
+        // register through the decoder's loop.
+        std::uint32_t* at = data_ + size_;
+        // Before each run, room for as many records as it may write, and
+        // one for a note-on read past it: a message takes 3 bytes or more,
+        // so reading no more than 3 bytes a free record keeps within the
+        // room.
+        const auto room = [&] {
             size_ = static_cast<std::size_t>(at - data_);
-            if (reached_end) return;
-            state.live = state.pending_set = state.decoder.next(state.pending);
-        }
+            make_room();
+            at = data_ + size_;
+            return 3 * (capacity_ - size_ - 1);
+        };
+        state.next_tick = state.walk.read_until(
+            end, room,
+            [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
+                *at = record(tick, numbers(static_cast<std::uint8_t>(status),
+                                           static_cast<std::uint8_t>(note)));
+                at += on;
+            },
+            [](const track_event&) {});
+        size_ = static_cast<std::size_t>(at - data_);
     }
 
     std::uint32_t record(std::uint64_t tick, std::uint8_t number) const {
@@ -222,8 +212,8 @@ class span_notes {
 // The tracks, decoded a span at a time.
 class span_walk {
   public:
-    span_walk(std::span<const std::uint8_t> file, const smf_layout& layout,
-              std::span<const std::size_t> tracks, const note_choice& choice);
+    // For `song`, which must outlive this.
+    explicit span_walk(const song_input& song);
     span_walk(const span_walk&) = delete;
     span_walk& operator=(const span_walk&) = delete;
 
@@ -236,7 +226,7 @@ class span_walk {
     // ended); the notes before `end` taken into the span `notes` has
     // started; the width of the next span, and its change after a span
     // of `notes` notes.
-    static constexpr std::uint64_t no_tick = UINT64_MAX;
+    static constexpr std::uint64_t no_tick = track_walk::ended;
     std::uint64_t next_tick() const;
     void take(span_notes& notes, std::uint64_t end);
     std::uint64_t width() const { return span_; }

@@ -16,9 +16,7 @@ struct sounding {
 
 }  // namespace
 
-void weigh_notes(song_facts& facts, std::span<const std::uint8_t> file, const smf_layout& layout,
-                 std::span<const std::size_t> tracks, const note_choice& choice,
-                 const tick_scale& scale, std::uint32_t division,
+void weigh_notes(song_facts& facts, const song_input& song, std::uint32_t division,
                  const std::optional<lead_in_meter>& meter) {
     std::optional<accent_weights> accents;
     if (meter) accents.emplace(*meter);
@@ -30,17 +28,17 @@ void weigh_notes(song_facts& facts, std::span<const std::uint8_t> file, const sm
     // The notes that sound, by channel and note number as in the file: the
     // earliest first.
     std::vector<std::vector<sounding>> open(16 * 128);
-    for (const std::size_t track : tracks) {
-        track_decoder decoder(file, layout.tracks[track], note_offs);
+    for (const std::size_t track : song.tracks) {
+        track_decoder decoder(song.file, song.layout.tracks[track], note_offs);
         track_event e;
         while (decoder.next(e)) {
             if (e.kind != track_event::note_on && e.kind != track_event::note_off) continue;
             if (e.channel == drum_channel) continue;
             std::vector<sounding>& here = open[e.channel * 128u + (e.number & 0x7Fu)];
-            const std::uint64_t tick = scale(e.tick);
+            const std::uint64_t tick = song.scale(e.tick);
             if (e.kind == track_event::note_on && e.qualifier > 0) {
                 std::uint8_t number = 0;
-                if (choose_note(choice, e, track, number) != note_verdict::drawn) continue;
+                if (choose_note(song.choice, e, track, number) != note_verdict::drawn) continue;
                 if (tick > last_tick) continue;
                 here.push_back({tick, number, e.qualifier});
             } else if (!here.empty()) {

@@ -9,22 +9,18 @@
 #include <optional>
 #include <span>
 
-#include "midi/note_choice.hpp"
+#include "midi/song_input.hpp"
 #include "midi/song_scan.hpp"
 #include "plan/bar_offset.hpp"
-#include "smf/smf_layout.hpp"
-#include "smf/tick_scale.hpp"
 
 namespace vemra::midi {
 
 // Fills facts.durations, and facts.accents where `meter` is given, from the
-// notes of `tracks` that `choice` draws, but the drums'. A note sounds from
-// its note-on to the first note-off of its channel and number that follows
-// in its track (the earliest note first); one without a note-off sounds a
-// sixteenth, `division` / 4 ticks.
-void weigh_notes(song_facts& facts, std::span<const std::uint8_t> file, const smf_layout& layout,
-                 std::span<const std::size_t> tracks, const note_choice& choice,
-                 const tick_scale& scale, std::uint32_t division,
+// notes of the song's tracks that its choice draws, but the drums'. A note
+// sounds from its note-on to the first note-off of its channel and number
+// that follows in its track (the earliest note first); one without a
+// note-off sounds a sixteenth, `division` / 4 ticks.
+void weigh_notes(song_facts& facts, const song_input& song, std::uint32_t division,
                  const std::optional<lead_in_meter>& meter);
 
 }  // namespace vemra::midi

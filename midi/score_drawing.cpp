@@ -6,12 +6,8 @@
 
 namespace vemra::midi {
 
-std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out,
-                                                        std::span<const std::uint8_t> file,
-                                                        const smf_layout& layout,
-                                                        std::span<const std::size_t> tracks,
-                                                        const note_choice& choice,
-                                                        const tick_scale& scale, score_plan plan) {
+std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out, const song_input& song,
+                                                        score_plan plan) {
     const bool held = plan.held;
     // Notes before the first row (with -L) are left out.
     const row_span length = row_span::of(plan);
@@ -20,14 +16,14 @@ std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out,
         return length.row_of(static_cast<std::int64_t>(tick)) >= first_row;
     };
     score_writer writer(out, std::move(plan));
-    event_merge merge(file, layout, tracks, held ? note_offs : no_extras);
+    event_merge merge(song.file, song.layout, song.tracks, held ? note_offs : no_extras);
     track_event e;
     std::size_t slot = 0;
     while (merge.next(e, slot)) {
         if (e.kind != track_event::note_on && e.kind != track_event::note_off) continue;
         std::uint8_t number = 0;
-        if (choose_note(choice, e, tracks[slot], number) != note_verdict::drawn) continue;
-        const std::uint64_t tick = scale(e.tick);
+        if (choose_note(song.choice, e, song.tracks[slot], number) != note_verdict::drawn) continue;
+        const std::uint64_t tick = song.scale(e.tick);
         if (tick > last_tick) continue;
         const auto time = static_cast<std::int32_t>(tick);
         if (e.kind == track_event::note_on) {

@@ -10,23 +10,17 @@
 #include <vector>
 
 #include "io/out_buffer.hpp"
-#include "midi/note_choice.hpp"
+#include "midi/song_input.hpp"
 #include "plan/lyrics.hpp"
 #include "smf/problem.hpp"
-#include "smf/smf_layout.hpp"
-#include "smf/tick_scale.hpp"
 #include "staff/score_writer.hpp"
 
 namespace vemra::midi {
 
-// Draws the notes of `tracks` (the file's indices) that `choice` draws, with
-// the plan's margin, as `plan` says; returns the damage met, by
-// the file's track index. Notes past vemra's last tick are left out.
-std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out,
-                                                        std::span<const std::uint8_t> file,
-                                                        const smf_layout& layout,
-                                                        std::span<const std::size_t> tracks,
-                                                        const note_choice& choice,
-                                                        const tick_scale& scale, score_plan plan);
+// Draws the notes of the song's tracks that its choice draws, with the
+// plan's margin, as `plan` says; returns the damage met, by the file's
+// track index. Notes past vemra's last tick are left out.
+std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out, const song_input& song,
+                                                        score_plan plan);
 
 }  // namespace vemra::midi

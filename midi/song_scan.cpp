@@ -7,23 +7,21 @@
 
 namespace vemra::midi {
 
-song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layout,
-                     std::span<const std::size_t> tracks, const note_choice& choice,
-                     const tick_scale& scale, std::uint32_t spacing_division, bool texts) {
+song_facts scan_song(const song_input& song, std::uint32_t spacing_division, bool texts) {
     song_facts facts(spacing_division);
-    facts.drawing.assign(tracks.size(), 0);
-    song_meta meta(file);
-    event_merge merge(file, layout, tracks, texts ? midi::texts : no_extras);
+    facts.drawing.assign(song.tracks.size(), 0);
+    song_meta meta(song.file);
+    event_merge merge(song.file, song.layout, song.tracks, texts ? midi::texts : no_extras);
     track_event e;
     std::size_t slot = 0;
     while (merge.next(e, slot)) {
-        const std::uint64_t tick = scale(e.tick);
+        const std::uint64_t tick = song.scale(e.tick);
         switch (e.kind) {
             case track_event::note_on: {
                 std::uint8_t number = 0;
-                const note_verdict verdict = choose_note(choice, e, tracks[slot], number);
+                const note_verdict verdict = choose_note(song.choice, e, song.tracks[slot], number);
                 if (verdict == note_verdict::left_out && tick <= last_tick &&
-                    struck_in_lane(choice, e.channel, tracks[slot]))
+                    struck_in_lane(song.choice, e.channel, song.tracks[slot]))
                     facts.drums.push_back({tick, e.number});
                 if (verdict == note_verdict::moved_out) ++facts.moved_out;
                 if (verdict != note_verdict::drawn) break;
@@ -44,7 +42,7 @@ song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layou
                 break;
             }
             default:
-                meta.take(e, tick, slot, tracks[slot]);
+                meta.take(e, tick, slot, song.tracks[slot]);
                 break;
         }
     }

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "midi/note_choice.hpp"
+#include "midi/song_input.hpp"
 #include "plan/song_summary.hpp"
 #include "smf/problem.hpp"
-#include "smf/smf_layout.hpp"
-#include "smf/tick_scale.hpp"
 
 namespace vemra::midi {
 
@@ -49,12 +48,9 @@ struct song_facts : song_summary {
     std::vector<std::pair<std::size_t, problem>> damage;  // by the file's track index
 };
 
-// Reads the events of `tracks` (the file's indices, in file order), of
-// which the notes that `choice` draws count; with `texts`, keeps the lyric
-// and text events too. `spacing_division` is the division the grids are
-// tried with.
-song_facts scan_song(std::span<const std::uint8_t> file, const smf_layout& layout,
-                     std::span<const std::size_t> tracks, const note_choice& choice,
-                     const tick_scale& scale, std::uint32_t spacing_division, bool texts);
+// Reads the events of the song's tracks, of which the notes its choice
+// draws count; with `texts`, keeps the lyric and text events too.
+// `spacing_division` is the division the grids are tried with.
+song_facts scan_song(const song_input& song, std::uint32_t spacing_division, bool texts);
 
 }  // namespace vemra::midi

@@ -18,6 +18,7 @@
 #include "midi/note_choice.hpp"
 #include "midi/note_weights.hpp"
 #include "midi/score_drawing.hpp"
+#include "midi/song_input.hpp"
 #include "midi/song_scan.hpp"
 #include "midi/track_list.hpp"
 #include "midi/windowed_drawing.hpp"
@@ -75,20 +76,13 @@ class session {
     void note(const std::string& what) {
         if (!textconv_) say(name_ + ": note: " + what);
     }
-    std::vector<syllable> exact_ticks(std::span<const std::uint8_t> file, const smf_layout& layout,
-                                      std::span<const std::size_t> tracks,
-                                      const note_choice& choice, const tick_scale& scale,
-                                      const row_span& rows) const;
+    std::vector<syllable> exact_ticks(const song_input& song, const row_span& rows) const;
     byte_block load(const std::string& file);
     int report_damage(const smf_layout& layout,
                       const std::vector<std::pair<std::size_t, problem>>& tracks);
     void warn_notes(std::uint64_t moved_out, std::uint64_t past_range, int transpose, bool drawn);
-    int events(std::span<const std::uint8_t> file, const smf_layout& layout,
-               std::span<const std::size_t> tracks, const note_choice& choice,
-               const command_line& o);
-    int score(std::span<const std::uint8_t> file, const smf_layout& layout,
-              std::span<const std::size_t> tracks, const note_choice& choice,
-              const command_line& o);
+    int events(const song_input& song, const command_line& o);
+    int score(const song_input& song, const command_line& o);
 
     file_system& files_;
     byte_source& in_;
@@ -141,54 +135,48 @@ void session::warn_notes(std::uint64_t moved_out, std::uint64_t past_range, int 
              (drawn ? "" : ", and " + std::string(past_range == 1 ? "is" : "are") + " left out"));
 }
 
-int session::events(std::span<const std::uint8_t> file, const smf_layout& layout,
-                    std::span<const std::size_t> tracks, const note_choice& choice,
-                    const command_line& o) {
+int session::events(const song_input& song, const command_line& o) {
     line_counts counts;
-    const track_damage damage =
-        passes_.windowed ? write_event_lines(out_, file, layout, tracks, choice, counts)
-                         : write_event_lines_plain(out_, file, layout, tracks, choice, counts);
+    const track_damage damage = passes_.windowed ? write_event_lines(out_, song, counts)
+                                                 : write_event_lines_plain(out_, song, counts);
     warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
-    return report_damage(layout, damage);
+    return report_damage(song.layout, damage);
 }
 
 // --score and --options: a first pass over the file says what the options
 // are; --options prints them, and --score draws with them in a second pass.
-int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
-                   std::span<const std::size_t> tracks, const note_choice& choice,
-                   const command_line& o) {
-    const tick_scale scale(layout.division);
+int session::score(const song_input& song, const command_line& o) {
     const std::uint32_t rows_division =
         o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
-                                      : scale.division();
+                                      : song.scale.division();
     // The score's notes are kept as the first pass decodes them, and drawn
     // from there.
     std::optional<kept_notes> kept;
-    if (passes_.windowed && o.score && !o.held) kept.emplace(layout, tracks);
-    song_facts facts = passes_.windowed
-                           ? scan_song_by_windows(file, layout, tracks, choice, scale,
-                                                  rows_division, o.score, kept ? &*kept : nullptr)
-                           : scan_song(file, layout, tracks, choice, scale, rows_division, o.score);
+    if (passes_.windowed && o.score && !o.held) kept.emplace(song);
+    song_facts facts = passes_.windowed ? scan_song_by_windows(song, rows_division, o.score,
+                                                               kept ? &*kept : nullptr)
+                                        : scan_song(song, rows_division, o.score);
     // The durations and the accents, where the key or the bars are chosen
     // from them: a pass of its own.
     const std::optional<lead_in_meter> accents = accent_question(facts, rows_division, o.overrides);
     if (accents || needs_durations(facts, o.overrides))
-        weigh_notes(facts, file, layout, tracks, choice, scale, rows_division, accents);
+        weigh_notes(facts, song, rows_division, accents);
     const score_choices choices =
-        choose_score(facts, scale.division(), o.overrides, o.print_options);
+        choose_score(facts, song.scale.division(), o.overrides, o.print_options);
     const settings& chosen = choices.chosen;
     if (o.print_options) {
-        const std::string line = options_line(chosen, layout.division) + "\n";
+        const std::string line = options_line(chosen, song.layout.division) + "\n";
         out_.put(line.data(), line.size());
         out_.flush();
-        if (scale.scales())
+        if (song.scale.scales())
             warn("vemra takes at most " + std::to_string(finest_division) +
-                 " ticks per quarter note, not -T" + std::to_string(layout.division) +
-                 " (--score scales the ticks down to " + std::to_string(scale.division()) + ")");
+                 " ticks per quarter note, not -T" + std::to_string(song.layout.division) +
+                 " (--score scales the ticks down to " + std::to_string(song.scale.division()) +
+                 ")");
         warn_notes(facts.moved_out, facts.past_range, o.transpose, true);
         for (const std::string& n : choices.notes)
             if (n.rfind("the music starts", 0) != 0) note(n);
-        return report_damage(layout, facts.damage);
+        return report_damage(song.layout, facts.damage);
     }
     score_plan plan;
     try {
@@ -207,50 +195,46 @@ int session::score(std::span<const std::uint8_t> file, const smf_layout& layout,
         std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
         if (o.verse > 0) words = one_verse(words, o.verse - 1);
         if (o.textconv) {
-            std::vector<syllable> ticks =
-                exact_ticks(file, layout, tracks, choice, scale, row_span::of(plan));
+            std::vector<syllable> ticks = exact_ticks(song, row_span::of(plan));
             std::vector<syllable> all;
             std::merge(words.begin(), words.end(), ticks.begin(), ticks.end(),
                        std::back_inserter(all),
                        [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
             words = std::move(all);
         }
-        plan_margin(plan, facts, words, chosen, o.overrides, {!o.plain, choice.drum_lane});
+        plan_margin(plan, facts, words, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
     }
     // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;
     if (kept) {
-        draw_kept_score(out_, *kept, tracks.size(), std::move(plan), facts);
+        draw_kept_score(out_, *kept, song.tracks.size(), std::move(plan), facts);
         damage = facts.damage;
     } else {
-        damage = draw_score(out_, file, layout, tracks, choice, scale, std::move(plan));
+        damage = draw_score(out_, song, std::move(plan));
     }
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
-    return report_damage(layout, damage);
+    return report_damage(song.layout, damage);
 }
 
 // For --textconv: each drawn note whose tick is not its row's, as words
 // at its row, so that a change too small for the grid still changes a line.
 // Read through the merge: the conversion is for songs, which are small.
-std::vector<syllable> session::exact_ticks(std::span<const std::uint8_t> file,
-                                           const smf_layout& layout,
-                                           std::span<const std::size_t> tracks,
-                                           const note_choice& choice, const tick_scale& scale,
-                                           const row_span& rows) const {
+std::vector<syllable> session::exact_ticks(const song_input& song, const row_span& rows) const {
     std::vector<syllable> marks;
-    event_merge merge(file, layout, tracks);
+    event_merge merge(song.file, song.layout, song.tracks);
     track_event e;
     std::size_t slot = 0;
     // A file tick t lies on a row line when t x to / from, the score's tick,
     // is a whole number of rows of whole / parts ticks.
-    const auto parts = static_cast<std::uint64_t>(rows.parts) * scale.division();
-    const auto step = static_cast<std::uint64_t>(rows.whole) * scale.file_division();
+    const auto parts = static_cast<std::uint64_t>(rows.parts) * song.scale.division();
+    const auto step = static_cast<std::uint64_t>(rows.whole) * song.scale.file_division();
     while (merge.next(e, slot)) {
         if (e.kind != track_event::note_on) continue;
         std::uint8_t number = 0;
-        if (choose_note(choice, e, tracks[slot], number) != note_verdict::drawn) continue;
-        if (e.tick * parts % step == 0 || scale(e.tick) > last_tick) continue;
-        marks.push_back({scale(e.tick), " " + note_name(number) + "@" + std::to_string(e.tick)});
+        if (choose_note(song.choice, e, song.tracks[slot], number) != note_verdict::drawn) continue;
+        if (e.tick * parts % step == 0 || song.scale(e.tick) > last_tick) continue;
+        marks.push_back(
+            {song.scale(e.tick), " " + note_name(number) + "@" + std::to_string(e.tick)});
     }
     return marks;
 }
@@ -346,8 +330,10 @@ int session::run(std::span<const std::string> args) {
     // Signatures and words hold for the whole file, wherever they are, except
     // in format 2.
     if (o.print_options || o.score)
-        return score(file, layout, layout.format == 2 ? tracks : all, choice, o);
-    return events(file, layout, tracks, choice, o);
+        return score(
+            {file, layout, layout.format == 2 ? tracks : all, choice, tick_scale(layout.division)},
+            o);
+    return events({file, layout, tracks, choice, tick_scale(layout.division)}, o);
 }
 
 }  // namespace

@@ -4,31 +4,32 @@
 
 namespace vemra::midi {
 
-window_scanner::window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
-                               std::span<const std::size_t> tracks, const note_choice& choice,
-                               const tick_scale& scale, bool texts, kept_notes* kept)
-    : file_(file),
-      tracks_(tracks),
-      meta_(file),
-      drawn_(choice, tracks),
-      drawing_(tracks.size(), 0),
+window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* kept)
+    : tracks_(song.tracks),
+      meta_(song.file),
+      drawn_(song.choice, song.tracks),
+      scale_(song.scale),
+      drawing_(song.tracks.size(), 0),
       kept_(kept) {
-    for (const std::size_t track : tracks)
-        drum_lane_.push_back(struck_in_lane(choice, drum_channel, track));
-    readers_.reserve(tracks.size());
-    for (std::size_t s = 0; s < tracks.size(); ++s) {
-        readers_.emplace_back(file, layout.tracks[tracks[s]], texts ? midi::texts : no_extras,
-                              scale);
-        next_.push_back(readers_.back().read_until(
-            0, [](std::uint64_t, std::uint8_t, std::uint8_t) {},
-            [](const track_event&, std::uint64_t) {}));
+    for (const std::size_t track : song.tracks)
+        drum_lane_.push_back(struck_in_lane(song.choice, drum_channel, track));
+    walks_.reserve(song.tracks.size());
+    for (std::size_t s = 0; s < song.tracks.size(); ++s) {
+        walks_.emplace_back(song.file, song.layout.tracks[song.tracks[s]],
+                            texts ? midi::texts : no_extras);
+        const std::uint64_t first = walks_.back().read_until(
+            0, [](std::uint64_t, std::uint32_t, std::uint32_t, bool) {}, [](const track_event&) {});
+        next_.push_back(first == track_walk::ended ? first : scale_(first));
     }
 }
 
-template <bool keep>
+template <bool keep, bool scales>
 void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
     const std::uint64_t to = from + scan_window_ticks;
-    for (std::size_t s = 0; s < readers_.size(); ++s) {
+    // The walks go by the file's ticks.
+    const std::uint64_t end = scales ? scale_.first_at(to) : to;
+    const auto scaled = [this](std::uint64_t tick) { return scales ? scale_(tick) : tick; };
+    for (std::size_t s = 0; s < walks_.size(); ++s) {
         if (next_[s] >= to) continue;
         const drawn_notes& table = drawn_[s];
         const std::size_t slot = s;
@@ -41,7 +42,12 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
         const bool keeping = keep && from <= last_tick;
         std::uint32_t* kept_at = keeping ? kept_->open(slot) : nullptr;
         const bool drum_lane = drum_lane_[s] != 0;
-        auto note = [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
+        auto note = [&](std::uint64_t file_tick, std::uint32_t status, std::uint32_t data,
+                        bool on) {
+            if (!on) return;
+            const std::uint64_t tick = scaled(file_tick);
+            const auto channel = static_cast<std::uint8_t>(status & 0x0Fu);
+            const auto key = static_cast<std::uint8_t>(data);
             const std::uint8_t number = table(channel, key);
             if (number >= drawn_notes::left_out) {
                 moved_out += number == drawn_notes::moved_out;
@@ -65,10 +71,11 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
             last = tick;
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
-        auto other = [&](const track_event& e, std::uint64_t tick) {
-            meta_.take(e, tick, slot, tracks_[slot]);
+        auto other = [&](const track_event& e) {
+            meta_.take(e, scaled(e.tick), slot, tracks_[slot]);
         };
-        next_[s] = readers_[s].read_until(to, note, other);
+        const std::uint64_t next = walks_[s].read_until(end, note, other);
+        next_[s] = next == track_walk::ended ? next : scaled(next);
         if (keeping) kept_->done(slot, from, kept_at);
         if (last != none) {
             end_ = std::max(end_, last);
@@ -79,8 +86,10 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
     }
 }
 
-template void window_scanner::scan_window<true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<true, true>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<true, false>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<false, true>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<false, false>(std::uint64_t, onset_phases&);
 
 void window_scanner::add_to(song_facts& facts) {
     for (std::size_t number = 0; number < numbers_.size(); ++number) {
@@ -95,9 +104,9 @@ void window_scanner::add_to(song_facts& facts) {
     facts.moved_out += moved_out_;
     facts.past_range += past_range_;
     facts.drawing.resize(tracks_.size(), 0);  // a slot for each of the tracks
-    for (std::size_t s = 0; s < readers_.size(); ++s) {
+    for (std::size_t s = 0; s < walks_.size(); ++s) {
         facts.drawing[s] = drawing_[s];
-        if (readers_[s].damage()) facts.damage.emplace_back(tracks_[s], *readers_[s].damage());
+        if (walks_[s].damage()) facts.damage.emplace_back(tracks_[s], *walks_[s].damage());
     }
     meta_.add_to(facts);
     facts.drums.insert(facts.drums.end(), drums_.begin(), drums_.end());

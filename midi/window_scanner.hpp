@@ -12,9 +12,11 @@
 
 #include "midi/drawn_notes.hpp"
 #include "midi/kept_notes.hpp"
-#include "midi/note_reader.hpp"
+#include "midi/song_input.hpp"
 #include "midi/song_meta.hpp"
 #include "midi/song_scan.hpp"
+#include "smf/tick_scale.hpp"
+#include "smf/track_walk.hpp"
 
 namespace vemra::midi {
 
@@ -22,19 +24,16 @@ constexpr std::uint64_t scan_window_ticks = std::uint64_t{1} << 16;
 
 class window_scanner {
   public:
-    // For `tracks` (the file's indices), which must outlive this, as `file`
-    // and `scale` must. Where `kept` is given (for the same tracks), the
-    // notes drawn are kept there too.
-    window_scanner(std::span<const std::uint8_t> file, const smf_layout& layout,
-                   std::span<const std::size_t> tracks, const note_choice& choice,
-                   const tick_scale& scale, bool texts, kept_notes* kept = nullptr);
+    // For `song`, which must outlive this. Where `kept` is given (for the
+    // same song), the notes drawn are kept there too.
+    window_scanner(const song_input& song, bool texts, kept_notes* kept = nullptr);
 
     // The window where the earliest event left lies: false once every track
     // has ended.
     bool next_window(std::uint64_t& from) const {
-        std::uint64_t first = note_reader::done;
+        std::uint64_t first = track_walk::ended;
         for (const std::uint64_t n : next_) first = std::min(first, n);
-        if (first == note_reader::done) return false;
+        if (first == track_walk::ended) return false;
         from = first - first % scan_window_ticks;
         return true;
     }
@@ -42,10 +41,14 @@ class window_scanner {
     // Reads the window from `from` (as next_window gives it): the onsets of
     // the notes but the drums' go into `phases`.
     void scan(std::uint64_t from, onset_phases& phases) {
+        // Most files keep their ticks: the loop is made once for them with
+        // no scaling at all.
         if (kept_ != nullptr) {
-            scan_window<true>(from, phases);
+            scale_.scales() ? scan_window<true, true>(from, phases)
+                            : scan_window<true, false>(from, phases);
         } else {
-            scan_window<false>(from, phases);
+            scale_.scales() ? scan_window<false, true>(from, phases)
+                            : scan_window<false, false>(from, phases);
         }
     }
 
@@ -54,15 +57,15 @@ class window_scanner {
     void add_to(song_facts& facts);
 
   private:
-    template <bool keep>
+    template <bool keep, bool scales>
     void scan_window(std::uint64_t from, onset_phases& phases);
 
-    std::span<const std::uint8_t> file_;
     std::span<const std::size_t> tracks_;
     song_meta meta_;  // the signatures, keys, texts and tempos met
     drawn_notes_by_track drawn_;
-    std::vector<note_reader> readers_;
-    std::vector<std::uint64_t> next_;  // by slot: the tick no event left is before
+    tick_scale scale_;
+    std::vector<track_walk> walks_;
+    std::vector<std::uint64_t> next_;  // by slot: the score's tick no event left is before
     std::vector<char> drawing_;
     // For the margin: tempos, and the drums struck in its lane, by slot
     // whether the track's are.

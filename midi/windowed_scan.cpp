@@ -4,12 +4,10 @@
 
 namespace vemra::midi {
 
-song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_layout& layout,
-                                std::span<const std::size_t> tracks, const note_choice& choice,
-                                const tick_scale& scale, std::uint32_t spacing_division, bool texts,
+song_facts scan_song_by_windows(const song_input& song, std::uint32_t spacing_division, bool texts,
                                 kept_notes* kept) {
     song_facts facts(spacing_division);
-    window_scanner scanner(file, layout, tracks, choice, scale, texts, kept);
+    window_scanner scanner(song, texts, kept);
     std::uint64_t from = 0;
     while (scanner.next_window(from)) scanner.scan(from, facts.phases);
     scanner.add_to(facts);

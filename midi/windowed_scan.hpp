@@ -19,10 +19,8 @@
 namespace vemra::midi {
 
 // What scan_song gives for the same arguments; where `kept` is given (made
-// for the same tracks), the notes drawn are kept there too.
-song_facts scan_song_by_windows(std::span<const std::uint8_t> file, const smf_layout& layout,
-                                std::span<const std::size_t> tracks, const note_choice& choice,
-                                const tick_scale& scale, std::uint32_t spacing_division, bool texts,
+// for the same song), the notes drawn are kept there too.
+song_facts scan_song_by_windows(const song_input& song, std::uint32_t spacing_division, bool texts,
                                 kept_notes* kept = nullptr);
 
 }  // namespace vemra::midi

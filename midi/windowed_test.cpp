@@ -88,29 +88,24 @@ std::vector<std::string> named(const std::vector<std::pair<std::size_t, problem>
 }
 
 // The score and the damage, as the warnings name them, through the merge.
-std::string drawn(std::span<const std::uint8_t> file, const smf_layout& layout,
-                  std::span<const std::size_t> tracks, const note_choice& choice,
-                  const tick_scale& scale, const score_plan& plan,
+std::string drawn(const song_input& song, const score_plan& plan,
                   std::vector<std::string>& damage) {
     string_sink sink;
     out_buffer out(sink);
-    const auto found = draw_score(out, file, layout, tracks, choice, scale, plan);
+    const auto found = draw_score(out, song, plan);
     out.flush();
     damage = named(found);
     return sink.text;
 }
 
 // The score drawn from the notes the first pass kept.
-std::string drawn_kept(std::span<const std::uint8_t> file, const smf_layout& layout,
-                       std::span<const std::size_t> tracks, const note_choice& choice,
-                       const tick_scale& scale, const score_plan& plan,
+std::string drawn_kept(const song_input& song, const score_plan& plan,
                        std::vector<std::string>& damage) {
-    kept_notes kept(layout, tracks);
-    const song_facts facts =
-        scan_song_by_windows(file, layout, tracks, choice, scale, 96, true, &kept);
+    kept_notes kept(song);
+    const song_facts facts = scan_song_by_windows(song, 96, true, &kept);
     string_sink sink;
     out_buffer out(sink);
-    draw_kept_score(out, kept, tracks.size(), plan, facts);
+    draw_kept_score(out, kept, song.tracks.size(), plan, facts);
     out.flush();
     damage = named(facts.damage);
     return sink.text;
@@ -134,10 +129,10 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         choice.drum_lane = i % 3 == 1;
         choice.transpose = i % 5 == 0 ? 30 : 0;
         // A coarse scale now and then, as a fine division gets.
-        const tick_scale scale(i % 4 == 1 ? layout.division * 3 : layout.division);
-        const song_facts plain = scan_song(file, layout, tracks, choice, scale, 96, true);
-        const song_facts windowed =
-            scan_song_by_windows(file, layout, tracks, choice, scale, 96, true);
+        const song_input song{file, layout, tracks, choice,
+                              tick_scale(i % 4 == 1 ? layout.division * 3 : layout.division)};
+        const song_facts plain = scan_song(song, 96, true);
+        const song_facts windowed = scan_song_by_windows(song, 96, true);
         expect_same_facts(plain, windowed);
 
         score_overrides given;
@@ -151,9 +146,9 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         if (i % 9 == 4) words = one_verse(words, 1);
         plan_margin(plan, plain, words, chosen.chosen, given, {i % 10 != 0, choice.drum_lane});
         std::vector<std::string> plain_damage;
-        const std::string expected = drawn(file, layout, tracks, choice, scale, plan, plain_damage);
+        const std::string expected = drawn(song, plan, plain_damage);
         std::vector<std::string> kept_damage;
-        EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, kept_damage), expected);
+        EXPECT_EQ(drawn_kept(song, plan, kept_damage), expected);
         EXPECT_EQ(plain_damage, kept_damage);
     }
 }
@@ -177,15 +172,15 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     note_choice choice;
     choice.tracks.assign(layout.tracks.size(), 1);
     choice.channels.fill(true);
-    const tick_scale scale(layout.division);
-    const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
+    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_facts facts = scan_song(song, 96, true);
     const score_choices chosen = choose_score(facts, layout.division, {}, false);
     score_plan plan = plan_score(facts, chosen, {}, false);
     plan_margin(plan, facts, pick_lyrics(facts.texts, false), chosen.chosen, {}, {});
     std::vector<std::string> damage;
-    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, damage);
+    const std::string expected = drawn(song, plan, damage);
     EXPECT_GT(expected.size(), 4 * out_buffer::capacity);
-    EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, damage), expected);
+    EXPECT_EQ(drawn_kept(song, plan, damage), expected);
 }
 
 // Tracks out of step: the first ends early and the last starts late, each
@@ -211,9 +206,9 @@ TEST(Windowed, TracksOutOfStep) {
     const smf_layout layout = read_layout(file);
     const std::vector<std::size_t> tracks{0, 1, 2};
     const note_choice choice = every_note(layout);
-    const tick_scale scale(layout.division);
-    const song_facts windowed = scan_song_by_windows(file, layout, tracks, choice, scale, 96, true);
-    expect_same_facts(scan_song(file, layout, tracks, choice, scale, 96, true), windowed);
+    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_facts windowed = scan_song_by_windows(song, 96, true);
+    expect_same_facts(scan_song(song, 96, true), windowed);
     EXPECT_EQ(windowed.texts.size(), 2u);
 }
 
@@ -232,14 +227,14 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     const smf_layout layout = read_layout(file);
     const std::vector<std::size_t> tracks{0, 1, 2};
     const note_choice choice = every_note(layout);
-    const tick_scale scale(layout.division);
-    const song_facts facts = scan_song(file, layout, tracks, choice, scale, 96, true);
+    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_facts facts = scan_song(song, 96, true);
     ASSERT_EQ(facts.notes, 30000u + 300u + 301u);
     const score_plan plan =
         plan_score(facts, choose_score(facts, layout.division, {}, false), {}, false);
     std::vector<std::string> damage, kept_damage;
-    const std::string expected = drawn(file, layout, tracks, choice, scale, plan, damage);
-    EXPECT_EQ(drawn_kept(file, layout, tracks, choice, scale, plan, kept_damage), expected);
+    const std::string expected = drawn(song, plan, damage);
+    EXPECT_EQ(drawn_kept(song, plan, kept_damage), expected);
     EXPECT_EQ(kept_damage, damage);
 }
 
@@ -248,9 +243,9 @@ TEST(Windowed, AFileOfNoTracksHasNoNotes) {
     const smf_layout layout = read_layout(file);
     note_choice choice;
     choice.channels.fill(true);
-    const tick_scale scale(layout.division);
-    const song_facts windowed = scan_song_by_windows(file, layout, {}, choice, scale, 96, true);
-    expect_same_facts(scan_song(file, layout, {}, choice, scale, 96, true), windowed);
+    const song_input song{file, layout, {}, choice, tick_scale(layout.division)};
+    const song_facts windowed = scan_song_by_windows(song, 96, true);
+    expect_same_facts(scan_song(song, 96, true), windowed);
     EXPECT_EQ(windowed.notes, 0u);
 }
 

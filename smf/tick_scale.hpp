@@ -27,6 +27,23 @@ class tick_scale {
         return tick / from_ * to_ + (tick % from_ * to_ + from_ / 2) / from_;
     }
 
+    // The first tick of the file that is `to` or more in the score's ticks
+    // (UINT64_MAX where none is). Scaling keeps the order of ticks: the
+    // ticks below it are those that scale below `to`.
+    std::uint64_t first_at(std::uint64_t to) const {
+        if (!scales()) return to;
+        std::uint64_t low = 0, high = UINT64_MAX;
+        while (low < high) {
+            const std::uint64_t middle = low + (high - low) / 2;
+            if ((*this)(middle) >= to) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return (*this)(low) >= to ? low : UINT64_MAX;
+    }
+
   private:
     std::uint32_t from_;
     std::uint32_t to_;

@@ -22,7 +22,7 @@ struct pass_result {
     bool operator==(const pass_result&) const = default;
 };
 
-// `pass(out, file, layout, tracks, choice, counts)` gives the damage.
+// `pass(out, song, counts)` gives the damage.
 template <typename Pass>
 pass_result run_pass(Pass pass, const midi_bytes& file, const std::vector<std::size_t>& tracks,
                      const midi::note_choice& choice) {
@@ -30,7 +30,9 @@ pass_result run_pass(Pass pass, const midi_bytes& file, const std::vector<std::s
     string_sink sink;
     out_buffer out(sink);
     midi::line_counts counts;
-    const midi::track_damage damage = pass(out, file, layout, tracks, choice, counts);
+    const midi::track_damage damage =
+        pass(out, midi::song_input{file, layout, tracks, choice, midi::tick_scale(layout.division)},
+             counts);
     out.flush();
     pass_result result{sink.text, counts.moved_out, counts.past_range, {}};
     for (const auto& [track, found] : damage) result.damage.emplace_back(track, describe(found));

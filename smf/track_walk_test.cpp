@@ -1,13 +1,16 @@
-// The note reader, held to the track decoder it leaves uncommon events to:
-// the same events at the same ticks, the same damage, read a window at a
-// time, on random tracks of sound and broken events of every form.
-#include "midi/note_reader.hpp"
+// The track walk, held to the track decoder it leaves uncommon events to:
+// the same events at the same ticks, the same damage, read a span at a
+// time with runs of every bound, on random tracks of sound and broken events
+// of every form.
+#include "smf/track_walk.hpp"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <random>
 #include <vector>
+
+#include "smf/tick_scale.hpp"
 
 namespace vemra::midi {
 namespace {
@@ -122,7 +125,7 @@ void PrintTo(const seen& s, std::ostream* out) {
          << int{s.a} << ", " << int{s.b} << ", text " << s.text_at << "+" << s.text_size << "}";
 }
 
-TEST(NoteReader, ReadsWhatTheTrackDecoderReads) {
+TEST(TrackWalk, ReadsWhatTheTrackDecoderReads) {
     std::mt19937 random(23);
     for (int i = 0; i < 4000; ++i) {
         SCOPED_TRACE(i);
@@ -133,47 +136,63 @@ TEST(NoteReader, ReadsWhatTheTrackDecoderReads) {
         file.insert(file.end(), track.begin(), track.end());
         const track_chunk chunk{begin, file.size(), random() % 5 == 0};
         const unsigned extras = random() % 2 == 0 ? no_extras : texts;
-        const tick_scale scale(
-            random() % 3 == 0 ? 9000 + static_cast<std::uint32_t>(random() % 20000) : 96);
+        // Runs unbounded, or bounded to a few bytes now and then.
+        const bool bounded = random() % 2 == 0;
 
         std::vector<seen> expected;
         track_decoder decoder(file, chunk, extras);
-        for (track_event e; decoder.next(e);) expected.push_back(of(e, scale(e.tick)));
+        for (track_event e; decoder.next(e);) expected.push_back(of(e, e.tick));
 
         std::vector<seen> read;
-        note_reader reader(file, chunk, extras, scale);
+        track_walk walk(file, chunk, extras);
         std::uint64_t to = 0, next = 0;
         do {
-            // Windows of every size, and calls that read nothing.
+            // Spans of every size, and calls that read nothing.
             to += random() % 4 == 0 ? 0 : random() % 300;
             if (random() % 20 == 0) to = next;
-            next = reader.read_until(
-                to,
-                [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t note) {
+            next = walk.read_until(
+                to, [&] { return bounded ? static_cast<std::size_t>(random() % 40) : SIZE_MAX; },
+                [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
                     ASSERT_LT(tick, to);
+                    if (!on) return;
                     track_event e;
                     e.kind = track_event::note_on;
-                    e.channel = channel;
-                    e.number = note;
+                    e.channel = static_cast<std::uint8_t>(status & 0x0Fu);
+                    e.number = static_cast<std::uint8_t>(note);
                     read.push_back(of(e, tick));
                 },
-                [&](const track_event& e, std::uint64_t tick) {
-                    ASSERT_LT(tick, to);
+                [&](const track_event& e) {
+                    ASSERT_LT(e.tick, to);
                     ASSERT_NE(e.kind, track_event::note_on);
-                    read.push_back(of(e, tick));
+                    read.push_back(of(e, e.tick));
                 });
-            if (next != note_reader::done) {
+            if (next != track_walk::ended) {
                 ASSERT_GE(next, to);
                 if (read.size() < expected.size()) {
                     ASSERT_LE(next, expected[read.size()].tick);
                 }
             }
-        } while (next != note_reader::done);
+        } while (next != track_walk::ended);
         EXPECT_EQ(read, expected);
-        ASSERT_EQ(reader.damage().has_value(), decoder.damage().has_value());
+        ASSERT_EQ(walk.damage().has_value(), decoder.damage().has_value());
         if (decoder.damage()) {
-            EXPECT_EQ(reader.damage()->what, decoder.damage()->what);
-            EXPECT_EQ(reader.damage()->offset, decoder.damage()->offset);
+            EXPECT_EQ(walk.damage()->what, decoder.damage()->what);
+            EXPECT_EQ(walk.damage()->offset, decoder.damage()->offset);
+        }
+    }
+}
+
+// The first file tick at or past a score tick, against scaling every tick
+// near it, for divisions that scale and one that does not.
+TEST(TrackWalk, FirstTickAtAScoreTick) {
+    for (const std::uint32_t division : {96u, 9000u, 9600u, 28000u}) {
+        const tick_scale scale(division);
+        for (std::uint64_t to : {0ull, 1ull, 2ull, 4799ull, 65536ull, 1000003ull}) {
+            const std::uint64_t first = scale.first_at(to);
+            EXPECT_GE(scale(first), to) << division << " " << to;
+            if (first > 0) {
+                EXPECT_LT(scale(first - 1), to) << division << " " << to;
+            }
         }
     }
 }
