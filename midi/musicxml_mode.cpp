@@ -65,6 +65,7 @@ bool xml_run::choose_parts(const musicxml::score_description& score, part_choice
     choice.drums = o_.score ? o_.drums : !o_.no_drums;
     if (!asked.empty() && !o_.no_drums) choice.drums = true;
     choice.transpose = o_.transpose;
+    choice.score = o_.score;
     return true;
 }
 
@@ -111,8 +112,7 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     const std::uint32_t spacing_division =
         o_.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o_.overrides.ticks_per_quarter)
                                        : r.score.division;
-    const musicxml_song song =
-        gather_song(r.score, choice, spacing_division, o_.verse > 0 ? o_.verse : 1);
+    const musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
     if (!o_.score && !o_.print_options) {
         write_song_events(out_, song);
         return report(r, song, true);
@@ -131,10 +131,14 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         err_.write(line.data(), line.size());
         return exit_failed;
     }
-    // The margin: bars, meters and the words of the verse. The bar numbers
-    // as written, tempos, repeats, endings and directions are in the
-    // description for it too.
-    plan_margin(plan, song, song.words, chosen, o_.overrides, {!o_.plain, false});
+    // The margin: bars and meters, the drums, tempos, directions and the
+    // words; where the bars are the measures, their numbers as written and
+    // their repeats and endings.
+    // The drum lane with --drums, as for a MIDI file, or for a percussion
+    // part chosen by name or number.
+    const bool drum_lane = !o_.plain && (o_.drums || (choice.drums && !song.drums.empty()));
+    plan_margin(plan, song, song.words, chosen, o_.overrides, {!o_.plain, drum_lane});
+    if (!o_.overrides.beats_per_bar) label_bars(plan, song.written);
     draw_song(out_, song, std::move(plan));
     return report(r, song, false);
 }

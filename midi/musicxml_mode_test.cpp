@@ -46,14 +46,15 @@ std::string measure(const std::string& body, const std::string& number = "1",
 struct part {
     std::string name;
     std::string measures;
+    std::string sounds = "";  // more of its score-part: instruments
 };
 
 std::string score(const std::vector<part>& parts) {
     std::string list, body;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const std::string id = "P" + std::to_string(p + 1);
-        list += "<score-part id=\"" + id + "\"><part-name>" + parts[p].name +
-                "</part-name></score-part>";
+        list += "<score-part id=\"" + id + "\"><part-name>" + parts[p].name + "</part-name>" +
+                parts[p].sounds + "</score-part>";
         body += "<part id=\"" + id + "\">" + parts[p].measures + "</part>";
     }
     return "<?xml version=\"1.0\"?>\n<score-partwise version=\"4.0\"><part-list>" + list +
@@ -68,6 +69,29 @@ outcome run_on(const std::string& xml, std::vector<std::string> args) {
     memory_files files;
     files.files["song.musicxml"] = xml;
     return run_vemra_midi_on(args, files);
+}
+
+// What stands right of the 62 columns of each staff line ("Key is:" and
+// legend lines left out), and the 62 columns.
+std::vector<std::string> margins(const std::string& score, bool staff = false) {
+    std::vector<std::string> out;
+    std::istringstream in(score);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        if (line.starts_with("Key is:") || line.starts_with("Drums:")) continue;
+        out.push_back(staff ? line.substr(0, 62) : line.size() > 62 ? line.substr(62) : "");
+    }
+    return out;
+}
+std::vector<std::string> staff_of(const std::string& score) {
+    return margins(score, true);
+}
+
+std::string direction(const std::string& type) {
+    return "<direction><direction-type>" + type + "</direction-type></direction>";
+}
+std::string barline(const std::string& location, const std::string& body) {
+    return "<barline location=\"" + location + "\">" + body + "</barline>";
 }
 
 std::string read_file(const std::string& path) {
@@ -209,7 +233,7 @@ TEST(MusicxmlMode, OptionsComeFromTheNotation) {
     }
 }
 
-TEST(MusicxmlMode, TheScoreHasABarAMeasureKeysWhereTheyChangeAndVerseOne) {
+TEST(MusicxmlMode, TheScoreHasABarAMeasureKeysWhereTheyChangeAndTheVerses) {
     // A pickup of a quarter in 3/4, a bar of 3/4, a bar of 2/4 in a new key.
     const std::string lyric1 =
         "<lyric number=\"1\"><syllabic>begin</syllabic><text>Hal</text></lyric>"
@@ -229,10 +253,123 @@ TEST(MusicxmlMode, TheScoreHasABarAMeasureKeysWhereTheyChangeAndVerseOne) {
     const outcome margin = run_on(xml, {"--score"});
     EXPECT_NE(margin.out.find("   0 3/4\r\n"), std::string::npos) << margin.out;
     EXPECT_NE(margin.out.find("   2 2/4\r\n"), std::string::npos) << margin.out;
-    EXPECT_NE(margin.out.find("Hal-\r\n"), std::string::npos) << margin.out;
+    EXPECT_NE(margin.out.find("Hal- / Two\r\n"), std::string::npos) << margin.out;
     EXPECT_NE(margin.out.find("lo\r\n"), std::string::npos) << margin.out;
     EXPECT_NE(margin.out.find("Key is:-1 F major\r\n"), std::string::npos) << margin.out;
+    EXPECT_NE(run_on(xml, {"--score", "--verse", "1"}).out.find("Hal-\r\n"), std::string::npos);
     EXPECT_NE(run_on(xml, {"--score", "--verse", "2"}).out.find("Two\r\n"), std::string::npos);
+}
+
+TEST(MusicxmlMode, BarRowsCarryTheMeasuresNumbersAsWritten) {
+    // A pickup numbered 0, then 1, 12a and 13, in 2/4 with quarter rows.
+    const std::string xml =
+        score(measure(attributes(1, "2/4") + n("C4", 1), "0", true) + measure(n("D4", 2), "1") +
+              measure(n("E4", 2), "12a") + measure(n("F4", 1) + n("G4", 1), "13"));
+    const outcome r = run_on(xml, {"--score"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(margins(r.out), (std::vector<std::string>{"   0 2/4", "", "   1", "", "  .2", " 12a",
+                                                        "", "  .2", "  13", "", "  .2"}));
+    // With -B the bars are no longer the measures: they are counted.
+    EXPECT_EQ(margins(run_on(xml, {"--score", "-B2"}).out),
+              (std::vector<std::string>{"  1", "", " .2", "  2", "", " .2", "  3", "", " .2", "  4",
+                                        ""}));
+    EXPECT_EQ(run_on(xml, {"--plain"}).out.find(" 12a"), std::string::npos);
+}
+
+TEST(MusicxmlMode, RepeatsEndingsAndDirectionsStandInTheMargin) {
+    // |: A | 1. :| 2. Fine | segno, D.C. al Fine :| and a measure of rest
+    // that ends in a repeat; the rehearsal mark, given by both parts, once.
+    const std::string piano =
+        measure(attributes(1, "2/4") + barline("left", "<repeat direction=\"forward\"/>") +
+                direction("<rehearsal>A</rehearsal>") + direction("<words>dolce</words>") +
+                n("C4", 2)) +
+        measure(barline("left", "<ending number=\"1\" type=\"start\"/>") + n("D4", 2) +
+                    barline("right",
+                            "<ending number=\"1\" type=\"stop\"/><repeat direction=\"backward\"/>"),
+                "2") +
+        measure(barline("left", "<ending number=\"2\" type=\"start\"/>") + n("E4", 1) +
+                    direction("<words>Fine</words>") + n("F4", 1) +
+                    barline("right", "<ending number=\"2\" type=\"discontinue\"/>"),
+                "3") +
+        measure(direction("<segno/>") + n("G4", 2) + direction("<words>D.C. al Fine</words>") +
+                    barline("right", "<repeat direction=\"backward\"/>"),
+                "4") +
+        measure("<note><rest/><duration>2</duration></note>" +
+                    barline("right", "<repeat direction=\"backward\"/>"),
+                "5");
+    const std::string bass = measure(attributes(1, "2/4") + direction("<rehearsal>A</rehearsal>") +
+                                     direction("<words>pizz.</words>") + n("C3", 2)) +
+                             measure(n("C3", 2), "2") + measure(n("C3", 2), "3") +
+                             measure(n("C3", 2), "4") +
+                             measure("<note><rest/><duration>2</duration></note>", "5");
+    const std::string xml = score({{"Piano", piano}, {"Bass", bass}});
+    const outcome r = run_on(xml, {"--score"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The signs of a measure's bar lines on its bar row, the last one's
+    // drawn past the last note; a direction after a measure's last note at
+    // the first row of the next.
+    EXPECT_EQ(margins(r.out),
+              (std::vector<std::string>{"  1 2/4 |:", "        [A] [dolce] [pizz.]", " .2",
+                                        "  2     1. :|", "", " .2", "  3     2.", "",
+                                        " .2     [Fine]", "  4     :|", "        [Segno]", " .2",
+                                        "  5     :|", "        [D.C. al Fine]"}));
+    // A part chosen alone keeps the score's rehearsal mark, not the other's words.
+    EXPECT_EQ(margins(run_on(xml, {"--score", "--part", "Bass"}).out)[1], "        [A] [pizz.]");
+    // -B draws bars that are not the measures: no signs.
+    EXPECT_EQ(run_on(xml, {"--score", "-B4"}).out.find(":|"), std::string::npos);
+}
+
+TEST(MusicxmlMode, PercussionIsInTheDrumLaneAndNeverOnTheStaff) {
+    const std::string sounds =
+        "<score-instrument id=\"P2-I36\"><instrument-name>Bass Drum</instrument-name>"
+        "</score-instrument><score-instrument id=\"P2-I39\"><instrument-name>Snare"
+        "</instrument-name></score-instrument>"
+        "<midi-instrument id=\"P2-I36\"><midi-channel>10</midi-channel><midi-unpitched>37"
+        "</midi-unpitched></midi-instrument><midi-instrument id=\"P2-I39\"><midi-channel>10"
+        "</midi-channel><midi-unpitched>39</midi-unpitched></midi-instrument>";
+    auto drum = [](const std::string& id, int duration) {
+        return "<note><unpitched><display-step>F</display-step><display-octave>4"
+               "</display-octave></unpitched><duration>" +
+               std::to_string(duration) + "</duration><instrument id=\"" + id + "\"/></note>";
+    };
+    // An eighth on the drums, quarters in the piano: the grid is the piano's,
+    // and the snare rounds to the next row.
+    const std::string xml = score(
+        {{"Piano", measure(attributes(2, "2/4", key(1)) + n("G4", 2) + n("B4", 2))},
+         {"Drums",
+          measure(attributes(2, "2/4") + drum("P2-I36", 1) + drum("P2-I39", 1) + drum("P2-I36", 2)),
+          sounds}});
+    const outcome with = run_on(xml, {"--score", "--drums"});
+    const outcome without = run_on(xml, {"--score"});
+    EXPECT_EQ(with.status, 0) << with.err;
+    EXPECT_EQ(without.out, run_on(xml, {"--score", "--part", "Piano"}).out);
+    EXPECT_EQ(staff_of(with.out), staff_of(without.out));
+    EXPECT_EQ(margins(with.out), (std::vector<std::string>{"  1 2/4", "        B", " .2     BS"}));
+    EXPECT_EQ(margins(without.out), (std::vector<std::string>{"  1 2/4", "", " .2"}));
+    EXPECT_NE(with.out.find("Drums: B bass drum"), std::string::npos);
+    EXPECT_NE(with.out.find("Key is:1 G major"), std::string::npos);
+    EXPECT_EQ(run_on(xml, {"--options"}).out, "-T2 -B2 -D4 -K1\n");
+    // Chosen alone, the drum part has its lane and nothing on the staff.
+    const outcome alone = run_on(xml, {"--score", "--part", "Drums"});
+    EXPECT_EQ(margins(alone.out), margins(with.out));
+    const std::string empty = blank.substr(0, 62);
+    EXPECT_EQ(staff_of(alone.out), (std::vector<std::string>{bar.substr(0, 62), empty, empty}));
+}
+
+TEST(MusicxmlMode, VersesAtOneTickAreJoinedUnlessOneIsChosen) {
+    auto sung = [](const std::string& one, const std::string& two) {
+        return "<lyric number=\"1\"><text>" + one + "</text></lyric><lyric number=\"2\"><text>" +
+               two + "</text></lyric>";
+    };
+    const std::string xml =
+        score(measure(attributes(1, "2/4") + n("C4", 1, sung("Ah", "Oh")) +
+                      n("D4", 1, "<lyric number=\"2\"><text>so</text></lyric>")));
+    EXPECT_EQ(margins(run_on(xml, {"--score"}).out),
+              (std::vector<std::string>{"  1 2/4", "        Ah / Oh", " .2     so"}));
+    EXPECT_EQ(margins(run_on(xml, {"--score", "--verse", "1"}).out),
+              (std::vector<std::string>{"  1 2/4", "        Ah", " .2"}));
+    EXPECT_EQ(margins(run_on(xml, {"--score", "--verse", "2"}).out),
+              (std::vector<std::string>{"  1 2/4", "        Oh", " .2     so"}));
 }
 
 TEST(MusicxmlMode, WhatCannotBeReadAndWhatIsBroken) {

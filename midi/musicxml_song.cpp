@@ -1,8 +1,8 @@
 #include "midi/musicxml_song.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <numeric>
 #include <queue>
 #include <string>
@@ -45,6 +45,53 @@ std::string syllable_text(const musicxml::lyric& l) {
     return l.text + (more ? "-" : " ");
 }
 
+// Each measure's number, and the signs of its bar lines in the order they
+// stand: a forward repeat, the ending that starts there, a backward repeat.
+std::vector<written_measure> written_measures(const musicxml::score_description& score) {
+    std::vector<written_measure> out;
+    out.reserve(score.measures.size());
+    for (const musicxml::measure& m : score.measures)
+        out.push_back({{m.tick, m.length}, m.number, {}});
+    std::vector<std::string> forward(out.size()), ending(out.size()), backward(out.size());
+    auto add = [](std::string& to, std::string_view sign) {
+        if (!to.empty()) to += ' ';
+        to += sign;
+    };
+    for (const musicxml::repeat_mark& r : score.repeats)
+        if (r.measure < out.size()) {
+            std::string& to = r.forward ? forward[r.measure] : backward[r.measure];
+            if (to.empty()) add(to, r.forward ? "|:" : ":|");
+        }
+    for (const musicxml::ending_mark& e : score.endings)
+        if (e.measure < out.size() && e.type == musicxml::ending_type::start)
+            add(ending[e.measure], (e.numbers.empty() ? std::string("?") : e.numbers) + ".");
+    for (std::size_t i = 0; i < out.size(); ++i)
+        for (const std::string* sign : {&forward[i], &ending[i], &backward[i]})
+            if (!sign->empty()) add(out[i].signs, *sign);
+    return out;
+}
+
+// The directions' words, rehearsal marks, segni and codas as markers.
+template <typename Chosen>
+std::vector<text_event> marks(const musicxml::score_description& score, Chosen chosen) {
+    std::vector<text_event> out;
+    std::size_t tick_from = 0;  // the first of `out` at the tick of the last one
+    for (const musicxml::text_mark& m : score.marks) {
+        const bool whole_score = m.kind != musicxml::mark_kind::words;
+        if (!chosen(m.part) && !whole_score) continue;
+        const std::string_view text = m.kind == musicxml::mark_kind::segno ? "Segno"
+                                      : m.kind == musicxml::mark_kind::coda
+                                          ? "Coda"
+                                          : std::string_view(m.text);
+        if (out.empty() || out.back().tick != m.tick) tick_from = out.size();
+        const auto same = [&](const text_event& e) { return e.text == text; };
+        if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(tick_from), out.end(), same))
+            continue;
+        out.push_back({m.tick, m.part, false, text, true});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::size_t> find_part(const musicxml::score_description& score,
@@ -75,13 +122,18 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
     for (const musicxml::note& n : score.notes) {
         if (!chosen(n.part) || n.tied_continuation) continue;
         if (n.unpitched && !choice.drums) continue;
+        // The score's drums are in the margin, never on the staff.
+        if (n.unpitched && choice.score) {
+            if (n.pitch >= 0 && n.pitch <= 127 && n.tick <= last_tick)
+                song.drums.push_back({n.tick, static_cast<std::uint8_t>(n.pitch)});
+            continue;
+        }
         const int number = n.pitch + (n.unpitched ? 0 : choice.transpose);
         if (number < 0 || number > 127) {
             ++song.moved_out;
             continue;
         }
         song.onsets.push_back({n.tick, n.tick + n.held, static_cast<std::uint8_t>(number)});
-        song.common = std::gcd(song.common, n.tick);
         if (n.tick > last_tick) {
             ++song.past_range;
             continue;
@@ -90,6 +142,7 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
         song.end = n.tick;
         // Drums keep no grid and have no key.
         if (n.unpitched) continue;
+        song.common = std::gcd(song.common, n.tick);
         song.phases.add(n.tick);
         ++song.pitches[static_cast<std::size_t>(number) % 12];
         ++song.numbers[static_cast<std::size_t>(number)];
@@ -101,6 +154,8 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
         song.measures.push_back({m.tick, m.length});
         song.common = std::gcd(song.common, m.tick);
     }
+    song.written = written_measures(score);
+    song.texts = marks(score, chosen);
     for (const musicxml::time_signature& t : score.times)
         if (t.numerator > 0 && t.denominator > 0 && t.denominator <= 128)
             song.signatures.push_back({t.tick, t.numerator, t.denominator});
@@ -126,13 +181,23 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
         if (t.quarters_per_minute > 0 && t.tick <= last_tick)
             song.tempos.push_back(
                 {t.tick, static_cast<std::uint32_t>(std::lround(60e6 / t.quarters_per_minute))});
-    // The words: the verse of the first chosen part that sings it.
+    // The words: the verse asked for (or every verse) of the first chosen
+    // part that sings it, each verse by its place among the part's verses.
+    auto sung = [&](const musicxml::lyric& l) { return verse == 0 || l.verse == verse; };
     std::optional<std::size_t> singer;
     for (const musicxml::lyric& l : score.lyrics)
-        if (l.verse == verse && chosen(l.part) && (!singer || l.part < *singer)) singer = l.part;
+        if (sung(l) && chosen(l.part) && (!singer || l.part < *singer)) singer = l.part;
+    std::vector<unsigned> verses;
     for (const musicxml::lyric& l : score.lyrics)
-        if (singer && l.part == *singer && l.verse == verse && l.tick <= last_tick)
-            song.words.push_back({l.tick, syllable_text(l)});
+        if (singer && l.part == *singer && sung(l)) verses.push_back(l.verse);
+    std::sort(verses.begin(), verses.end());
+    verses.erase(std::unique(verses.begin(), verses.end()), verses.end());
+    for (const musicxml::lyric& l : score.lyrics) {
+        if (!singer || l.part != *singer || !sung(l) || l.tick > last_tick) continue;
+        const auto place = static_cast<std::size_t>(
+            std::lower_bound(verses.begin(), verses.end(), l.verse) - verses.begin());
+        song.words.push_back({l.tick, syllable_text(l), place});
+    }
     return song;
 }
 

@@ -13,6 +13,7 @@
 #include "io/out_buffer.hpp"
 #include "musicxml/score_description.hpp"
 #include "plan/lyrics.hpp"
+#include "plan/margin_setup.hpp"
 #include "plan/measure_bars.hpp"
 #include "plan/score_overrides.hpp"
 #include "plan/song_summary.hpp"
@@ -24,7 +25,9 @@ namespace vemra::midi {
 // Which notes of a score are drawn, and as which numbers.
 struct part_choice {
     std::vector<char> parts;  // by part index: chosen (char: no bit picking)
-    bool drums = true;        // unpitched notes are drawn
+    bool drums = true;        // unpitched notes are taken
+    bool score = false;       // for the score: unpitched notes taken are drum hits for the
+                              // margin's drum lane, never onsets drawn as pitches
     int transpose = 0;        // added to every pitched note
 };
 
@@ -41,7 +44,8 @@ struct musicxml_song : song_summary {
     std::uint32_t division = 0;  // the score's ticks per quarter note
     std::vector<onset> onsets;   // in time order, past last_tick too
     std::vector<measure_span> measures;
-    std::vector<syllable> words;   // the verse chosen, of the first chosen part that has it
+    std::vector<syllable> words;           // the verses chosen, of the first chosen part that sings
+    std::vector<written_measure> written;  // the measures' numbers and bar line signs
     std::uint64_t common = 0;      // the greatest common divisor of onsets and measure starts
     std::uint64_t moved_out = 0;   // notes moved outside 0 to 127 by the transposition
     std::uint64_t past_range = 0;  // onsets past last_tick
@@ -54,7 +58,12 @@ std::optional<std::size_t> find_part(const musicxml::score_description& score,
 
 // The score's notes and marks that `choice` draws. `spacing_division` is the
 // division the grids are tried with where none holds every onset exactly
-// (the score's, or -T); `verse` the lyrics' verse, from 1.
+// (the score's, or -T); `verse` the lyrics' verse, from 1, or 0 for every
+// verse (those at one tick are joined in the margin, in verse order). The
+// song's texts are the directions' words, rehearsal marks, segni and codas,
+// as markers: those of the chosen parts, and the rehearsal marks, segni and
+// codas of every part, each once a tick. They are views of `score`, which
+// must outlive the song.
 musicxml_song gather_song(const musicxml::score_description& score, const part_choice& choice,
                           std::uint32_t spacing_division, unsigned verse);
 

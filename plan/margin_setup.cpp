@@ -200,4 +200,30 @@ void plan_margin(score_plan& plan, const song_summary& facts, std::span<const sy
         m.tempo_width = std::max(m.tempo_width, 1 + static_cast<int>(tempo.text.size()));
 }
 
+void label_bars(score_plan& plan, std::span<const written_measure> measures) {
+    score_margin& m = plan.margin;
+    if (!m.on || plan.row_ticks < 1) return;
+    const auto row_ticks = static_cast<std::uint64_t>(plan.row_ticks);
+    auto row_of = [&](std::uint64_t tick) {
+        return static_cast<std::int64_t>((tick + row_ticks / 2) / row_ticks);
+    };
+    // As measure_bars places them: the first at row 0, each at the row its
+    // start falls in, none where it ends in that row.
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        const written_measure& w = measures[i];
+        const std::int64_t row = i == 0 ? 0 : row_of(w.span.tick);
+        if (row_of(w.span.tick + w.span.length) <= row || row < plan.first_row) continue;
+        const std::string number = cleaned(w.number);
+        if (!number.empty()) {
+            m.bar_labels.push_back({row, number});
+            m.number_width = std::max(m.number_width, static_cast<int>(number.size()));
+        }
+        // A sign is drawn even on a bar row after the last note.
+        if (!w.signs.empty()) {
+            m.bar_signs.push_back({row, w.signs});
+            m.last_row = std::max(m.last_row, row);
+        }
+    }
+}
+
 }  // namespace vemra::midi

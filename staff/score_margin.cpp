@@ -74,11 +74,12 @@ void margin_cursor::bar_line(std::int64_t row, std::string& to) {
     counting_ = true;
     const std::size_t start = to.size();
     to += ' ';
-    const std::string number = std::to_string(bar_number_);
+    const margin_text* label = at(m_.bar_labels, label_, row);
+    const std::string number = label ? label->text : std::to_string(bar_number_);
     // Numbers end at the lane's end; one longer than the lane (a score that
     // runs on past the bars planned, as held notes can) pushes on past it.
-    const std::size_t lane = start + 1 + static_cast<std::size_t>(m_.number_width);
-    pad_to(to, lane > number.size() ? lane - number.size() : 0);
+    const auto width = static_cast<std::size_t>(m_.number_width);
+    pad_to(to, start + 1 + width - std::min(width, number.size()));
     to += number;
     if (const margin_meter* meter = at(m_.meters, meter_, row)) {
         set_denominator(meter->denominator);
@@ -86,6 +87,13 @@ void margin_cursor::bar_line(std::int64_t row, std::string& to) {
         to += std::to_string(meter->numerator);
         to += '/';
         to += std::to_string(meter->denominator);
+    }
+    if (const margin_text* signs = at(m_.bar_signs, signs_, row)) {
+        std::size_t lane = start + 1 + static_cast<std::size_t>(m_.number_width + m_.meter_width);
+        if (m_.drum_lane) lane += 1 + drum_letters.size();
+        lane += static_cast<std::size_t>(m_.tempo_width);
+        pad_to(to, lane + 1);
+        to += signs->text;
     }
     trim(to, start);
 }

@@ -3,7 +3,8 @@
 // (on the bar rows, the meter after the number where a time signature takes
 // effect) and beat marks (on the rows that open a beat other than the bar's
 // first), the drum lane (a column for each family of drums), the tempo, and
-// last the text: markers in brackets, then the words. A line with nothing in
+// last the text: markers in brackets, then the words; on a bar row, the signs
+// of its bar's bar lines (repeats, endings) stand there. A line with nothing in
 // its lanes stays as the staff draws it; a line with margin text ends in that
 // text, never in a blank.
 #pragma once
@@ -59,6 +60,13 @@ struct score_margin {
     std::vector<margin_text> texts;
     bool drum_lane = false;
     std::vector<margin_drums> drums;
+    // Where the bars are a notated score's measures, by the row each bar
+    // opens: the label written on its bar row in place of the counted
+    // number (the measure's number as written), and the signs of its bar
+    // lines in the text lane of its bar row ("|: 1. :|"). Empty for a
+    // performance, whose bars are counted.
+    std::vector<margin_text> bar_labels;
+    std::vector<margin_text> bar_signs;
     // The score goes on at least to this row (words or drums past the last
     // note).
     std::int64_t last_row = std::numeric_limits<std::int64_t>::min();
@@ -113,7 +121,7 @@ class margin_cursor {
     std::uint32_t beat_rows_ = 1;    // a beat opens every so many rows of a bar
     std::uint32_t since_beat_ = 0;   // rows since the last row that opened a beat
     std::uint32_t last_phase_ = 0;
-    std::size_t meter_ = 0, tempo_ = 0, text_ = 0, drums_ = 0;
+    std::size_t meter_ = 0, tempo_ = 0, text_ = 0, drums_ = 0, label_ = 0, signs_ = 0;
     // The first row, at or after the last one written, that any list has an
     // entry for.
     std::int64_t next_row_ = std::numeric_limits<std::int64_t>::min();
