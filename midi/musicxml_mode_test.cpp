@@ -190,6 +190,14 @@ TEST(MusicxmlMode, TheListNamesThePartsAndWhatHoldsForTheScore) {
               "lyrics\tno\n");
 }
 
+// A key's mode names it: fifths -3 in minor is C minor.
+TEST(MusicxmlMode, AKeysModeNamesIt) {
+    const std::string minor = score(measure(
+        attributes(1, "4/4", "<key><fifths>-3</fifths><mode>minor</mode></key>") + n("C4", 4)));
+    EXPECT_EQ(run_on(minor, {"--score"}).out.find("Key is:-3 C minor\r\n"), 0u);
+    EXPECT_EQ(run_on(minor, {"--plain"}).out.find("Key is:-3\r\n"), 0u);
+}
+
 TEST(MusicxmlMode, OptionsComeFromTheNotation) {
     struct options_case {
         const char* name;

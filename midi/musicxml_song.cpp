@@ -170,7 +170,7 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
         for (const musicxml::key_signature& k : score.keys)
             if (k.part == *lead)
                 if (const auto key = sounding_key(k.fifths, chromatic))
-                    song.keys.push_back({k.tick, *key});
+                    song.keys.push_back({k.tick, *key, k.mode == "minor"});
     }
     // Where no key is written, none is guessed: the score has no sharps or
     // flats there.
