@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -369,6 +370,11 @@ int run(std::span<const std::string> args, file_system& files, byte_source& in, 
     } catch (const io_failure& failure) {
         s.say(std::string("write error: ") + std::strerror(failure.error));
         return exit_damaged;
+    } catch (const std::bad_alloc&) {
+        // A file read whole, and the notes kept from it, need memory as
+        // large as the file's notes: where there is none, say so.
+        s.say("out of memory");
+        return exit_failed;
     }
 }
 
