@@ -10,19 +10,6 @@ namespace vemra::midi {
 
 namespace {
 
-// Control bytes and bytes above 127 become '?', tabs included, and long
-// names are cut, so that the columns stay columns.
-std::string clean(const std::string& raw) {
-    if (raw.empty()) return "-";
-    std::string text;
-    for (const char c : raw) {
-        const auto byte = static_cast<unsigned char>(c);
-        text += byte < 32 || byte > 126 ? '?' : c;
-    }
-    if (text.size() > 32) text = text.substr(0, 29) + "...";
-    return text;
-}
-
 // The number of the measure that holds `tick`, as written.
 std::string bar_of(const musicxml::score_description& score, std::uint64_t tick) {
     const auto after =
@@ -30,7 +17,7 @@ std::string bar_of(const musicxml::score_description& score, std::uint64_t tick)
                          [](std::uint64_t t, const musicxml::measure& m) { return t < m.tick; });
     if (after == score.measures.begin()) return "1";
     const std::string& number = std::prev(after)->number;
-    return number.empty() ? "?" : clean(number);
+    return number.empty() ? "?" : clean_name(number);
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -58,15 +45,16 @@ std::string list_parts(const musicxml::score_description& score) {
             return n < 0 || n > 127 ? std::string("-")
                                     : std::to_string(n) + " " + note_name(static_cast<unsigned>(n));
         };
-        text += std::to_string(p + 1) + "\t" + clean(part.id) + "\t" + std::to_string(part.staves) +
-                "\t" + std::to_string(notes) + "\t" + (notes ? pitch(lowest) : "-") + "\t" +
-                (notes ? pitch(highest) : "-") + "\t" + clean(part.name) + "\t" +
-                (part.unpitched ? std::string("percussion") : clean(part.instrument)) + "\n";
+        text += std::to_string(p + 1) + "\t" + clean_name(part.id) + "\t" +
+                std::to_string(part.staves) + "\t" + std::to_string(notes) + "\t" +
+                (notes ? pitch(lowest) : "-") + "\t" + (notes ? pitch(highest) : "-") + "\t" +
+                clean_name(part.name) + "\t" +
+                (part.unpitched ? std::string("percussion") : clean_name(part.instrument)) + "\n";
     }
     std::vector<std::string> meters, keys, tempos;
     for (const musicxml::time_signature& t : score.times)
-        meters.push_back((t.senza_misura ? std::string("senza misura") : clean(t.text)) + " (bar " +
-                         bar_of(score, t.tick) + ")");
+        meters.push_back((t.senza_misura ? std::string("senza misura") : clean_name(t.text)) +
+                         " (bar " + bar_of(score, t.tick) + ")");
     for (const musicxml::key_signature& k : score.keys) {
         if (k.part != 0) continue;
         const std::string name = key_name(k.fifths, k.mode == "minor");

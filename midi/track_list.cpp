@@ -117,21 +117,6 @@ struct track_summary {
     std::vector<placed<std::uint32_t>> tempos;
 };
 
-// Plain ASCII: control characters and bytes beyond ASCII become '?', blanks
-// at either end go, and a long name is cut.
-std::string clean_name(std::string_view raw) {
-    std::string name;
-    for (const char c : raw) {
-        const auto byte = static_cast<unsigned char>(c);
-        name += byte < 0x20 || byte >= 0x7F ? '?' : c;
-    }
-    const auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return "-";
-    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
-    if (name.size() > longest_name) name = name.substr(0, longest_name - 3) + "...";
-    return name;
-}
-
 track_summary read_track(std::span<const std::uint8_t> file, const track_chunk& chunk,
                          std::size_t index, std::vector<text_event>& words,
                          std::optional<problem>& damage) {
@@ -219,6 +204,21 @@ std::string bar_of(const bar_map& bars, std::uint64_t tick) {
 }
 
 }  // namespace
+
+// Plain ASCII: control characters and bytes beyond ASCII become '?', blanks
+// at either end go, and a long name is cut.
+std::string clean_name(std::string_view raw) {
+    std::string name;
+    for (const char c : raw) {
+        const auto byte = static_cast<unsigned char>(c);
+        name += byte < 0x20 || byte >= 0x7F ? '?' : c;
+    }
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return "-";
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (name.size() > longest_name) name = name.substr(0, longest_name - 3) + "...";
+    return name;
+}
 
 std::string note_name(unsigned note) {
     static constexpr std::array<const char*, 12> names{"C",  "C#", "D",  "D#", "E",  "F",

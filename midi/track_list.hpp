@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct track_listing {
 // tells (for the words, as the score finds them).
 track_listing list_tracks(std::span<const std::uint8_t> file, const smf_layout& layout,
                           bool karaoke_file);
+
+// A name as the listings show it: plain ASCII (control characters and
+// bytes beyond ASCII become '?'), without blanks at either end, a long one
+// cut; "-" where nothing is left.
+std::string clean_name(std::string_view raw);
 
 // A note number as a letter name with sharps, C4 being 60: "C#4", "C-1".
 std::string note_name(unsigned note);

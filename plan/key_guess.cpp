@@ -18,6 +18,12 @@ constexpr std::array<double, 12> major_profile{5.0, 2.0, 3.5, 2.0, 4.5, 4.0,
 constexpr std::array<double, 12> minor_profile{5.0, 2.0, 3.5, 4.5, 2.0, 4.0,
                                                2.0, 4.5, 3.5, 2.0, 1.5, 4.0};
 
+// The pitch class of the tonic of the major key with `key` sharps (flats
+// below 0); its relative minor's is 9 above.
+unsigned major_tonic(int key) {
+    return static_cast<unsigned>(((7 * key) % 12 + 12) % 12);
+}
+
 // The correlation of `weights` read from pitch class `tonic` with `profile`.
 double match(const pitch_counts& weights, unsigned tonic, const std::array<double, 12>& profile) {
     std::array<double, 12> x{};
@@ -75,7 +81,7 @@ std::int16_t guess_key(const pitch_counts& counts, const pitch_counts& durations
         const std::uint64_t marks = marked_notes(counts, key);
         if (100 * marks > 100 * fewest + 3 * notes) continue;
         // The tonic of the major key with `key` sharps, and of its relative minor.
-        const auto tonic = static_cast<unsigned>(((7 * key) % 12 + 12) % 12);
+        const unsigned tonic = major_tonic(key);
         const double fit = std::max(match(durations, tonic, major_profile),
                                     match(durations, (tonic + 9) % 12, minor_profile));
         const double score = fit - static_cast<double>(marks) / static_cast<double>(notes);
@@ -89,7 +95,7 @@ std::int16_t guess_key(const pitch_counts& counts, const pitch_counts& durations
 }
 
 bool sounds_minor(const pitch_counts& durations, int key) {
-    const auto tonic = static_cast<unsigned>(((7 * key) % 12 + 12) % 12);
+    const unsigned tonic = major_tonic(key);
     return match(durations, (tonic + 9) % 12, minor_profile) >
            match(durations, tonic, major_profile);
 }

@@ -94,4 +94,11 @@ inline void write_key_line(out_buffer& out, const score_plan& plan, const key_cu
     out.put(line.data(), line.size());
 }
 
+// The lines a score opens with: the key line and, with the margin's drum
+// lane, its legend.
+inline void write_score_opening(out_buffer& out, const score_plan& plan, const key_cursor& keys) {
+    write_key_line(out, plan, keys);
+    if (plan.margin.on && plan.margin.drum_lane) out.put(drum_legend.data(), drum_legend.size());
+}
+
 }  // namespace vemra

@@ -23,8 +23,7 @@ score_rows::score_rows(out_buffer& out, score_plan plan)
     clear_row(spelling_);
     select_spelling(spelling_, keys_.key());
     spell_numbers();
-    write_key_line(out_, plan_, keys_);
-    if (plan_.margin.on && plan_.margin.drum_lane) out_.put(drum_legend.data(), drum_legend.size());
+    write_score_opening(out_, plan_, keys_);
     for (std::size_t at = 0; at < lines_.size(); at += row_line_size)
         std::memcpy(lines_.data() + at, blank_line, row_line_size);
     open_block();

@@ -17,8 +17,7 @@ score_writer::score_writer(out_buffer& out, score_plan plan)
     init_row(row_, plan_.centre_c_octave);
     clear_row(row_);
     select_spelling(row_, keys_.key());
-    write_key_line(out_, plan_, keys_);
-    if (plan_.margin.on && plan_.margin.drum_lane) out_.put(drum_legend.data(), drum_legend.size());
+    write_score_opening(out_, plan_, keys_);
     length_ = row_span::of(plan_);
     next_row_from_ = length_.first_tick(row_index_ + 1);
     later_row_from_ = length_.first_tick(row_index_ + 2);
