@@ -13,7 +13,7 @@
 
 #include "fuzz/vemra_midi_checks.hpp"
 #include "io/memory_stream.hpp"
-#include "midi/vemra_midi.hpp"
+#include "cli/vemra_midi.hpp"
 
 using namespace vemra::fuzz;
 

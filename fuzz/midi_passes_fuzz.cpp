@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "io/memory_stream.hpp"
-#include "midi/vemra_midi.hpp"
+#include "cli/vemra_midi.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "converter/convert.hpp"
 #include "io/memory_stream.hpp"
-#include "midi/vemra_midi.hpp"
+#include "cli/vemra_midi.hpp"
 
 namespace vemra::test {
 

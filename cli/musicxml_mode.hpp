@@ -8,7 +8,7 @@
 
 #include "io/byte_stream.hpp"
 #include "io/out_buffer.hpp"
-#include "midi/command_line.hpp"
+#include "cli/command_line.hpp"
 
 namespace vemra::midi {
 

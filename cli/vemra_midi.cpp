@@ -1,4 +1,4 @@
-#include "midi/vemra_midi.hpp"
+#include "cli/vemra_midi.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -12,10 +12,10 @@
 #include "io/out_buffer.hpp"
 #include "io/tidy_lines.hpp"
 #include "io/whole_input.hpp"
-#include "midi/command_line.hpp"
+#include "cli/command_line.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/kept_notes.hpp"
-#include "midi/musicxml_mode.hpp"
+#include "cli/musicxml_mode.hpp"
 #include "midi/note_choice.hpp"
 #include "midi/note_weights.hpp"
 #include "midi/score_drawing.hpp"

@@ -1,4 +1,4 @@
-#include "midi/command_line.hpp"
+#include "cli/command_line.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -5,15 +5,11 @@
 #include <span>
 #include <string>
 
+#include "cli/exit_status.hpp"
 #include "io/byte_stream.hpp"
 #include "io/file_system.hpp"
 
 namespace vemra::midi {
-
-// Exit statuses.
-constexpr int exit_ok = 0;
-constexpr int exit_damaged = 1;  // a damaged file read in part, or a write error
-constexpr int exit_failed = 2;   // nothing read: bad command line, unreadable file, not MIDI
 
 // `args` are the arguments after the program name. The file named there is
 // opened through `files`; "-" or no name reads `in`.

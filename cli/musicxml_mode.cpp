@@ -1,12 +1,12 @@
-#include "midi/musicxml_mode.hpp"
+#include "cli/musicxml_mode.hpp"
 
 #include <string_view>
 #include <vector>
 
+#include "cli/exit_status.hpp"
 #include "midi/musicxml_list.hpp"
 #include "midi/musicxml_song.hpp"
 #include "midi/song_scan.hpp"
-#include "midi/vemra_midi.hpp"
 #include "musicxml/read_score.hpp"
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
