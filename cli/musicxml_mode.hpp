@@ -6,16 +6,17 @@
 #include <span>
 #include <string>
 
+#include "cli/command_line.hpp"
+#include "cli/report.hpp"
 #include "io/byte_stream.hpp"
 #include "io/out_buffer.hpp"
-#include "cli/command_line.hpp"
 
 namespace vemra::midi {
 
-// Runs the mode that `o` asks for on the score in `file`, named `name` in
-// messages, which go to `err` as vemra-midi's do. Returns the exit status;
-// throws io_failure where the output cannot be written.
-int run_musicxml(std::span<const std::uint8_t> file, const command_line& o, const std::string& name,
-                 out_buffer& out, byte_sink& err);
+// Runs the mode that `o` asks for on the score in `file`; what is wrong
+// goes to `say`. Returns the exit status; throws io_failure where the
+// output cannot be written.
+int run_musicxml(std::span<const std::uint8_t> file, const command_line& o, out_buffer& out,
+                 report& say);
 
 }  // namespace vemra::midi

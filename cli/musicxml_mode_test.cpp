@@ -411,6 +411,24 @@ TEST(MusicxmlMode, WhatCannotBeReadAndWhatIsBroken) {
     EXPECT_NE(midi.err.find("--track"), std::string::npos);
 }
 
+// Ten warnings are said, then how many more there are, the reader's own
+// count of what it keeps no text of among them.
+TEST(MusicxmlMode, TheWarningsOfManyBrokenPlacesAreCountedTrue) {
+    for (const int broken : {11, 60, 200}) {
+        std::string notes;
+        for (int i = 0; i < broken; ++i)
+            notes += "<note><pitch><step>C</step></pitch><duration>1</duration></note>";
+        const outcome r = run_on(score(measure(attributes(1, "") + notes)), {});
+        EXPECT_EQ(r.status, 1);
+        std::vector<std::string> lines;
+        std::istringstream in(r.err);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 11u) << r.err;
+        EXPECT_EQ(lines.back(), "vemra-midi: song.musicxml: warning: and " +
+                                    std::to_string(broken - 10) + " more broken places");
+    }
+}
+
 TEST(MusicxmlMode, AScoreExportedByMusescoreDrawsAsItsMidiFile) {
     memory_files files;
     files.files["ode.mid"] = read_file(VEMRA_SAMPLES "/ode.mid");
