@@ -19,8 +19,10 @@
 #include "midi/windowed_scan.hpp"
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
+#include "plan/song_listing.hpp"
 #include "smf/event_merge.hpp"
 #include "smf/smf_layout.hpp"
+#include "staff/pitch_names.hpp"
 #include "staff/row_span.hpp"
 
 namespace vemra::midi {
@@ -175,7 +177,8 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
     }
     if (o.list) {
         const track_listing listing = list_tracks(file, layout, karaoke_name(o.file));
-        out_.put(listing.text.data(), listing.text.size());
+        const std::string text = write_listing(listing.listing);
+        out_.put(text.data(), text.size());
         return report_damage(layout, listing.damage);
     }
 

@@ -10,6 +10,8 @@
 #include "musicxml/read_score.hpp"
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
+#include "plan/song_listing.hpp"
+#include "text/listed_name.hpp"
 
 namespace vemra::midi {
 
@@ -38,7 +40,8 @@ class xml_run {
 std::string part_list(const musicxml::score_description& score) {
     std::string list;
     for (std::size_t p = 0; p < score.parts.size(); ++p)
-        list += (p ? ", " : "") + std::to_string(p + 1) + " '" + score.parts[p].name + "'";
+        list +=
+            (p ? ", " : "") + std::to_string(p + 1) + " '" + listed_name(score.parts[p].name) + "'";
     return list.empty() ? "none" : list;
 }
 
@@ -83,7 +86,7 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         return exit_failed;
     }
     if (o_.list) {
-        const std::string text = list_parts(r.score);
+        const std::string text = write_listing(list_parts(r.score));
         out_.put(text.data(), text.size());
         const musicxml_song none(r.score.division);
         return report_reading(r, none, true);

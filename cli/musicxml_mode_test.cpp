@@ -11,6 +11,8 @@
 
 #include "testing/in_process.hpp"
 #include "testing/score_lines.hpp"
+#include "testing/smf_writer.hpp"
+#include "testing/song_maker.hpp"
 
 namespace vemra::test {
 namespace {
@@ -188,6 +190,60 @@ TEST(MusicxmlMode, TheListNamesThePartsAndWhatHoldsForTheScore) {
               "tempos\t-\n"
               "bars\t2\n"
               "lyrics\tno\n");
+}
+
+// One song, as a MIDI file and as a score: a tempo of 100.5 and one syllable
+// are listed alike.
+TEST(MusicxmlMode, TheListSaysOfASongWhatItsMidiFileSays) {
+    const std::string xml =
+        score(measure(attributes(1, "4/4") + "<direction><sound tempo=\"100.5\"/></direction>" +
+                      n("C4", 4, "<lyric><text>la</text></lyric>")));
+    const std::vector<std::uint8_t> midi =
+        smf(1, {track_of({{0, 1, 60, 96}},
+                         {{0, time_sig(4, 2)}, {0, tempo(597015)}, {0, text(0x05, "la")}})});
+    for (const std::string& listing :
+         {run_on(xml, {"--list"}).out, run_vemra_midi(midi, {"--list"}).out}) {
+        EXPECT_NE(listing.find("\ntempos\tq=100.5 (bar 1)\n"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("\nlyrics\tyes (1 syllable)\n"), std::string::npos) << listing;
+    }
+    // More than six tempos are counted with the slowest and fastest.
+    std::string changes;
+    for (int q = 60; q <= 130; q += 10)
+        changes +=
+            "<direction><sound tempo=\"" + std::to_string(q) + "\"/></direction>" + n("C4", 1);
+    EXPECT_NE(run_on(score(measure(attributes(1, "") + changes)), {"--list"})
+                  .out.find("\ntempos\t8 tempos: q=60 to q=130\n"),
+              std::string::npos);
+}
+
+// A part for a transposing instrument is listed in the key the score draws
+// it in, the one that sounds; its name as UTF-8, which --part takes.
+TEST(MusicxmlMode, TheListShowsTheKeyAndTheNamesAsTheScoreHasThem) {
+    const std::string transposed =
+        "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic></transpose>";
+    const std::string xml =
+        score({{"B\xE2\x99\xAD Trumpet",
+                measure(attributes(1, "4/4", key(-2) + transposed) + n("D4", 4)) +
+                    measure(attributes(1, "", "<key><fifths>1</fifths><mode>minor</mode></key>") +
+                                n("E4", 4),
+                            "2")},
+               {"Horn\x01  ", measure(attributes(1, "4/4", key(-1)) + n("C4", 4))}});
+    const outcome list = run_on(xml, {"--list"});
+    EXPECT_NE(list.out.find("\t60 C4\t62 D4\tB\xE2\x99\xAD Trumpet\t"), std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("\tHorn?\t"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\nkeys\t-4 Ab major (bar 1), -1 D minor (bar 2)\n"), std::string::npos)
+        << list.out;
+    EXPECT_EQ(run_on(xml, {"--score"}).out.find("Key is:-4 Ab major\r\n"), 0u);
+    // The names listed choose the parts.
+    const std::string trumpet = run_on(xml, {"--part", "1"}).out;
+    EXPECT_EQ(run_on(xml, {"--part", "b\xE2\x99\xAD trumpet"}).out, trumpet);
+    const outcome horn = run_on(xml, {"--part", "Horn?"});
+    EXPECT_EQ(horn.status, 0) << horn.err;
+    EXPECT_EQ(horn.out, run_on(xml, {"--part", "2"}).out);
+    // And the names said where a part is not found are those listed.
+    EXPECT_NE(run_on(xml, {"--part", "Oboe"}).err.find("1 'B\xE2\x99\xAD Trumpet', 2 'Horn?')"),
+              std::string::npos);
 }
 
 // A key's mode names it: fifths -3 in minor is C minor.
