@@ -57,10 +57,10 @@ bool xml_run::choose_parts(const musicxml::score_description& score, part_choice
         }
         choice.parts[*part] = 1;
     }
-    // The drums are left out of a score unless --drums, as with MIDI files;
-    // a part chosen by name or number is drawn whatever it holds.
-    choice.drums = o_.score ? o_.drums : !o_.no_drums;
-    if (!asked.empty() && !o_.no_drums) choice.drums = true;
+    // The unpitched notes are left out unless --drums, as a MIDI file's
+    // channel 10 is; a part chosen by name or number is taken whatever it
+    // holds, unless --no-drums.
+    choice.drums = o_.drums || (!asked.empty() && !o_.no_drums);
     choice.transpose = o_.transpose;
     choice.score = o_.score;
     return true;

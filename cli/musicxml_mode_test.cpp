@@ -136,12 +136,15 @@ TEST(MusicxmlMode, PartsAreChosenByNumberOrNameAndDrumsStandAside) {
         std::string out;
     };
     const choice_case cases[] = {
-        {{}, "0 69\n0 72\n0 48\n1 71\n1 72\n"},
+        {{}, "0 69\n0 48\n1 71\n"},
+        {{"--drums"}, "0 69\n0 72\n0 48\n1 71\n1 72\n"},
         {{"--no-drums"}, "0 69\n0 48\n1 71\n"},
         {{"--part", "cello"}, "0 48\n"},
         {{"--part=3", "--part", "P1"}, "0 69\n0 48\n1 71\n"},
         {{"--track", "1"}, "0 69\n1 71\n"},
         {{"--part", "Snare Drum"}, "0 72\n1 72\n"},
+        {{"--part", "Snare Drum", "--no-drums"}, ""},
+        {{"--part", "2", "--part", "3", "--no-drums"}, "0 48\n"},
     };
     for (const choice_case& c : cases) {
         const outcome r = run_on(xml, c.args);
