@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <optional>
 
 #include "staff/settings.hpp"
@@ -101,140 +102,228 @@ void read_override(const std::string& arg, score_overrides& to) {
     setting_at(to, index) = static_cast<std::int16_t>(n);
 }
 
-}  // namespace
-
-command_line parse_command_line(std::span<const std::string> args) {
+// The command line as it is read: the options that choose the mode, and
+// what the checks after the reading need to say.
+struct reading {
     command_line o;
     bool have_file = false;
     bool options_done = false;
     std::string first_override;  // the first of vemra's options given
-    auto fail = [](std::string message) -> command_line {
-        throw command_line_error{std::move(message)};
-    };
+    // The options that choose the mode; --plain draws the score too.
+    bool print_options = false, score = false, list = false, textconv = false;
+};
 
+[[noreturn]] void fail(std::string message) {
+    throw command_line_error{std::move(message)};
+}
+
+long number_of(const std::string& value, long lo, long hi, const char* what) {
+    long n = 0;
+    if (!parse_int(value, lo, hi, n)) fail(std::string(what) + ", not '" + value + "'");
+    return n;
+}
+
+// The options by name: whether each takes a value, and what it sets.
+struct named_option {
+    std::string_view name;
+    bool takes_value;
+    void (*read)(reading& r, const std::string& value);
+};
+
+constexpr named_option named_options[] = {
+    {"--track", true,
+     [](reading& r, const std::string& v) {
+         r.o.tracks.push_back(static_cast<unsigned>(
+             number_of(v, 1, 65535, "--track needs a track number from 1 to 65535")));
+     }},
+    {"--channel", true,
+     [](reading& r, const std::string& v) {
+         const long n = number_of(v, 1, 16, "--channel needs a channel number from 1 to 16");
+         r.o.channels[static_cast<std::size_t>(n - 1)] = true;
+         r.o.some_channels = true;
+     }},
+    {"--transpose", true,
+     [](reading& r, const std::string& v) {
+         r.o.transpose = static_cast<int>(
+             number_of(v, -127, 127, "--transpose needs a number of semitones from -127 to 127"));
+     }},
+    {"--part", true,
+     [](reading& r, const std::string& v) {
+         if (v.empty()) fail("--part needs a part number or name");
+         r.o.parts.push_back(v);
+     }},
+    {"--bar-offset", true,
+     [](reading& r, const std::string& v) {
+         r.o.overrides.bar_offset = static_cast<std::int16_t>(
+             number_of(v, 0, 127, "--bar-offset needs a number of beats from 0 to 127"));
+     }},
+    {"--verse", true,
+     [](reading& r, const std::string& v) {
+         r.o.verse = static_cast<unsigned>(
+             number_of(v, 1, 65535, "--verse needs a verse number from 1 to 65535"));
+     }},
+    {"--no-drums", false, [](reading& r, const std::string&) { r.o.no_drums = true; }},
+    {"--options", false, [](reading& r, const std::string&) { r.print_options = true; }},
+    {"--score", false, [](reading& r, const std::string&) { r.score = true; }},
+    {"--list", false, [](reading& r, const std::string&) { r.list = true; }},
+    {"--textconv", false, [](reading& r, const std::string&) { r.textconv = true; }},
+    {"--drums", false, [](reading& r, const std::string&) { r.o.drums = true; }},
+    {"--held", false, [](reading& r, const std::string&) { r.o.held = true; }},
+    {"--plain", false, [](reading& r, const std::string&) { r.o.plain = true; }},
+    {"--help", false, [](reading& r, const std::string&) { r.o.help = true; }},
+    {"-h", false, [](reading& r, const std::string&) { r.o.help = true; }},
+    {"--version", false, [](reading& r, const std::string&) { r.o.version = true; }},
+};
+
+// A long or short option, its value from after '=' or from the next
+// argument; returns the index of the last argument it takes.
+std::size_t read_named_option(reading& r, std::span<const std::string> args, std::size_t i) {
+    const std::string& arg = args[i];
+    std::string name = arg;
+    std::optional<std::string> inline_value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        inline_value = arg.substr(eq + 1);
+    }
+    const named_option* option = nullptr;
+    for (const named_option& o : named_options)
+        if (o.name == name) option = &o;
+    const bool takes_value = option && option->takes_value;
+    if (!takes_value && inline_value) fail("option '" + name + "' takes no value");
+    if (!option) fail("unknown option '" + arg + "'");
+    std::string value;
+    if (takes_value) {
+        if (inline_value)
+            value = *inline_value;
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            fail("option '" + name + "' needs a number");
+    }
+    option->read(r, value);
+    return i;
+}
+
+// Every argument: the file's name, vemra's options, and the named ones.
+reading read_arguments(std::span<const std::string> args) {
+    reading r;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // As Windows users ask a program for its help; any other argument
         // that starts with '/' is a file name, as on every system.
-        if (!options_done && arg == "/?") {
-            o.help = true;
-            continue;
-        }
-        if (options_done || arg == "-" || arg.empty() || arg[0] != '-') {
-            if (have_file) return fail("only one FILE can be read (also given '" + arg + "')");
-            o.file = arg;
-            have_file = true;
-            continue;
-        }
-        if (arg == "--") {
-            options_done = true;
-            continue;
-        }
-        // vemra's own options: a dash, one of its letters in either case, a number.
-        if (is_override(arg)) {
-            read_override(arg, o.overrides);
-            if (first_override.empty()) first_override = arg;
-            continue;
-        }
-        std::string name = arg;
-        std::optional<std::string> inline_value;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            inline_value = arg.substr(eq + 1);
-        }
-        const bool takes_value = name == "--track" || name == "--channel" ||
-                                 name == "--transpose" || name == "--part" ||
-                                 name == "--bar-offset" || name == "--verse";
-        if (!takes_value && inline_value) return fail("option '" + name + "' takes no value");
-        std::string value;
-        if (takes_value) {
-            if (inline_value) {
-                value = *inline_value;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return fail("option '" + name + "' needs a number");
-            }
-        }
-        long n = 0;
-        if (name == "--track") {
-            if (!parse_int(value, 1, 65535, n))
-                return fail("--track needs a track number from 1 to 65535, not '" + value + "'");
-            o.tracks.push_back(static_cast<unsigned>(n));
-        } else if (name == "--channel") {
-            if (!parse_int(value, 1, 16, n))
-                return fail("--channel needs a channel number from 1 to 16, not '" + value + "'");
-            o.channels[static_cast<std::size_t>(n - 1)] = true;
-            o.some_channels = true;
-        } else if (name == "--transpose") {
-            if (!parse_int(value, -127, 127, n))
-                return fail("--transpose needs a number of semitones from -127 to 127, not '" +
-                            value + "'");
-            o.transpose = static_cast<int>(n);
-        } else if (name == "--part") {
-            if (value.empty()) return fail("--part needs a part number or name");
-            o.parts.push_back(value);
-        } else if (name == "--bar-offset") {
-            if (!parse_int(value, 0, 127, n))
-                return fail("--bar-offset needs a number of beats from 0 to 127, not '" + value +
-                            "'");
-            o.overrides.bar_offset = static_cast<std::int16_t>(n);
-        } else if (name == "--no-drums") {
-            o.no_drums = true;
-        } else if (name == "--options") {
-            o.print_options = true;
-        } else if (name == "--score") {
-            o.score = true;
-        } else if (name == "--list") {
-            o.list = true;
-        } else if (name == "--textconv") {
-            o.textconv = true;
-        } else if (name == "--drums") {
-            o.drums = true;
-        } else if (name == "--held") {
-            o.held = true;
-        } else if (name == "--plain") {
-            o.plain = true;
-        } else if (name == "--verse") {
-            if (!parse_int(value, 1, 65535, n))
-                return fail("--verse needs a verse number from 1 to 65535, not '" + value + "'");
-            o.verse = static_cast<unsigned>(n);
-        } else if (name == "--help" || name == "-h") {
-            o.help = true;
-        } else if (name == "--version") {
-            o.version = true;
+        if (!r.options_done && arg == "/?") {
+            r.o.help = true;
+        } else if (r.options_done || arg == "-" || arg.empty() || arg[0] != '-') {
+            if (r.have_file) fail("only one FILE can be read (also given '" + arg + "')");
+            r.o.file = arg;
+            r.have_file = true;
+        } else if (arg == "--") {
+            r.options_done = true;
+        } else if (is_override(arg)) {
+            // vemra's own options: a dash, one of its letters in either case, a number.
+            read_override(arg, r.o.overrides);
+            if (r.first_override.empty()) r.first_override = arg;
         } else {
-            return fail("unknown option '" + arg + "'");
+            i = read_named_option(r, args, i);
         }
     }
-    if (o.textconv && (o.print_options || o.list))
-        return fail(std::string("--textconv and ") + (o.list ? "--list" : "--options") +
-                    " cannot go together");
-    if (o.textconv && o.plain) return fail("--textconv and --plain cannot go together");
-    // The text a diff shows is the score.
-    if (o.textconv) o.score = true;
-    if (o.plain && o.print_options) return fail("--plain and --options cannot go together");
-    if (o.plain) o.score = true;  // --plain draws the score
-    if (o.score && o.print_options) return fail("--score and --options cannot go together");
-    if (o.list && (o.score || o.print_options))
-        return fail(std::string("--list and ") + (o.score ? "--score" : "--options") +
-                    " cannot go together");
-    if (o.list && (!o.tracks.empty() || o.some_channels || o.no_drums || o.transpose != 0))
-        return fail(
-            "--list lists every track and channel: it takes no --track, --channel, "
-            "--no-drums or --transpose");
-    if (o.drums && o.no_drums) return fail("--drums and --no-drums cannot go together");
-    if (!o.score) {
-        if (o.held) return fail("--held draws the score: it needs --score");
-        if (o.verse > 0) return fail("--verse shows words in the score: it needs --score");
-        if (!first_override.empty())
-            return fail("option '" + first_override + "' is vemra's: it needs --score");
-        if (o.overrides.bar_offset)
-            return fail("--bar-offset moves the bars of the score: it needs --score");
+    return r;
+}
+
+// The options that choose the mode, where two choose two modes: the first
+// pair given of these says so. --textconv draws a score, and --plain draws
+// one too, but not for git.
+void check_mode_clashes(const reading& r) {
+    const bool draws = r.score || r.o.plain;
+    struct clash {
+        bool given;
+        const char* first;
+        const char* second;
+    };
+    const clash clashes[] = {
+        {r.textconv && r.list, "--textconv", "--list"},
+        {r.textconv && r.print_options, "--textconv", "--options"},
+        {r.textconv && r.o.plain, "--textconv", "--plain"},
+        {r.o.plain && r.print_options, "--plain", "--options"},
+        {r.score && r.print_options, "--score", "--options"},
+        {r.list && draws, "--list", "--score"},
+        {r.list && r.print_options, "--list", "--options"},
+    };
+    for (const clash& c : clashes)
+        if (c.given) fail(std::string(c.first) + " and " + c.second + " cannot go together");
+}
+
+program_mode mode_of(const reading& r) {
+    if (r.textconv) return program_mode::textconv;
+    if (r.score || r.o.plain) return program_mode::score;
+    if (r.print_options) return program_mode::options;
+    if (r.list) return program_mode::list;
+    return program_mode::events;
+}
+
+// Which modes the options go with: each given where its mode is not says
+// so, the first in this order.
+using mode_set = std::uint8_t;
+constexpr mode_set modes_of(std::initializer_list<program_mode> modes) {
+    mode_set set = 0;
+    for (const program_mode m : modes)
+        set = static_cast<mode_set>(set | 1u << static_cast<unsigned>(m));
+    return set;
+}
+constexpr mode_set all_modes =
+    modes_of({program_mode::events, program_mode::options, program_mode::score,
+              program_mode::textconv, program_mode::list});
+constexpr mode_set drawn = modes_of({program_mode::score, program_mode::textconv});
+constexpr mode_set not_listed = all_modes & ~modes_of({program_mode::list});
+constexpr std::string_view lists_all =
+    "--list lists every track and channel: it takes no --track, --channel, --no-drums or "
+    "--transpose";
+
+struct option_modes {
+    bool (*given)(const command_line& o, const reading& r);
+    mode_set goes_with;
+    std::string_view why;  // "{}" stands for the option as given
+};
+
+constexpr option_modes options_modes[] = {
+    {[](const command_line& o, const reading&) { return !o.tracks.empty(); }, not_listed,
+     lists_all},
+    {[](const command_line& o, const reading&) { return o.some_channels; }, not_listed, lists_all},
+    {[](const command_line& o, const reading&) { return o.no_drums; }, not_listed, lists_all},
+    {[](const command_line& o, const reading&) { return o.transpose != 0; }, not_listed, lists_all},
+    {[](const command_line& o, const reading&) { return o.drums && o.no_drums; }, 0,
+     "--drums and --no-drums cannot go together"},
+    {[](const command_line& o, const reading&) { return o.held; }, drawn,
+     "--held draws the score: it needs --score"},
+    {[](const command_line& o, const reading&) { return o.verse > 0; }, drawn,
+     "--verse shows words in the score: it needs --score"},
+    {[](const command_line&, const reading& r) { return !r.first_override.empty(); }, drawn,
+     "option '{}' is vemra's: it needs --score"},
+    {[](const command_line& o, const reading&) { return o.overrides.bar_offset.has_value(); },
+     drawn, "--bar-offset moves the bars of the score: it needs --score"},
+};
+
+void check_options_go_with_mode(const reading& r) {
+    const auto mode = static_cast<mode_set>(1u << static_cast<unsigned>(r.o.mode));
+    for (const option_modes& rule : options_modes) {
+        if (!rule.given(r.o, r) || (rule.goes_with & mode) != 0) continue;
+        std::string why(rule.why);
+        if (const auto at = why.find("{}"); at != std::string::npos)
+            why.replace(at, 2, r.first_override);
+        fail(why);
     }
-    std::sort(o.tracks.begin(), o.tracks.end());
-    o.tracks.erase(std::unique(o.tracks.begin(), o.tracks.end()), o.tracks.end());
-    return o;
+}
+
+}  // namespace
+
+command_line parse_command_line(std::span<const std::string> args) {
+    reading r = read_arguments(args);
+    check_mode_clashes(r);
+    r.o.mode = mode_of(r);
+    check_options_go_with_mode(r);
+    std::sort(r.o.tracks.begin(), r.o.tracks.end());
+    r.o.tracks.erase(std::unique(r.o.tracks.begin(), r.o.tracks.end()), r.o.tracks.end());
+    return r.o;
 }
 
 }  // namespace vemra::midi

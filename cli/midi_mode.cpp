@@ -76,19 +76,19 @@ int session::score(const song_input& song, const command_line& o) {
     // The score's notes are kept as the first pass decodes them, and drawn
     // from there.
     std::optional<kept_notes> kept;
-    if (passes_.windowed && o.score && !o.held) kept.emplace(song);
-    song_facts facts = passes_.windowed ? scan_song_by_windows(song, rows_division, o.score,
+    if (passes_.windowed && o.draws() && !o.held) kept.emplace(song);
+    song_facts facts = passes_.windowed ? scan_song_by_windows(song, rows_division, o.draws(),
                                                                kept ? &*kept : nullptr)
-                                        : scan_song(song, rows_division, o.score);
+                                        : scan_song(song, rows_division, o.draws());
     // The durations and the accents, where the key or the bars are chosen
     // from them: a pass of its own.
     const std::optional<lead_in_meter> accents = accent_question(facts, rows_division, o.overrides);
     if (accents || needs_durations(facts, o.overrides))
         weigh_notes(facts, song, rows_division, accents);
     const score_choices choices =
-        choose_score(facts, song.scale.division(), o.overrides, o.print_options);
+        choose_score(facts, song.scale.division(), o.overrides, o.is(program_mode::options));
     const settings& chosen = choices.chosen;
-    if (o.print_options) {
+    if (o.is(program_mode::options)) {
         const std::string line = options_line(chosen, song.layout.division) + "\n";
         out_.put(line.data(), line.size());
         out_.flush();
@@ -118,7 +118,7 @@ int session::score(const song_input& song, const command_line& o) {
     {
         std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
         if (o.verse > 0) words = one_verse(words, o.verse - 1);
-        if (o.textconv) {
+        if (o.is(program_mode::textconv)) {
             std::vector<syllable> ticks = exact_ticks(song, row_span::of(plan));
             std::vector<syllable> all;
             std::merge(words.begin(), words.end(), ticks.begin(), ticks.end(),
@@ -175,7 +175,7 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
         }
         throw run_stopped{describe(unreadable.why), exit_failed};
     }
-    if (o.list) {
+    if (o.is(program_mode::list)) {
         const track_listing listing = list_tracks(file, layout, karaoke_name(o.file));
         const std::string text = write_listing(listing.listing);
         out_.put(text.data(), text.size());
@@ -219,14 +219,14 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
     choice.transpose = o.transpose;
     // In the score, drums are never drawn as pitches: with --drums they go
     // to the margin's drum lane, which --plain has not.
-    if (o.score) {
+    if (o.draws()) {
         choice.drum_lane = choice.drums && !o.plain;
         choice.drums = false;
     }
 
     // Signatures and words hold for the whole file, wherever they are, except
     // in format 2.
-    if (o.print_options || o.score)
+    if (o.is(program_mode::options) || o.draws())
         return score(
             {file, layout, layout.format == 2 ? tracks : all, choice, tick_scale(layout.division)},
             o);

@@ -62,7 +62,7 @@ bool xml_run::choose_parts(const musicxml::score_description& score, part_choice
     // holds, unless --no-drums.
     choice.drums = o_.drums || (!asked.empty() && !o_.no_drums);
     choice.transpose = o_.transpose;
-    choice.score = o_.score;
+    choice.score = o_.draws();
     return true;
 }
 
@@ -85,7 +85,7 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         say(r.error);
         return exit_failed;
     }
-    if (o_.list) {
+    if (o_.is(program_mode::list)) {
         const std::string text = write_listing(list_parts(r.score));
         out_.put(text.data(), text.size());
         const musicxml_song none(r.score.division);
@@ -97,12 +97,12 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         o_.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o_.overrides.ticks_per_quarter)
                                        : r.score.division;
     const musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
-    if (!o_.score && !o_.print_options) {
+    if (!o_.draws() && !o_.is(program_mode::options)) {
         write_song_events(out_, song);
         return report_reading(r, song, true);
     }
     const settings chosen = choose_song_settings(song, o_.overrides);
-    if (o_.print_options) {
+    if (o_.is(program_mode::options)) {
         const std::string line = options_line(chosen, song.division) + "\n";
         out_.put(line.data(), line.size());
         return report_reading(r, song, true);

@@ -52,12 +52,12 @@ int run_modes(std::span<const std::string> args, file_system& files, byte_source
         return exit_ok;
     }
 
-    say.name_file(o.file == "-" ? "standard input" : o.file, o.textconv);
+    say.name_file(o.file == "-" ? "standard input" : o.file, o.is(program_mode::textconv));
     const byte_block bytes = load(o.file, files, in);
     const std::span<const std::uint8_t> file = bytes.bytes();
     if (musicxml::looks_like_musicxml(file)) {
         const int status = run_musicxml(file, o, out, say);
-        return o.textconv ? exit_ok : status;
+        return o.is(program_mode::textconv) ? exit_ok : status;
     }
     return run_midi(file, o, out, say, passes);
 }
@@ -75,7 +75,7 @@ int run(std::span<const std::string> args, file_system& files, byte_source& in, 
     // go into them. The command line is read here first to know.
     bool textconv = false;
     try {
-        textconv = parse_command_line(args).textconv;
+        textconv = parse_command_line(args).is(program_mode::textconv);
     } catch (const command_line_error&) {
     }
     tidy_lines_sink tidy(out);
