@@ -41,6 +41,7 @@ class session {
     std::vector<syllable> exact_ticks(const song_input& song, const row_span& rows) const;
     int report_damage(const smf_layout& layout,
                       const std::vector<std::pair<std::size_t, problem>>& tracks);
+    std::vector<std::size_t> chosen_tracks(const smf_layout& layout, const command_line& o);
     int events(const song_input& song, const command_line& o);
     int score(const song_input& song, const command_line& o);
 
@@ -163,25 +164,9 @@ std::vector<syllable> session::exact_ticks(const song_input& song, const row_spa
     return marks;
 }
 
-int session::run(std::span<const std::uint8_t> file, const command_line& o) {
-    smf_layout layout;
-    try {
-        layout = read_layout(file);
-    } catch (const unreadable_file& unreadable) {
-        // To git the file is what it is: the text says so.
-        if (say_.textconv()) {
-            say_.tell(describe(unreadable.why));
-            return exit_ok;
-        }
-        throw run_stopped{describe(unreadable.why), exit_failed};
-    }
-    if (o.is(program_mode::list)) {
-        const track_listing listing = list_tracks(file, layout, karaoke_name(o.file));
-        const std::string text = write_listing(listing.listing);
-        out_.put(text.data(), text.size());
-        return report_damage(layout, listing.damage);
-    }
-
+// The tracks that --track chooses, by index; all where it is not given,
+// and the first of a format 2 file for --textconv.
+std::vector<std::size_t> session::chosen_tracks(const smf_layout& layout, const command_line& o) {
     if (!o.parts.empty())
         throw run_stopped{
             "--part chooses the parts of a MusicXML score; choose the tracks "
@@ -204,10 +189,16 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
             "a format 2 file holds independent sequences; choose one with a "
             "single --track",
             exit_failed};
-    std::vector<std::size_t> all(layout.tracks.size());
-    std::iota(all.begin(), all.end(), std::size_t{0});
-    if (tracks.empty()) tracks = all;
+    if (tracks.empty()) {
+        tracks.resize(layout.tracks.size());
+        std::iota(tracks.begin(), tracks.end(), std::size_t{0});
+    }
+    return tracks;
+}
 
+// Which notes of `tracks` are drawn, and how.
+note_choice choice_of(const smf_layout& layout, const std::vector<std::size_t>& tracks,
+                      const command_line& o) {
     note_choice choice;
     choice.tracks.assign(layout.tracks.size(), o.tracks.empty() ? 1 : 0);
     for (const std::size_t t : tracks) choice.tracks[t] = 1;
@@ -223,6 +214,32 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
         choice.drum_lane = choice.drums && !o.plain;
         choice.drums = false;
     }
+    return choice;
+}
+
+int session::run(std::span<const std::uint8_t> file, const command_line& o) {
+    smf_layout layout;
+    try {
+        layout = read_layout(file);
+    } catch (const unreadable_file& unreadable) {
+        // To git the file is what it is: the text says so.
+        if (say_.textconv()) {
+            say_.tell(describe(unreadable.why));
+            return exit_ok;
+        }
+        throw run_stopped{describe(unreadable.why), exit_failed};
+    }
+    if (o.is(program_mode::list)) {
+        const track_listing listing = list_tracks(file, layout, karaoke_name(o.file));
+        const std::string text = write_listing(listing.listing);
+        out_.put(text.data(), text.size());
+        return report_damage(layout, listing.damage);
+    }
+
+    const std::vector<std::size_t> tracks = chosen_tracks(layout, o);
+    const note_choice choice = choice_of(layout, tracks, o);
+    std::vector<std::size_t> all(layout.tracks.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
 
     // Signatures and words hold for the whole file, wherever they are, except
     // in format 2.
