@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "io/memory_stream.hpp"
 #include "cli/vemra_midi.hpp"
+#include "io/memory_stream.hpp"
 
 namespace {
 
