@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "cli/command_line.hpp"
 #include "cli/musicxml_mode.hpp"
@@ -30,18 +31,10 @@ byte_block load(const std::string& file, file_system& files, byte_source& in) {
     }
 }
 
-// The command line read, then the mode it asks for on the file it names,
-// in the file's format.
-int run_modes(std::span<const std::string> args, file_system& files, byte_source& in,
-              out_buffer& out, report& say, const pass_choice& passes) {
-    command_line o;
-    try {
-        o = parse_command_line(args);
-    } catch (const command_line_error& wrong) {
-        say.say(wrong.what);
-        say.say("try 'vemra-midi --help' for more information");
-        return exit_failed;
-    }
+// The mode the command line asks for, on the file it names, in the file's
+// format.
+int run_modes(const command_line& o, file_system& files, byte_source& in, out_buffer& out,
+              report& say, const pass_choice& passes) {
     if (o.help) {
         out.put(help_text.data(), help_text.size());
         return exit_ok;
@@ -71,19 +64,27 @@ int run(std::span<const std::string> args, file_system& files, byte_source& in, 
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err, const pass_choice& passes) {
-    // The text conversion's lines are tidied on their way out; its reports
-    // go into them. The command line is read here first to know.
-    bool textconv = false;
+    command_line o;
+    std::optional<command_line_error> wrong;
     try {
-        textconv = parse_command_line(args).is(program_mode::textconv);
-    } catch (const command_line_error&) {
+        o = parse_command_line(args);
+    } catch (const command_line_error& error) {
+        wrong = error;
     }
+    // The text conversion's lines are tidied on their way out; its reports
+    // go into them.
+    const bool textconv = o.is(program_mode::textconv);
     tidy_lines_sink tidy(out);
     byte_sink& to = textconv ? static_cast<byte_sink&>(tidy) : out;
     out_buffer buffer(to);
     report say(buffer, err, textconv ? to : err);
+    if (wrong) {
+        say.say(wrong->what);
+        say.say("try 'vemra-midi --help' for more information");
+        return exit_failed;
+    }
     try {
-        const int status = run_modes(args, files, in, buffer, say, passes);
+        const int status = run_modes(o, files, in, buffer, say, passes);
         buffer.flush();
         if (textconv)
             if (const int error = tidy.finish(); error != 0)
