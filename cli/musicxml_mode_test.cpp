@@ -244,6 +244,14 @@ TEST(MusicxmlMode, TheListShowsTheKeyAndTheNamesAsTheScoreHasThem) {
     const outcome horn = run_on(xml, {"--part", "Horn?"});
     EXPECT_EQ(horn.status, 0) << horn.err;
     EXPECT_EQ(horn.out, run_on(xml, {"--part", "2"}).out);
+    // An id as listed, without its blanks, chooses its part too.
+    const std::string spaced =
+        "<?xml version=\"1.0\"?>\n<score-partwise><part-list><score-part "
+        "id=\" P9 \"><part-name>Solo</part-name></score-part></part-list>"
+        "<part id=\" P9 \">" +
+        measure(attributes(1, "4/4") + n("C4", 4)) + "</part></score-partwise>\n";
+    EXPECT_NE(run_on(spaced, {"--list"}).out.find("\n1\tP9\t"), std::string::npos);
+    EXPECT_EQ(run_on(spaced, {"--part", "P9"}).out, "0 60\n");
     // And the names said where a part is not found are those listed.
     EXPECT_NE(run_on(xml, {"--part", "Oboe"}).err.find("1 'B\xE2\x99\xAD Trumpet', 2 'Horn?')"),
               std::string::npos);

@@ -97,7 +97,7 @@ std::optional<std::size_t> find_part(const musicxml::score_description& score,
     for (std::size_t p = 0; p < score.parts.size(); ++p)
         if (same_text(listed_name(score.parts[p].name), which)) return p;
     for (std::size_t p = 0; p < score.parts.size(); ++p)
-        if (score.parts[p].id == which) return p;
+        if (score.parts[p].id == which || listed_name(score.parts[p].id) == which) return p;
     return std::nullopt;
 }
 
