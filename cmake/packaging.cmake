@@ -24,12 +24,13 @@ endif()
 set(CPACK_PACKAGE_NAME vemra)
 set(CPACK_PACKAGE_VENDOR "The vemra developers")
 set(CPACK_PACKAGE_CONTACT "vemra maintainers <maintainers@users.noreply.c-seed-cf4ef80c.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text score of timed note events and of MIDI files")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text score of timed note events, of MIDI files and of MusicXML scores")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "vemra reads timed note events (a time in ticks and a note) on standard input
 and draws them as a text score on a vertical grand staff, one line per row of
-ticks. vemra-midi reads a Standard MIDI File and prints its notes as vemra's
-event lines, or with --score draws its score in one step.")
+ticks. vemra-midi reads a Standard MIDI File or a MusicXML score (plain or
+compressed) and prints its notes as vemra's event lines, or with --score
+draws its score in one step.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, git")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

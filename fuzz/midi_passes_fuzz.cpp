@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/vemra_midi.hpp"
 #include "io/memory_stream.hpp"
-#include "midi/vemra_midi.hpp"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/vemra_midi.hpp"
 #include "fuzz/vemra_midi_checks.hpp"
 #include "io/memory_stream.hpp"
-#include "midi/vemra_midi.hpp"
 
 using namespace vemra::fuzz;
 

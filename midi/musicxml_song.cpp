@@ -10,7 +10,9 @@
 #include "midi/song_scan.hpp"
 #include "plan/exact_grid.hpp"
 #include "plan/score_setup.hpp"
+#include "staff/pitch_names.hpp"
 #include "staff/score_writer.hpp"
+#include "text/listed_name.hpp"
 
 namespace vemra::midi {
 
@@ -23,20 +25,6 @@ char lower(char c) {
 bool same_text(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return lower(x) == lower(y); });
-}
-
-// The sounding key of a key signature written in a part that sounds
-// `chromatic` semitones from its notes; vemra's keys go to six sharps or
-// flats, so seven sound as five of the other kind, as enharmonic keys do.
-std::optional<std::int16_t> sounding_key(int fifths, int chromatic) {
-    if (fifths < -7 || fifths > 7) return std::nullopt;
-    int key = fifths + 7 * chromatic;
-    if (key < -6 || key > 6) {
-        key %= 12;
-        if (key < 0) key += 12;
-        if (key > 6) key -= 12;
-    }
-    return static_cast<std::int16_t>(key);
 }
 
 std::string syllable_text(const musicxml::lyric& l) {
@@ -105,9 +93,30 @@ std::optional<std::size_t> find_part(const musicxml::score_description& score,
     }
     for (std::size_t p = 0; p < score.parts.size(); ++p)
         if (same_text(score.parts[p].name, which)) return p;
+    // As --list shows it.
     for (std::size_t p = 0; p < score.parts.size(); ++p)
-        if (score.parts[p].id == which) return p;
+        if (same_text(listed_name(score.parts[p].name), which)) return p;
+    for (std::size_t p = 0; p < score.parts.size(); ++p)
+        if (score.parts[p].id == which || listed_name(score.parts[p].id) == which) return p;
     return std::nullopt;
+}
+
+std::vector<key_signature> drawn_keys(const musicxml::score_description& score,
+                                      const std::vector<char>& parts) {
+    // The keys of one part: the first chosen pitched part that has any.
+    std::optional<std::size_t> lead;
+    for (const musicxml::key_signature& k : score.keys) {
+        if (k.part >= parts.size() || !parts[k.part] || score.parts[k.part].unpitched) continue;
+        if (!lead || k.part < *lead) lead = k.part;
+    }
+    std::vector<key_signature> keys;
+    if (!lead) return keys;
+    const int chromatic = score.parts[*lead].transpose_chromatic;
+    for (const musicxml::key_signature& k : score.keys)
+        if (k.part == *lead)
+            if (const auto key = sounding_key(k.fifths, chromatic))
+                keys.push_back({k.tick, *key, k.mode == "minor"});
+    return keys;
 }
 
 musicxml_song gather_song(const musicxml::score_description& score, const part_choice& choice,
@@ -159,19 +168,7 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
     for (const musicxml::time_signature& t : score.times)
         if (t.numerator > 0 && t.denominator > 0 && t.denominator <= 128)
             song.signatures.push_back({t.tick, t.numerator, t.denominator});
-    // The keys of one part: the first chosen pitched part that has any.
-    std::optional<std::size_t> lead;
-    for (const musicxml::key_signature& k : score.keys) {
-        if (!chosen(k.part) || score.parts[k.part].unpitched) continue;
-        if (!lead || k.part < *lead) lead = k.part;
-    }
-    if (lead) {
-        const int chromatic = score.parts[*lead].transpose_chromatic;
-        for (const musicxml::key_signature& k : score.keys)
-            if (k.part == *lead)
-                if (const auto key = sounding_key(k.fifths, chromatic))
-                    song.keys.push_back({k.tick, *key, k.mode == "minor"});
-    }
+    song.keys = drawn_keys(score, choice.parts);
     // Where no key is written, none is guessed: the score has no sharps or
     // flats there.
     if (song.keys.empty() || song.keys.front().tick > 0)

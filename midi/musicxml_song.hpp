@@ -52,9 +52,15 @@ struct musicxml_song : song_summary {
 };
 
 // The part that `which` names: its number from 1, its part-name (in any
-// case), or its id; none where no part has it.
+// case), as written or as --list shows it, or its id; none where no part
+// has it.
 std::optional<std::size_t> find_part(const musicxml::score_description& score,
                                      std::string_view which);
+
+// The keys the score is drawn in where `parts` (by part index) are chosen:
+// those of the first chosen pitched part that has any, as they sound.
+std::vector<key_signature> drawn_keys(const musicxml::score_description& score,
+                                      const std::vector<char>& parts);
 
 // The score's notes and marks that `choice` draws. `spacing_division` is the
 // division the grids are tried with where none holds every onset exactly

@@ -12,8 +12,6 @@
 namespace vemra::midi {
 namespace {
 
-constexpr std::size_t longest_name = 32;
-
 // A signature or tempo with the track it came from, for ordering those of
 // several tracks: by tick, then track, then place in the track.
 template <typename Value>
@@ -105,7 +103,7 @@ class bar_map {
 };
 
 struct track_summary {
-    std::string name = "-";
+    std::string_view name;
     std::uint16_t channels = 0;  // a bit for each channel a note is on
     std::vector<std::string_view> instruments;
     std::uint64_t notes = 0;
@@ -162,8 +160,8 @@ track_summary read_track(std::span<const std::uint8_t> file, const track_chunk& 
     damage = decoder.damage();
     t.end = decoder.tick();
     if (side.named)
-        t.name = clean_name(std::string_view(
-            reinterpret_cast<const char*>(file.data() + side.name_at), side.name_size));
+        t.name = std::string_view(reinterpret_cast<const char*>(file.data() + side.name_at),
+                                  side.name_size);
     for (const side_events::program_change& p : side.programs) {
         if (p.channel == 9) continue;  // a drum kit
         const std::string_view name = general_midi_name(p.program);
@@ -181,61 +179,7 @@ std::string bar_beat(const bar_map& bars, std::uint64_t tick) {
     return std::to_string(bar) + "." + std::to_string(beat);
 }
 
-std::string note_field(unsigned note) {
-    return std::to_string(note) + " " + note_name(note);
-}
-
-std::string tempo_name(std::uint32_t microseconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "q=%.1f", 60000000.0 / microseconds);
-    std::string out = text;
-    if (out.ends_with(".0")) out.resize(out.size() - 2);
-    return out;
-}
-
-std::string join(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
-    return out.empty() ? "-" : out;
-}
-
-std::string bar_of(const bar_map& bars, std::uint64_t tick) {
-    return " (bar " + std::to_string(bars.at(tick).first) + ")";
-}
-
 }  // namespace
-
-// Plain ASCII: control characters and bytes beyond ASCII become '?', blanks
-// at either end go, and a long name is cut.
-std::string clean_name(std::string_view raw) {
-    std::string name;
-    for (const char c : raw) {
-        const auto byte = static_cast<unsigned char>(c);
-        name += byte < 0x20 || byte >= 0x7F ? '?' : c;
-    }
-    const auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return "-";
-    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
-    if (name.size() > longest_name) name = name.substr(0, longest_name - 3) + "...";
-    return name;
-}
-
-std::string note_name(unsigned note) {
-    static constexpr std::array<const char*, 12> names{"C",  "C#", "D",  "D#", "E",  "F",
-                                                       "F#", "G",  "G#", "A",  "A#", "B"};
-    return std::string(names[note % 12]) + std::to_string(static_cast<int>(note / 12) - 1);
-}
-
-std::string key_name(int sharps, bool minor) {
-    if (sharps < -7 || sharps > 7) return "";
-    static constexpr std::array<const char*, 15> majors{
-        "Cb", "Gb", "Db", "Ab", "Eb", "Bb", "F", "C", "G", "D", "A", "E", "B", "F#", "C#"};
-    static constexpr std::array<const char*, 15> minors{
-        "Ab", "Eb", "Bb", "F", "C", "G", "D", "A", "E", "B", "F#", "C#", "G#", "D#", "A#"};
-    const auto at = static_cast<std::size_t>(sharps + 7);
-    return std::to_string(sharps) + " " + (minor ? minors[at] : majors[at]) +
-           (minor ? " minor" : " major");
-}
 
 track_listing list_tracks(std::span<const std::uint8_t> file, const smf_layout& layout,
                           bool karaoke_file) {
@@ -261,67 +205,57 @@ track_listing list_tracks(std::span<const std::uint8_t> file, const smf_layout& 
     const std::vector<placed<meter>> meters = changes_of(all_meters);
     const bar_map song_bars(layout.division, meters);
 
-    std::string& out = listing.text;
-    out += "track\tchannels\tnotes\tlowest\thighest\tfirst\tlast\tname\tinstruments\n";
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const track_summary& t = tracks[i];
-        std::vector<std::string> channels;
+    song_listing& out = listing.listing;
+    out.row_kind = "track";
+    out.columns = {"channels", "notes", "lowest", "highest",
+                   "first",    "last",  "name",   "instruments"};
+    for (const track_summary& t : tracks) {
+        std::string channels;
         for (unsigned c = 0; c < 16; ++c)
-            if (t.channels & (1u << c)) channels.push_back(std::to_string(c + 1));
-        std::string channel_list;
-        for (const std::string& c : channels) channel_list += (channel_list.empty() ? "" : ",") + c;
+            if (t.channels & (1u << c))
+                channels += (channels.empty() ? "" : ",") + std::to_string(c + 1);
         const bar_map own_bars(layout.division, changes_of(t.meters));
         const bar_map& bars = independent ? own_bars : song_bars;
-        out += std::to_string(i + 1) + "\t" + (channel_list.empty() ? "-" : channel_list) + "\t" +
-               std::to_string(t.notes) + "\t";
-        if (t.notes == 0) {
-            out += "-\t-\t-\t-\t";
-        } else {
-            out += note_field(t.lowest) + "\t" + note_field(t.highest) + "\t" +
-                   bar_beat(bars, t.first) + "\t" + bar_beat(bars, t.last) + "\t";
-        }
-        std::vector<std::string> instruments(t.instruments.begin(), t.instruments.end());
-        out += t.name + "\t" + join(instruments) + "\n";
+        std::vector<listing_field>& row = out.rows.emplace_back();
+        row.push_back(listing_field::plain(channels));
+        row.push_back(listing_field::plain(std::to_string(t.notes)));
+        const bool any = t.notes > 0;
+        row.push_back(listing_field::pitch(any ? static_cast<int>(t.lowest) : -1));
+        row.push_back(listing_field::pitch(any ? static_cast<int>(t.highest) : -1));
+        row.push_back(listing_field::plain(any ? bar_beat(bars, t.first) : ""));
+        row.push_back(listing_field::plain(any ? bar_beat(bars, t.last) : ""));
+        row.push_back(listing_field::name(t.name));
+        std::string instruments;
+        for (const std::string_view i : t.instruments)
+            instruments += (instruments.empty() ? "" : ", ") + std::string(i);
+        row.push_back(listing_field::plain(instruments));
     }
 
-    out += "\nformat\t" + std::to_string(layout.format) + "\n";
-    out += "division\t" + std::to_string(layout.division) + "\n";
-    out += "tracks\t" + std::to_string(tracks.size()) + "\n";
-    if (independent) {
-        out += "meters\t-\nkeys\t-\ntempos\t-\nbars\t-\ntime\t-\n";
-    } else {
-        std::vector<std::string> meter_parts;
-        if (meters.empty() || meters.front().tick != 0) meter_parts.push_back("4/4 (bar 1)");
+    out.format = std::to_string(layout.format);
+    out.division = layout.division;
+    out.independent = independent;
+    out.timed = true;
+    if (!independent) {
+        const auto bar_of = [&](std::uint64_t tick) {
+            return std::to_string(song_bars.at(tick).first);
+        };
+        if (meters.empty() || meters.front().tick != 0) out.meters.push_back({"4/4", "1"});
         for (const placed<meter>& m : meters)
-            meter_parts.push_back(std::to_string(m.value.numerator) + "/" +
-                                  std::to_string(1u << m.value.power) + bar_of(song_bars, m.tick));
-        out += "meters\t" + join(meter_parts) + "\n";
-
-        std::vector<std::string> key_parts;
+            out.meters.push_back(
+                {std::to_string(m.value.numerator) + "/" + std::to_string(1u << m.value.power),
+                 bar_of(m.tick)});
         for (const placed<key>& k : changes_of(all_keys))
-            key_parts.push_back(key_name(k.value.sharps, k.value.minor) +
-                                bar_of(song_bars, k.tick));
-        out += "keys\t" + join(key_parts) + "\n";
+            out.keys.push_back({k.value.sharps, k.value.minor, bar_of(k.tick)});
 
         std::vector<placed<std::uint32_t>> tempos = changes_of(all_tempos);
         if (tempos.empty() || tempos.front().tick != 0) {
             tempos.insert(tempos.begin(), {0, 500000});
             if (tempos.size() > 1 && tempos[1].value == 500000) tempos.erase(tempos.begin() + 1);
         }
-        if (tempos.size() > 6) {
-            const auto [slow, fast] =
-                std::minmax_element(tempos.begin(), tempos.end(),
-                                    [](const auto& a, const auto& b) { return a.value > b.value; });
-            out += "tempos\t" + std::to_string(tempos.size()) +
-                   " tempos: " + tempo_name(slow->value) + " to " + tempo_name(fast->value) + "\n";
-        } else {
-            std::vector<std::string> tempo_parts;
-            for (const placed<std::uint32_t>& t : tempos)
-                tempo_parts.push_back(tempo_name(t.value) + bar_of(song_bars, t.tick));
-            out += "tempos\t" + join(tempo_parts) + "\n";
-        }
+        for (const placed<std::uint32_t>& t : tempos)
+            out.tempos.push_back({60000000.0 / t.value, bar_of(t.tick)});
 
-        out += "bars\t" + std::to_string(end == 0 ? 0 : song_bars.at(end - 1).first) + "\n";
+        out.bars = end == 0 ? 0 : song_bars.at(end - 1).first;
         // Through the tempo map, in microseconds.
         long double microseconds = 0;
         for (std::size_t i = 0; i < tempos.size() && tempos[i].tick < end; ++i) {
@@ -330,19 +264,9 @@ track_listing list_tracks(std::span<const std::uint8_t> file, const smf_layout& 
             microseconds +=
                 static_cast<long double>(to - tempos[i].tick) * tempos[i].value / layout.division;
         }
-        const auto seconds = static_cast<std::uint64_t>(microseconds / 1e6L + 0.5L);
-        char time[48];
-        std::snprintf(time, sizeof time, "%llu:%02llu",
-                      static_cast<unsigned long long>(seconds / 60),
-                      static_cast<unsigned long long>(seconds % 60));
-        out += std::string("time\t") + time + "\n";
+        out.seconds = static_cast<std::uint64_t>(microseconds / 1e6L + 0.5L);
     }
-    const std::size_t syllables = pick_lyrics(words, karaoke_file).size();
-    out += "lyrics\t" +
-           (syllables == 0 ? std::string("no")
-                           : "yes (" + std::to_string(syllables) +
-                                 (syllables == 1 ? " syllable)" : " syllables)")) +
-           "\n";
+    out.syllables = pick_lyrics(words, karaoke_file).size();
     return listing;
 }
 

@@ -72,6 +72,15 @@ TEST(TrackList, ListsEveryTrackAndTheSong) {
               "lyrics\tyes (2 syllables)\n");
 }
 
+// Track names are UTF-8 as MusicXML part names are; controls, C1 ones too,
+// and broken bytes are '?'.
+TEST(TrackList, NamesKeepUtf8) {
+    const track_writer t =
+        track_of({{0, 1, 60, 96}}, {{0, text(0x03, "Fl\xC3\xBBte \xE2\x99\xAD\xC2\x85\xC3")}});
+    const outcome r = run_vemra_midi(smf(0, {t}), {"--list"});
+    EXPECT_NE(r.out.find("\tFl\xC3\xBBte \xE2\x99\xAD??\t"), std::string::npos) << r.out;
+}
+
 TEST(TrackList, SignaturesOffTheBarLineAndManyTempos) {
     // 3/4 from beat 2 of bar 1 opens bar 2 there; a repeated meter or key is no
     // change; more than six tempos are counted, with the slowest and fastest.
@@ -180,16 +189,6 @@ TEST(TrackList, GoesWithNoOptionThatChoosesOrDraws) {
     }
     EXPECT_NE(run_vemra_midi(song(), {"--list", "--score"}).err.find("--list and --score"),
               std::string::npos);
-}
-
-TEST(TrackList, NoteAndKeyNames) {
-    EXPECT_EQ(midi::note_name(0), "C-1");
-    EXPECT_EQ(midi::note_name(61), "C#4");
-    EXPECT_EQ(midi::note_name(127), "G9");
-    EXPECT_EQ(midi::key_name(-7, false), "-7 Cb major");
-    EXPECT_EQ(midi::key_name(7, true), "7 A# minor");
-    EXPECT_EQ(midi::key_name(3, true), "3 F# minor");
-    EXPECT_EQ(midi::key_name(8, false), "");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace vemra::musicxml {
 namespace {
 
 constexpr std::size_t no_index = std::numeric_limits<std::size_t>::max();
+// The warnings kept as text; those past them are counted.
 constexpr std::size_t max_warnings = 50;
 constexpr std::uint64_t max_duration = std::uint64_t{1} << 40;  // in divisions
 
@@ -156,8 +157,6 @@ class reader {
             read_part(part, found->second);
         }
         place();
-        if (dropped_warnings_ > 0)
-            out_.warnings.push_back("and " + std::to_string(dropped_warnings_) + " more warnings");
         return std::move(out_);
     }
 
@@ -166,7 +165,7 @@ class reader {
         if (out_.warnings.size() < max_warnings)
             out_.warnings.push_back(std::move(message));
         else
-            ++dropped_warnings_;
+            ++out_.more_warnings;
     }
     void warn_here(const std::string& what) {
         const part_info& part = out_.score.parts[part_];
@@ -809,7 +808,6 @@ class reader {
     const pugi::xml_node root_;
     tick_units units_;
     partwise_reading out_;
-    std::size_t dropped_warnings_ = 0;
     std::unordered_map<std::string, std::size_t> part_index_;
     std::vector<part_sound> sounds_;
     std::unordered_map<std::string, unsigned> verse_names_;

@@ -5,6 +5,7 @@
 // shift the others.
 #pragma once
 
+#include <cstdint>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct partwise_reading {
     // Breaks of the format's rules, one message each naming the part and
     // measure; a part whose notes cannot be read on is read up to there.
     std::vector<std::string> warnings;
+    std::uint64_t more_warnings = 0;  // those past the ones kept in `warnings`
     // What the reading did that the reader ought to know, such as ticks scaled.
     std::vector<std::string> notices;
 };

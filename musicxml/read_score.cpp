@@ -55,6 +55,7 @@ read_result read_document(std::string_view text, const std::string& where) {
     read_result result;
     result.score = std::move(reading.score);
     result.warnings = std::move(reading.warnings);
+    result.more_warnings = reading.more_warnings;
     result.notices = std::move(reading.notices);
     result.status = result.warnings.empty() ? read_status::read : read_status::warnings;
     return result;

@@ -36,7 +36,9 @@ struct read_result {
     bool has_location = false;  // the error is XML that does not parse, at `location`
     xml_location location;
     // For status warnings: one message each, naming the part and the measure.
+    // The first of them are kept as text, and the rest counted.
     std::vector<std::string> warnings;
+    std::uint64_t more_warnings = 0;
     // What the reading did that the reader ought to know and that is no fault
     // of the file, such as ticks scaled down; they leave the status as it is.
     std::vector<std::string> notices;

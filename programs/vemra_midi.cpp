@@ -1,5 +1,5 @@
-// vemra-midi: a Standard MIDI File in, vemra's event lines out.
-#include "midi/vemra_midi.hpp"
+// vemra-midi: a MIDI file or a MusicXML score in, vemra's event lines or its score out.
+#include "cli/vemra_midi.hpp"
 
 #include <string>
 #include <vector>

@@ -58,16 +58,6 @@ const std::string_view drum_legend =
     "Drums: B bass drum, S snare and claps, H hi-hat, T toms, C cymbals, P other "
     "percussion\r\n";
 
-std::string key_name(std::int16_t key, bool minor) {
-    if (key < -6 || key > 6) return {};
-    static constexpr const char* majors[] = {"Gb", "Db", "Ab", "Eb", "Bb", "F", "C",
-                                             "G",  "D",  "A",  "E",  "B",  "F#"};
-    static constexpr const char* minors[] = {"Eb", "Bb", "F",  "C",  "G",  "D", "A",
-                                             "E",  "B",  "F#", "C#", "G#", "D#"};
-    const auto at = static_cast<std::size_t>(key + 6);
-    return std::string(minor ? minors[at] : majors[at]) + (minor ? " minor" : " major");
-}
-
 void margin_cursor::bar_line(std::int64_t row, std::string& to) {
     if (!m_.on) return;
     bar_number_ = counting_ ? bar_number_ + 1 : m_.first_bar_number;

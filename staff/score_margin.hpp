@@ -26,10 +26,6 @@ int drum_family(std::uint8_t note);
 // The line that names the drum lane's letters, CR LF included.
 extern const std::string_view drum_legend;
 
-// The name of a key of `key` sharps (flats below 0), "F major", "D minor";
-// empty beyond six sharps or flats.
-std::string key_name(std::int16_t key, bool minor);
-
 // A time signature that takes effect on the bar row before row `row`.
 struct margin_meter {
     std::int64_t row = 0;

@@ -9,6 +9,7 @@
 
 #include "io/out_buffer.hpp"
 #include "staff/bar_plan.hpp"
+#include "staff/pitch_names.hpp"
 #include "staff/score_margin.hpp"
 
 namespace vemra {
@@ -75,11 +76,10 @@ class key_cursor {
 };
 
 // The "Key is:" line of `key`, as vemra's -K writes it; with `named`, the
-// key's name follows ("Key is:-1 F major").
+// name of a key vemra draws follows ("Key is:-1 F major").
 inline std::string key_line(std::int16_t key, bool minor, bool named) {
     std::string line = "Key is:" + std::to_string(key);
-    if (const std::string name = named ? key_name(key, minor) : std::string(); !name.empty())
-        line += " " + name;
+    if (named && key >= -6 && key <= 6) line += " " + key_name(key, minor);
     return line + "\r\n";
 }
 

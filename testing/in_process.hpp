@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/vemra_midi.hpp"
 #include "converter/convert.hpp"
 #include "io/memory_stream.hpp"
-#include "midi/vemra_midi.hpp"
 
 namespace vemra::test {
 

@@ -1,15 +1,17 @@
-#include "midi/musicxml_mode.hpp"
+#include "cli/musicxml_mode.hpp"
 
 #include <string_view>
 #include <vector>
 
+#include "cli/exit_status.hpp"
 #include "midi/musicxml_list.hpp"
 #include "midi/musicxml_song.hpp"
 #include "midi/song_scan.hpp"
-#include "midi/vemra_midi.hpp"
 #include "musicxml/read_score.hpp"
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
+#include "plan/song_listing.hpp"
+#include "text/listed_name.hpp"
 
 namespace vemra::midi {
 
@@ -17,34 +19,29 @@ namespace {
 
 class xml_run {
   public:
-    xml_run(const command_line& o, const std::string& name, out_buffer& out, byte_sink& err)
-        : o_(o), name_(name), out_(out), err_(err) {}
+    xml_run(const command_line& o, out_buffer& out, report& say) : o_(o), out_(out), say_(say) {}
 
     int run(std::span<const std::uint8_t> file);
 
   private:
-    void say(const std::string& message) {
-        const std::string line =
-            "vemra-midi: " + (name_.empty() ? "" : name_ + ": ") + message + "\n";
-        err_.write(line.data(), line.size());
-    }
-    void warn(const std::string& message) { say("warning: " + message); }
+    void say(const std::string& message) { say_.tell(message); }
+    void warn(const std::string& message) { say_.warn(message); }
     // Whether the parts asked for are in the score; fills `choice`.
     bool choose_parts(const musicxml::score_description& score, part_choice& choice);
     // The reader's warnings and notices and the notes not drawn, after the
     // output; the exit status.
-    int report(const musicxml::read_result& r, const musicxml_song& song, bool drawn);
+    int report_reading(const musicxml::read_result& r, const musicxml_song& song, bool drawn);
 
     const command_line& o_;
-    const std::string& name_;
     out_buffer& out_;
-    byte_sink& err_;
+    report& say_;
 };
 
 std::string part_list(const musicxml::score_description& score) {
     std::string list;
     for (std::size_t p = 0; p < score.parts.size(); ++p)
-        list += (p ? ", " : "") + std::to_string(p + 1) + " '" + score.parts[p].name + "'";
+        list +=
+            (p ? ", " : "") + std::to_string(p + 1) + " '" + listed_name(score.parts[p].name) + "'";
     return list.empty() ? "none" : list;
 }
 
@@ -60,33 +57,20 @@ bool xml_run::choose_parts(const musicxml::score_description& score, part_choice
         }
         choice.parts[*part] = 1;
     }
-    // The drums are left out of a score unless --drums, as with MIDI files;
-    // a part chosen by name or number is drawn whatever it holds.
-    choice.drums = o_.score ? o_.drums : !o_.no_drums;
-    if (!asked.empty() && !o_.no_drums) choice.drums = true;
+    // The unpitched notes are left out unless --drums, as a MIDI file's
+    // channel 10 is; a part chosen by name or number is taken whatever it
+    // holds, unless --no-drums.
+    choice.drums = o_.drums || (!asked.empty() && !o_.no_drums);
     choice.transpose = o_.transpose;
-    choice.score = o_.score;
+    choice.score = o_.draws();
     return true;
 }
 
-int xml_run::report(const musicxml::read_result& r, const musicxml_song& song, bool drawn) {
+int xml_run::report_reading(const musicxml::read_result& r, const musicxml_song& song, bool drawn) {
     out_.flush();
     for (const std::string& notice : r.notices) warn(notice);
-    // A score broken in many places would otherwise bury the terminal.
-    constexpr std::size_t most = 10;
-    for (std::size_t i = 0; i < r.warnings.size() && i < most; ++i) warn(r.warnings[i]);
-    if (r.warnings.size() > most)
-        warn("and " + std::to_string(r.warnings.size() - most) + " more broken places");
-    if (song.moved_out > 0)
-        warn(std::to_string(song.moved_out) + (song.moved_out == 1 ? " note" : " notes") +
-             " moved outside 0 to 127 by --transpose " + std::to_string(o_.transpose) +
-             (song.moved_out == 1 ? " was" : " were") + " dropped");
-    if (song.past_range > 0)
-        warn(std::to_string(song.past_range) +
-             (song.past_range == 1 ? " note lies" : " notes lie") + " past tick " +
-             std::to_string(last_tick) + ", beyond vemra's time range" +
-             (drawn ? ""
-                    : ", and " + std::string(song.past_range == 1 ? "is" : "are") + " left out"));
+    say_.warn_places(r.warnings, r.more_warnings, "broken places");
+    say_.warn_notes(song.moved_out, song.past_range, o_.transpose, drawn);
     return r.status == musicxml::read_status::read ? exit_ok : exit_damaged;
 }
 
@@ -101,11 +85,11 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         say(r.error);
         return exit_failed;
     }
-    if (o_.list) {
-        const std::string text = list_parts(r.score);
+    if (o_.is(program_mode::list)) {
+        const std::string text = write_listing(list_parts(r.score));
         out_.put(text.data(), text.size());
         const musicxml_song none(r.score.division);
-        return report(r, none, true);
+        return report_reading(r, none, true);
     }
     part_choice choice;
     if (!choose_parts(r.score, choice)) return exit_failed;
@@ -113,22 +97,21 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         o_.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o_.overrides.ticks_per_quarter)
                                        : r.score.division;
     const musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
-    if (!o_.score && !o_.print_options) {
+    if (!o_.draws() && !o_.is(program_mode::options)) {
         write_song_events(out_, song);
-        return report(r, song, true);
+        return report_reading(r, song, true);
     }
     const settings chosen = choose_song_settings(song, o_.overrides);
-    if (o_.print_options) {
+    if (o_.is(program_mode::options)) {
         const std::string line = options_line(chosen, song.division) + "\n";
         out_.put(line.data(), line.size());
-        return report(r, song, true);
+        return report_reading(r, song, true);
     }
     score_plan plan;
     try {
         plan = plan_song_score(song, chosen, o_.overrides, o_.held);
     } catch (const no_score& none) {
-        const std::string line = "vemra-midi: " + none.why + "\n";
-        err_.write(line.data(), line.size());
+        say_.tell(none.why, false);
         return exit_failed;
     }
     // The margin: bars and meters, the drums, tempos, directions and the
@@ -140,14 +123,14 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     plan_margin(plan, song, song.words, chosen, o_.overrides, {!o_.plain, drum_lane});
     if (!o_.overrides.beats_per_bar) label_bars(plan, song.written);
     draw_song(out_, song, std::move(plan));
-    return report(r, song, false);
+    return report_reading(r, song, false);
 }
 
 }  // namespace
 
-int run_musicxml(std::span<const std::uint8_t> file, const command_line& o, const std::string& name,
-                 out_buffer& out, byte_sink& err) {
-    return xml_run(o, name, out, err).run(file);
+int run_musicxml(std::span<const std::uint8_t> file, const command_line& o, out_buffer& out,
+                 report& say) {
+    return xml_run(o, out, say).run(file);
 }
 
 }  // namespace vemra::midi

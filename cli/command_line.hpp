@@ -13,19 +13,25 @@
 
 namespace vemra::midi {
 
+// What vemra-midi does with the file: one mode a run.
+enum class program_mode : std::uint8_t {
+    events,    // the event lines (no option)
+    options,   // --options: the vemra options that --score starts from
+    score,     // --score (or --plain): the score
+    textconv,  // --textconv: the score for git, which reads it as text
+    list,      // --list: the table of the tracks or parts
+};
+
 struct command_line {
+    program_mode mode = program_mode::events;
     std::vector<unsigned> tracks;     // numbered from 1, sorted, no repeats; empty: all
     std::vector<std::string> parts;   // --part: a MusicXML score's parts by number or name
     std::array<bool, 16> channels{};  // by channel index 0 to 15
     bool some_channels = false;       // false: every channel
     bool no_drums = false;
     int transpose = 0;
-    bool print_options = false;
-    bool score = false;
-    bool list = false;      // --list: the table of the tracks
-    bool textconv = false;  // --textconv: the score for git, which reads it as text
-    bool drums = false;     // --score: draw channel 10 too
-    bool held = false;      // --score: show held notes
+    bool drums = false;  // --score: draw channel 10 too
+    bool held = false;   // --score: show held notes
     // The margin of the score (staff/score_margin.hpp).
     bool plain = false;  // --plain: the score with nothing in its margin
     unsigned verse = 0;  // --verse N: only the Nth verse of the words; 0: all
@@ -33,6 +39,10 @@ struct command_line {
     bool help = false;
     bool version = false;
     std::string file = "-";
+
+    // The score is drawn: --score and --textconv.
+    bool draws() const { return mode == program_mode::score || mode == program_mode::textconv; }
+    bool is(program_mode m) const { return mode == m; }
 };
 
 // Thrown for a command line that is wrong; says what is wrong with it.

@@ -11,6 +11,8 @@
 
 #include "testing/in_process.hpp"
 #include "testing/score_lines.hpp"
+#include "testing/smf_writer.hpp"
+#include "testing/song_maker.hpp"
 
 namespace vemra::test {
 namespace {
@@ -134,12 +136,15 @@ TEST(MusicxmlMode, PartsAreChosenByNumberOrNameAndDrumsStandAside) {
         std::string out;
     };
     const choice_case cases[] = {
-        {{}, "0 69\n0 72\n0 48\n1 71\n1 72\n"},
+        {{}, "0 69\n0 48\n1 71\n"},
+        {{"--drums"}, "0 69\n0 72\n0 48\n1 71\n1 72\n"},
         {{"--no-drums"}, "0 69\n0 48\n1 71\n"},
         {{"--part", "cello"}, "0 48\n"},
         {{"--part=3", "--part", "P1"}, "0 69\n0 48\n1 71\n"},
         {{"--track", "1"}, "0 69\n1 71\n"},
         {{"--part", "Snare Drum"}, "0 72\n1 72\n"},
+        {{"--part", "Snare Drum", "--no-drums"}, ""},
+        {{"--part", "2", "--part", "3", "--no-drums"}, "0 48\n"},
     };
     for (const choice_case& c : cases) {
         const outcome r = run_on(xml, c.args);
@@ -188,6 +193,68 @@ TEST(MusicxmlMode, TheListNamesThePartsAndWhatHoldsForTheScore) {
               "tempos\t-\n"
               "bars\t2\n"
               "lyrics\tno\n");
+}
+
+// One song, as a MIDI file and as a score: a tempo of 100.5 and one syllable
+// are listed alike.
+TEST(MusicxmlMode, TheListSaysOfASongWhatItsMidiFileSays) {
+    const std::string xml =
+        score(measure(attributes(1, "4/4") + "<direction><sound tempo=\"100.5\"/></direction>" +
+                      n("C4", 4, "<lyric><text>la</text></lyric>")));
+    const std::vector<std::uint8_t> midi =
+        smf(1, {track_of({{0, 1, 60, 96}},
+                         {{0, time_sig(4, 2)}, {0, tempo(597015)}, {0, text(0x05, "la")}})});
+    for (const std::string& listing :
+         {run_on(xml, {"--list"}).out, run_vemra_midi(midi, {"--list"}).out}) {
+        EXPECT_NE(listing.find("\ntempos\tq=100.5 (bar 1)\n"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("\nlyrics\tyes (1 syllable)\n"), std::string::npos) << listing;
+    }
+    // More than six tempos are counted with the slowest and fastest.
+    std::string changes;
+    for (int q = 60; q <= 130; q += 10)
+        changes +=
+            "<direction><sound tempo=\"" + std::to_string(q) + "\"/></direction>" + n("C4", 1);
+    EXPECT_NE(run_on(score(measure(attributes(1, "") + changes)), {"--list"})
+                  .out.find("\ntempos\t8 tempos: q=60 to q=130\n"),
+              std::string::npos);
+}
+
+// A part for a transposing instrument is listed in the key the score draws
+// it in, the one that sounds; its name as UTF-8, which --part takes.
+TEST(MusicxmlMode, TheListShowsTheKeyAndTheNamesAsTheScoreHasThem) {
+    const std::string transposed =
+        "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic></transpose>";
+    const std::string xml =
+        score({{"B\xE2\x99\xAD Trumpet",
+                measure(attributes(1, "4/4", key(-2) + transposed) + n("D4", 4)) +
+                    measure(attributes(1, "", "<key><fifths>1</fifths><mode>minor</mode></key>") +
+                                n("E4", 4),
+                            "2")},
+               {"Horn\x01  ", measure(attributes(1, "4/4", key(-1)) + n("C4", 4))}});
+    const outcome list = run_on(xml, {"--list"});
+    EXPECT_NE(list.out.find("\t60 C4\t62 D4\tB\xE2\x99\xAD Trumpet\t"), std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("\tHorn?\t"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\nkeys\t-4 Ab major (bar 1), -1 D minor (bar 2)\n"), std::string::npos)
+        << list.out;
+    EXPECT_EQ(run_on(xml, {"--score"}).out.find("Key is:-4 Ab major\r\n"), 0u);
+    // The names listed choose the parts.
+    const std::string trumpet = run_on(xml, {"--part", "1"}).out;
+    EXPECT_EQ(run_on(xml, {"--part", "b\xE2\x99\xAD trumpet"}).out, trumpet);
+    const outcome horn = run_on(xml, {"--part", "Horn?"});
+    EXPECT_EQ(horn.status, 0) << horn.err;
+    EXPECT_EQ(horn.out, run_on(xml, {"--part", "2"}).out);
+    // An id as listed, without its blanks, chooses its part too.
+    const std::string spaced =
+        "<?xml version=\"1.0\"?>\n<score-partwise><part-list><score-part "
+        "id=\" P9 \"><part-name>Solo</part-name></score-part></part-list>"
+        "<part id=\" P9 \">" +
+        measure(attributes(1, "4/4") + n("C4", 4)) + "</part></score-partwise>\n";
+    EXPECT_NE(run_on(spaced, {"--list"}).out.find("\n1\tP9\t"), std::string::npos);
+    EXPECT_EQ(run_on(spaced, {"--part", "P9"}).out, "0 60\n");
+    // And the names said where a part is not found are those listed.
+    EXPECT_NE(run_on(xml, {"--part", "Oboe"}).err.find("1 'B\xE2\x99\xAD Trumpet', 2 'Horn?')"),
+              std::string::npos);
 }
 
 // A key's mode names it: fifths -3 in minor is C minor.
@@ -409,6 +476,24 @@ TEST(MusicxmlMode, WhatCannotBeReadAndWhatIsBroken) {
     const outcome midi = run_vemra_midi_on({"--part", "1", "song.mid"}, files);
     EXPECT_EQ(midi.status, 2);
     EXPECT_NE(midi.err.find("--track"), std::string::npos);
+}
+
+// Ten warnings are said, then how many more there are, the reader's own
+// count of what it keeps no text of among them.
+TEST(MusicxmlMode, TheWarningsOfManyBrokenPlacesAreCountedTrue) {
+    for (const int broken : {11, 60, 200}) {
+        std::string notes;
+        for (int i = 0; i < broken; ++i)
+            notes += "<note><pitch><step>C</step></pitch><duration>1</duration></note>";
+        const outcome r = run_on(score(measure(attributes(1, "") + notes)), {});
+        EXPECT_EQ(r.status, 1);
+        std::vector<std::string> lines;
+        std::istringstream in(r.err);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 11u) << r.err;
+        EXPECT_EQ(lines.back(), "vemra-midi: song.musicxml: warning: and " +
+                                    std::to_string(broken - 10) + " more broken places");
+    }
 }
 
 TEST(MusicxmlMode, AScoreExportedByMusescoreDrawsAsItsMidiFile) {

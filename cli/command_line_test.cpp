@@ -101,6 +101,46 @@ TEST(CommandLine, BadOptionsExit2WithAMessageAndNoOutput) {
     }
 }
 
+// One mode a run: the options that choose two modes, and the options given
+// where their mode is not, say so; of several, the first in a fixed order.
+TEST(CommandLine, EachOptionGoesWithItsModes) {
+    const midi_bytes song = smf(0, {track_writer().on(0, 1, 60).end()});
+    const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
+        {{"--options", "--list", "--textconv"}, "--textconv and --list cannot go together"},
+        {{"--textconv", "--options"}, "--textconv and --options cannot go together"},
+        {{"--plain", "--textconv"}, "--textconv and --plain cannot go together"},
+        {{"--list", "--plain"}, "--list and --score cannot go together"},
+        {{"--list", "--options"}, "--list and --options cannot go together"},
+        {{"--list", "--held", "--track", "1"},
+         "--list lists every track and channel: it takes no --track, --channel, --no-drums or "
+         "--transpose"},
+        {{"--list", "--drums", "--no-drums"},
+         "--list lists every track and channel: it takes no --track, --channel, --no-drums or "
+         "--transpose"},
+        {{"--held", "--drums", "--no-drums"}, "--drums and --no-drums cannot go together"},
+        {{"--options", "--bar-offset", "1", "--held"}, "--held draws the score: it needs --score"},
+        {{"--list", "--bar-offset", "1"},
+         "--bar-offset moves the bars of the score: it needs --score"},
+        {{"--bogus=1"}, "option '--bogus' takes no value"},
+    };
+    for (const auto& [args, message] : wrong) {
+        SCOPED_TRACE(message);
+        const outcome r = run_vemra_midi(song, args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vemra-midi: " + message +
+                             "\nvemra-midi: try 'vemra-midi --help' for more information\n");
+    }
+    for (const std::vector<std::string>& right : std::vector<std::vector<std::string>>{
+             {"--textconv", "--held", "--verse", "1", "-K2", "--bar-offset", "1"},
+             {"--score", "--plain", "--drums"},
+             {"--list", "--drums"},
+             {"--options", "--track", "1", "--transpose=3", "--no-drums"}}) {
+        const outcome r = run_vemra_midi(song, right);
+        EXPECT_EQ(r.status, 0) << right.front() << r.err;
+        EXPECT_NE(r.out, "") << right.front();
+    }
+}
+
 TEST(CommandLine, OptionWithoutItsValueAtTheEnd) {
     memory_files none;
     const outcome r = run_vemra_midi_on({"--track"}, none);

@@ -5,27 +5,17 @@
 #include <span>
 #include <string>
 
+#include "cli/exit_status.hpp"
+#include "cli/midi_mode.hpp"
 #include "io/byte_stream.hpp"
 #include "io/file_system.hpp"
 
 namespace vemra::midi {
 
-// Exit statuses.
-constexpr int exit_ok = 0;
-constexpr int exit_damaged = 1;  // a damaged file read in part, or a write error
-constexpr int exit_failed = 2;   // nothing read: bad command line, unreadable file, not MIDI
-
 // `args` are the arguments after the program name. The file named there is
 // opened through `files`; "-" or no name reads `in`.
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err);
-
-// Which passes read the file: the windowed ones, which the program runs, or
-// the plain ones over the merge of the tracks (scan_song, draw_score,
-// write_event_lines_plain), which tests and a fuzzer hold them to.
-struct pass_choice {
-    bool windowed = true;
-};
 
 // run() with the passes chosen.
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,

@@ -1,0 +1,260 @@
+#include "cli/midi_mode.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "cli/exit_status.hpp"
+#include "midi/event_line_pass.hpp"
+#include "midi/kept_notes.hpp"
+#include "midi/note_choice.hpp"
+#include "midi/note_weights.hpp"
+#include "midi/score_drawing.hpp"
+#include "midi/song_input.hpp"
+#include "midi/song_scan.hpp"
+#include "midi/track_list.hpp"
+#include "midi/windowed_drawing.hpp"
+#include "midi/windowed_scan.hpp"
+#include "plan/margin_setup.hpp"
+#include "plan/score_setup.hpp"
+#include "plan/song_listing.hpp"
+#include "smf/event_merge.hpp"
+#include "smf/smf_layout.hpp"
+#include "staff/pitch_names.hpp"
+#include "staff/row_span.hpp"
+
+namespace vemra::midi {
+namespace {
+
+class session {
+  public:
+    session(out_buffer& out, report& say, const pass_choice& passes)
+        : out_(out), say_(say), passes_(passes) {}
+
+    int run(std::span<const std::uint8_t> file, const command_line& o);
+
+  private:
+    void warn(const std::string& what) { say_.warn(what); }
+    void note(const std::string& what) { say_.note(what); }
+    std::vector<syllable> exact_ticks(const song_input& song, const row_span& rows) const;
+    int report_damage(const smf_layout& layout,
+                      const std::vector<std::pair<std::size_t, problem>>& tracks);
+    std::vector<std::size_t> chosen_tracks(const smf_layout& layout, const command_line& o);
+    int events(const song_input& song, const command_line& o);
+    int score(const song_input& song, const command_line& o);
+
+    out_buffer& out_;
+    report& say_;
+    pass_choice passes_;
+};
+
+int session::report_damage(const smf_layout& layout,
+                           const std::vector<std::pair<std::size_t, problem>>& tracks) {
+    std::vector<std::string> warnings;
+    for (const problem& p : layout.damage) warnings.push_back(describe(p));
+    for (const auto& [track, p] : tracks)
+        warnings.push_back("track " + std::to_string(track + 1) + ": " + describe(p));
+    say_.warn_places(warnings, 0, "damaged places");
+    return warnings.empty() || say_.textconv() ? exit_ok : exit_damaged;
+}
+
+int session::events(const song_input& song, const command_line& o) {
+    line_counts counts;
+    const track_damage damage = passes_.windowed ? write_event_lines(out_, song, counts)
+                                                 : write_event_lines_plain(out_, song, counts);
+    say_.warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
+    return report_damage(song.layout, damage);
+}
+
+// --score and --options: a first pass over the file says what the options
+// are; --options prints them, and --score draws with them in a second pass.
+int session::score(const song_input& song, const command_line& o) {
+    const std::uint32_t rows_division =
+        o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
+                                      : song.scale.division();
+    // The score's notes are kept as the first pass decodes them, and drawn
+    // from there.
+    std::optional<kept_notes> kept;
+    if (passes_.windowed && o.draws() && !o.held) kept.emplace(song);
+    song_facts facts = passes_.windowed ? scan_song_by_windows(song, rows_division, o.draws(),
+                                                               kept ? &*kept : nullptr)
+                                        : scan_song(song, rows_division, o.draws());
+    // The durations and the accents, where the key or the bars are chosen
+    // from them: a pass of its own.
+    const std::optional<lead_in_meter> accents = accent_question(facts, rows_division, o.overrides);
+    if (accents || needs_durations(facts, o.overrides))
+        weigh_notes(facts, song, rows_division, accents);
+    const score_choices choices =
+        choose_score(facts, song.scale.division(), o.overrides, o.is(program_mode::options));
+    const settings& chosen = choices.chosen;
+    if (o.is(program_mode::options)) {
+        const std::string line = options_line(chosen, song.layout.division) + "\n";
+        out_.put(line.data(), line.size());
+        out_.flush();
+        if (song.scale.scales())
+            warn("vemra takes at most " + std::to_string(finest_division) +
+                 " ticks per quarter note, not -T" + std::to_string(song.layout.division) +
+                 " (--score scales the ticks down to " + std::to_string(song.scale.division()) +
+                 ")");
+        say_.warn_notes(facts.moved_out, facts.past_range, o.transpose, true);
+        for (const std::string& n : choices.notes)
+            if (n.rfind("the music starts", 0) != 0) note(n);
+        return report_damage(song.layout, facts.damage);
+    }
+    score_plan plan;
+    try {
+        plan = plan_score(facts, choices, o.overrides, o.held);
+    } catch (const no_score& none) {
+        throw run_stopped{none.why, exit_failed, false};
+    }
+    for (const std::string& n : choices.notes) note(n);
+    if (o.overrides.start_bar && facts.notes > 0 &&
+        plan.first_row > row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
+        warn("bar " + std::to_string(*o.overrides.start_bar) +
+             " (-L) begins after the last note: the score is empty");
+    // The margin: bar numbers, meters, tempos, markers, words and drums;
+    // for --textconv, the ticks of the notes that lie off their rows' ticks.
+    {
+        std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+        if (o.verse > 0) words = one_verse(words, o.verse - 1);
+        if (o.is(program_mode::textconv)) {
+            std::vector<syllable> ticks = exact_ticks(song, row_span::of(plan));
+            std::vector<syllable> all;
+            std::merge(words.begin(), words.end(), ticks.begin(), ticks.end(),
+                       std::back_inserter(all),
+                       [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
+            words = std::move(all);
+        }
+        plan_margin(plan, facts, words, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
+    }
+    // Held notes need the note-offs of every track in time order: the merge.
+    std::vector<std::pair<std::size_t, problem>> damage;
+    if (kept) {
+        draw_kept_score(out_, *kept, song.tracks.size(), std::move(plan), facts);
+        damage = facts.damage;
+    } else {
+        damage = draw_score(out_, song, std::move(plan));
+    }
+    say_.warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
+    return report_damage(song.layout, damage);
+}
+
+// For --textconv: each drawn note whose tick is not its row's, as words
+// at its row, so that a change too small for the grid still changes a line.
+// Read through the merge: the conversion is for songs, which are small.
+std::vector<syllable> session::exact_ticks(const song_input& song, const row_span& rows) const {
+    std::vector<syllable> marks;
+    event_merge merge(song.file, song.layout, song.tracks);
+    track_event e;
+    std::size_t slot = 0;
+    // A file tick t lies on a row line when t x to / from, the score's tick,
+    // is a whole number of rows of whole / parts ticks.
+    const auto parts = static_cast<std::uint64_t>(rows.parts) * song.scale.division();
+    const auto step = static_cast<std::uint64_t>(rows.whole) * song.scale.file_division();
+    while (merge.next(e, slot)) {
+        if (e.kind != track_event::note_on) continue;
+        std::uint8_t number = 0;
+        if (choose_note(song.choice, e, song.tracks[slot], number) != note_verdict::drawn) continue;
+        if (e.tick * parts % step == 0 || song.scale(e.tick) > last_tick) continue;
+        marks.push_back(
+            {song.scale(e.tick), " " + note_name(number) + "@" + std::to_string(e.tick)});
+    }
+    return marks;
+}
+
+// The tracks that --track chooses, by index; all where it is not given,
+// and the first of a format 2 file for --textconv.
+std::vector<std::size_t> session::chosen_tracks(const smf_layout& layout, const command_line& o) {
+    if (!o.parts.empty())
+        throw run_stopped{
+            "--part chooses the parts of a MusicXML score; choose the tracks "
+            "of a MIDI file with --track",
+            exit_failed};
+    std::vector<std::size_t> tracks;
+    for (unsigned t : o.tracks) {
+        if (t > layout.tracks.size())
+            throw run_stopped{"there is no track " + std::to_string(t) + " (the file has " +
+                                  std::to_string(layout.tracks.size()) + ")",
+                              exit_failed};
+        tracks.push_back(t - 1);
+    }
+    if (layout.format == 2 && tracks.size() != 1 && say_.textconv() && !layout.tracks.empty()) {
+        warn("a format 2 file holds independent sequences: the first is drawn");
+        tracks = {0};
+    }
+    if (layout.format == 2 && tracks.size() != 1)
+        throw run_stopped{
+            "a format 2 file holds independent sequences; choose one with a "
+            "single --track",
+            exit_failed};
+    if (tracks.empty()) {
+        tracks.resize(layout.tracks.size());
+        std::iota(tracks.begin(), tracks.end(), std::size_t{0});
+    }
+    return tracks;
+}
+
+// Which notes of `tracks` are drawn, and how.
+note_choice choice_of(const smf_layout& layout, const std::vector<std::size_t>& tracks,
+                      const command_line& o) {
+    note_choice choice;
+    choice.tracks.assign(layout.tracks.size(), o.tracks.empty() ? 1 : 0);
+    for (const std::size_t t : tracks) choice.tracks[t] = 1;
+    choice.channels.fill(!o.some_channels);
+    for (std::size_t c = 0; c < choice.channels.size(); ++c)
+        if (o.channels[c]) choice.channels[c] = true;
+    // Every mode leaves the drums out unless --drums.
+    choice.drums = o.drums;
+    choice.transpose = o.transpose;
+    // In the score, drums are never drawn as pitches: with --drums they go
+    // to the margin's drum lane, which --plain has not.
+    if (o.draws()) {
+        choice.drum_lane = choice.drums && !o.plain;
+        choice.drums = false;
+    }
+    return choice;
+}
+
+int session::run(std::span<const std::uint8_t> file, const command_line& o) {
+    smf_layout layout;
+    try {
+        layout = read_layout(file);
+    } catch (const unreadable_file& unreadable) {
+        // To git the file is what it is: the text says so.
+        if (say_.textconv()) {
+            say_.tell(describe(unreadable.why));
+            return exit_ok;
+        }
+        throw run_stopped{describe(unreadable.why), exit_failed};
+    }
+    if (o.is(program_mode::list)) {
+        const track_listing listing = list_tracks(file, layout, karaoke_name(o.file));
+        const std::string text = write_listing(listing.listing);
+        out_.put(text.data(), text.size());
+        return report_damage(layout, listing.damage);
+    }
+
+    const std::vector<std::size_t> tracks = chosen_tracks(layout, o);
+    const note_choice choice = choice_of(layout, tracks, o);
+    std::vector<std::size_t> all(layout.tracks.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+
+    // Signatures and words hold for the whole file, wherever they are, except
+    // in format 2.
+    if (o.is(program_mode::options) || o.draws())
+        return score(
+            {file, layout, layout.format == 2 ? tracks : all, choice, tick_scale(layout.division)},
+            o);
+    return events({file, layout, tracks, choice, tick_scale(layout.division)}, o);
+}
+
+}  // namespace
+
+int run_midi(std::span<const std::uint8_t> file, const command_line& o, out_buffer& out,
+             report& say, const pass_choice& passes) {
+    return session(out, say, passes).run(file, o);
+}
+
+}  // namespace vemra::midi

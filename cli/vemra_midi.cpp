@@ -1,0 +1,110 @@
+#include "cli/vemra_midi.hpp"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "cli/command_line.hpp"
+#include "cli/musicxml_mode.hpp"
+#include "cli/report.hpp"
+#include "io/out_buffer.hpp"
+#include "io/tidy_lines.hpp"
+#include "io/whole_input.hpp"
+#include "musicxml/read_score.hpp"
+
+#ifndef VEMRA_VERSION
+#error "VEMRA_VERSION is set by the build from the project's version"
+#endif
+
+namespace vemra::midi {
+namespace {
+
+// The file named, or standard input for "-", read whole.
+byte_block load(const std::string& file, file_system& files, byte_source& in) {
+    try {
+        if (file == "-") return read_whole(in);
+        const std::unique_ptr<byte_source> source = files.open(file);
+        return read_whole(*source);
+    } catch (const io_failure& failure) {
+        throw run_stopped{std::strerror(failure.error), exit_failed};
+    }
+}
+
+// The mode the command line asks for, on the file it names, in the file's
+// format.
+int run_modes(const command_line& o, file_system& files, byte_source& in, out_buffer& out,
+              report& say, const pass_choice& passes) {
+    if (o.help) {
+        out.put(help_text.data(), help_text.size());
+        return exit_ok;
+    }
+    if (o.version) {
+        static constexpr char version[] = "vemra-midi " VEMRA_VERSION "\n";
+        out.put(version, sizeof version - 1);
+        return exit_ok;
+    }
+
+    say.name_file(o.file == "-" ? "standard input" : o.file, o.is(program_mode::textconv));
+    const byte_block bytes = load(o.file, files, in);
+    const std::span<const std::uint8_t> file = bytes.bytes();
+    if (musicxml::looks_like_musicxml(file)) {
+        const int status = run_musicxml(file, o, out, say);
+        return o.is(program_mode::textconv) ? exit_ok : status;
+    }
+    return run_midi(file, o, out, say, passes);
+}
+
+}  // namespace
+
+int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
+        byte_sink& err) {
+    return run(args, files, in, out, err, pass_choice{});
+}
+
+int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
+        byte_sink& err, const pass_choice& passes) {
+    command_line o;
+    std::optional<command_line_error> wrong;
+    try {
+        o = parse_command_line(args);
+    } catch (const command_line_error& error) {
+        wrong = error;
+    }
+    // The text conversion's lines are tidied on their way out; its reports
+    // go into them.
+    const bool textconv = o.is(program_mode::textconv);
+    tidy_lines_sink tidy(out);
+    byte_sink& to = textconv ? static_cast<byte_sink&>(tidy) : out;
+    out_buffer buffer(to);
+    report say(buffer, err, textconv ? to : err);
+    if (wrong) {
+        say.say(wrong->what);
+        say.say("try 'vemra-midi --help' for more information");
+        return exit_failed;
+    }
+    try {
+        const int status = run_modes(o, files, in, buffer, say, passes);
+        buffer.flush();
+        if (textconv)
+            if (const int error = tidy.finish(); error != 0)
+                throw io_failure{io_failure::writing, error};
+        return status;
+    } catch (const run_stopped& stopped) {
+        if (stopped.of_file)
+            say.say_of_file(stopped.message);
+        else
+            say.say(stopped.message);
+        return stopped.status;
+    } catch (const io_failure& failure) {
+        say.say(std::string("write error: ") + std::strerror(failure.error));
+        return exit_damaged;
+    } catch (const std::bad_alloc&) {
+        // A file read whole, and the notes kept from it, need memory as
+        // large as the file's notes: where there is none, say so.
+        say.say("out of memory");
+        return exit_failed;
+    }
+}
+
+}  // namespace vemra::midi
