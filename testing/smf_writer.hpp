@@ -19,7 +19,10 @@ inline midi_bytes varlen(std::uint32_t value) {
 }
 
 inline void append(midi_bytes& out, const midi_bytes& more) {
-    out.insert(out.end(), more.begin(), more.end());
+    // A byte at a time: g++ 12's link-time inlining of the range insert
+    // warns of a copy out of an empty vector that never runs.
+    out.reserve(out.size() + more.size());
+    for (const std::uint8_t b : more) out.push_back(b);
 }
 
 inline void append_be(midi_bytes& out, std::uint32_t value, int bytes) {
