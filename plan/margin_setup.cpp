@@ -46,13 +46,22 @@ void name_keys(score_plan& plan, const song_summary& facts, const score_override
         return;
     }
     plan.minor = facts.keys.front().minor;
-    for (key_change& change : plan.keys) {
-        for (const key_signature& k : facts.keys) {
-            const auto row =
-                static_cast<std::int64_t>((k.tick + static_cast<std::uint64_t>(row_ticks / 2)) /
-                                          static_cast<std::uint64_t>(row_ticks));
-            if (row == change.row && k.key == change.key) change.minor = k.minor;
-        }
+    // A change takes the mode of the last signature of its key in its row.
+    // Both lists are in row order: one walk over each.
+    const auto ticks = static_cast<std::uint64_t>(row_ticks);
+    auto change = plan.keys.begin();
+    std::map<std::int16_t, bool> modes;  // of the signatures in one row, by key
+    for (auto k = facts.keys.begin(); k != facts.keys.end() && change != plan.keys.end();) {
+        const auto row = static_cast<std::int64_t>((k->tick + ticks / 2) / ticks);
+        modes.clear();
+        for (; k != facts.keys.end() &&
+               static_cast<std::int64_t>((k->tick + ticks / 2) / ticks) == row;
+             ++k)
+            modes[k->key] = k->minor;
+        while (change != plan.keys.end() && change->row < row) ++change;
+        for (auto at = change; at != plan.keys.end() && at->row == row; ++at)
+            if (const auto mode = modes.find(at->key); mode != modes.end())
+                at->minor = mode->second;
     }
 }
 
