@@ -82,11 +82,16 @@ void plan_margin(score_plan& plan, const song_summary& facts, std::span<const sy
     const std::int64_t row_ticks = plan.row_ticks;
     const std::int64_t first = plan.first_row;
     name_keys(plan, facts, given, row_ticks);
-    auto row_of = [&](std::uint64_t tick) {
-        const auto row =
-            static_cast<std::int64_t>((tick + static_cast<std::uint64_t>(row_ticks / 2)) /
-                                      static_cast<std::uint64_t>(row_ticks));
-        return std::max(row, first);
+    // The row of a tick, the nearest; what is in force before the first row
+    // (a meter, a tempo) shows in the first, and what happens there (a word,
+    // a marker, a drum struck) is left out, as the notes are.
+    auto row_at = [&](std::uint64_t tick) {
+        return static_cast<std::int64_t>((tick + static_cast<std::uint64_t>(row_ticks / 2)) /
+                                         static_cast<std::uint64_t>(row_ticks));
+    };
+    auto row_of = [&](std::uint64_t tick) { return std::max(row_at(tick), first); };
+    auto shown = [&](std::uint64_t tick) {
+        return tick <= last_drawn_tick && row_at(tick) >= first;
     };
     m.grid = static_cast<std::uint32_t>(std::max<std::int16_t>(chosen.display_resolution, 1));
 
@@ -151,14 +156,14 @@ void plan_margin(score_plan& plan, const song_summary& facts, std::span<const sy
     };
     std::map<std::int64_t, row_texts> texts;
     for (const text_event& e : facts.texts) {
-        if (!e.marker || e.tick > last_drawn_tick) continue;
+        if (!e.marker || !shown(e.tick)) continue;
         const std::string text = cleaned(e.text);
         if (text.empty()) continue;
-        std::string& markers = texts[row_of(e.tick)].markers;
+        std::string& markers = texts[row_at(e.tick)].markers;
         markers += (markers.empty() ? "[" : " [") + text + "]";
     }
     for (const syllable& s : words)
-        if (s.tick <= last_drawn_tick) texts[row_of(s.tick)].words.push_back(s);
+        if (shown(s.tick)) texts[row_at(s.tick)].words.push_back(s);
     for (auto& [row, in_row] : texts) {
         std::string text = in_row.markers;
         const std::string joined = join_syllables(in_row.words);
@@ -175,8 +180,8 @@ void plan_margin(score_plan& plan, const song_summary& facts, std::span<const sy
         std::stable_sort(hits.begin(), hits.end(),
                          [](const drum_hit& a, const drum_hit& b) { return a.tick < b.tick; });
         for (const drum_hit& hit : hits) {
-            if (hit.tick > last_drawn_tick) continue;
-            const std::int64_t row = row_of(hit.tick);
+            if (!shown(hit.tick)) continue;
+            const std::int64_t row = row_at(hit.tick);
             const auto bit = static_cast<std::uint8_t>(1u << drum_family(hit.note));
             if (!m.drums.empty() && m.drums.back().row == row) {
                 m.drums.back().families |= bit;
