@@ -127,7 +127,7 @@ struct measure_facts {
 
 // What waits for the measures' starts: an index into a list and its measure,
 // and whether it stands at the measure's end.
-struct placed {
+struct measure_place {
     std::size_t measure = 0;
     bool at_end = false;
 };
@@ -740,7 +740,7 @@ class reader {
             measures_[m].length = length;
             starts[m + 1] = std::min(max_tick, starts[m] + length);
         }
-        const auto tick_of = [&](std::uint64_t tick, placed where) {
+        const auto tick_of = [&](std::uint64_t tick, measure_place where) {
             const std::uint64_t base =
                 where.at_end ? starts[where.measure + 1] : starts[where.measure];
             return units_.scaled(std::min(max_tick, base + tick));
@@ -800,7 +800,7 @@ class reader {
     }
 
     template <typename Item, typename TickOf>
-    static void place_all(std::vector<Item>& items, const std::vector<placed>& places,
+    static void place_all(std::vector<Item>& items, const std::vector<measure_place>& places,
                           const TickOf& tick_of) {
         for (std::size_t i = 0; i < items.size(); ++i)
             items[i].tick = tick_of(items[i].tick, places[i]);
@@ -817,8 +817,8 @@ class reader {
     std::size_t first_part_ = no_index;
 
     // Where each item of the lists in out_.score stands, till the measures are laid out.
-    std::vector<placed> note_places_, lyric_places_, key_places_, time_places_, tempo_places_,
-        mark_places_, repeat_places_, ending_places_;
+    std::vector<measure_place> note_places_, lyric_places_, key_places_, time_places_,
+        tempo_places_, mark_places_, repeat_places_, ending_places_;
     std::vector<std::size_t> tie_heads_;  // a tie's continuation: its chain's first note
 
     // The part being read.
