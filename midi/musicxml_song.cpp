@@ -179,8 +179,7 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
     // The tempos, for the margin, as microseconds a quarter note.
     for (const musicxml::tempo& t : score.tempos)
         if (t.quarters_per_minute > 0 && t.tick <= last_tick)
-            song.tempos.push_back(
-                {t.tick, static_cast<std::uint32_t>(std::lround(60e6 / t.quarters_per_minute))});
+            song.tempos.push_back({t.tick, quarter_micros(t.quarters_per_minute)});
     // The words: the verse asked for (or every verse) of the first chosen
     // part that sings it, each verse by its place among the part's verses.
     auto sung = [&](const musicxml::lyric& l) { return verse == 0 || l.verse == verse; };

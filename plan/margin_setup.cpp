@@ -1,11 +1,11 @@
 #include "plan/margin_setup.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <string>
 
 #include "plan/key_guess.hpp"
+#include "plan/tempos.hpp"
 
 namespace vemra::midi {
 
@@ -133,21 +133,8 @@ void plan_margin(score_plan& plan, const song_summary& facts, std::span<const sy
         }
     }
 
-    // The tempos where they are set or change, as quarter notes a minute.
-    std::string tempo_in_force;
-    for (const tempo_change& t : facts.tempos) {
-        if (t.tick > last_drawn_tick || t.micros == 0) continue;
-        const std::string text =
-            "q=" + std::to_string(static_cast<long>(std::lround(60e6 / t.micros)));
-        if (text == tempo_in_force) continue;
-        tempo_in_force = text;
-        const std::int64_t row = row_of(t.tick);
-        if (!m.tempos.empty() && m.tempos.back().row == row) {
-            m.tempos.back().text = text;
-        } else {
-            m.tempos.push_back({row, text});
-        }
-    }
+    m.tempos =
+        tempo_marks(facts.tempos, static_cast<std::uint64_t>(row_ticks), first, last_drawn_tick);
 
     // Markers in brackets, then the words, by row.
     struct row_texts {

@@ -11,6 +11,7 @@
 #include "plan/key_guess.hpp"
 #include "plan/lyrics.hpp"
 #include "plan/meter_map.hpp"
+#include "plan/tempos.hpp"
 
 namespace vemra::midi {
 
@@ -18,12 +19,6 @@ struct key_signature {
     std::uint64_t tick = 0;
     std::int16_t key = 0;  // -6 to 6
     bool minor = false;    // the signature says minor
-};
-
-// A set tempo: `micros` microseconds a quarter note from `tick` on.
-struct tempo_change {
-    std::uint64_t tick = 0;
-    std::uint32_t micros = 500000;
 };
 
 // A drum struck, for the margin's drum lane: General MIDI drum note `note`.
