@@ -15,6 +15,7 @@
 #include "midi/command_line.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/kept_notes.hpp"
+#include "midi/lyric_events.hpp"
 #include "midi/musicxml_mode.hpp"
 #include "midi/note_choice.hpp"
 #include "midi/note_weights.hpp"

@@ -11,6 +11,7 @@
 
 #include "io/memory_stream.hpp"
 #include "io/out_buffer.hpp"
+#include "midi/lyric_events.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "plan/margin_setup.hpp"
