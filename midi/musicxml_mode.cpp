@@ -117,7 +117,8 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         write_song_events(out_, song);
         return report(r, song, true);
     }
-    const settings chosen = choose_song_settings(song, o_.overrides);
+    const score_choices choices = choose_score(song, song.division, o_.overrides, o_.print_options);
+    const settings& chosen = choices.chosen;
     if (o_.print_options) {
         const std::string line = options_line(chosen, song.division) + "\n";
         out_.put(line.data(), line.size());
@@ -125,7 +126,7 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     }
     score_plan plan;
     try {
-        plan = plan_song_score(song, chosen, o_.overrides, o_.held);
+        plan = plan_score(song, choices, o_.overrides, o_.held);
     } catch (const no_score& none) {
         const std::string line = "vemra-midi: " + none.why + "\n";
         err_.write(line.data(), line.size());
@@ -133,12 +134,10 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     }
     // The margin: bars and meters, the drums, tempos, directions and the
     // words; where the bars are the measures, their numbers as written and
-    // their repeats and endings.
-    // The drum lane with --drums, as for a MIDI file, or for a percussion
-    // part chosen by name or number.
+    // their repeats and endings. The drum lane with --drums, as for a MIDI file, or for a
+    // percussion part chosen by name or number.
     const bool drum_lane = !o_.plain && (o_.drums || (choice.drums && !song.drums.empty()));
-    plan_margin(plan, song, song.words, chosen, o_.overrides, {!o_.plain, drum_lane});
-    if (!o_.overrides.beats_per_bar) label_bars(plan, song.written);
+    plan_margin(plan, song, chosen, o_.overrides, {!o_.plain, drum_lane});
     draw_song(out_, song, std::move(plan));
     return report(r, song, false);
 }

@@ -194,7 +194,8 @@ int session::score(const song_input& song, const command_line& o) {
     // The margin: bar numbers, meters, tempos, markers, words and drums;
     // for --textconv, the ticks of the notes that lie off their rows' ticks.
     {
-        std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+        std::vector<syllable>& words = facts.words;
+        words = pick_lyrics(facts.texts, karaoke_name(o.file));
         if (o.verse > 0) words = one_verse(words, o.verse - 1);
         if (o.textconv) {
             std::vector<syllable> ticks = exact_ticks(song, row_span::of(plan));
@@ -204,7 +205,7 @@ int session::score(const song_input& song, const command_line& o) {
                        [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
             words = std::move(all);
         }
-        plan_margin(plan, facts, words, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
+        plan_margin(plan, facts, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
     }
     // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;

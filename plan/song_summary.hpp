@@ -10,6 +10,7 @@
 #include "plan/grid_choice.hpp"
 #include "plan/key_guess.hpp"
 #include "plan/lyrics.hpp"
+#include "plan/measure_bars.hpp"
 #include "plan/meter_map.hpp"
 #include "plan/tempos.hpp"
 
@@ -50,8 +51,21 @@ struct song_summary {
     std::vector<std::uint64_t> accents;
 
     // A notated score's keys and bars are as written: no key signature is
-    // taken for a default and no bar line is moved.
+    // taken for a default and no bar line is moved. Its times are exact: the
+    // grid is the coarsest that every onset and every measure lies on, where
+    // one of whole ticks does (`common`: the greatest common divisor of
+    // their ticks), and its rows are whole ticks.
     bool notated = false;
+    std::uint64_t common = 0;
+
+    // The measures, where the song has them as written (end to end from tick
+    // 0): the bars are the measures unless -B is given, and `written` (as
+    // many) their numbers and bar line signs in the margin.
+    std::vector<measure_span> measures;
+    std::vector<written_measure> written;
+
+    // The words to show, in time order, each syllable by its verse.
+    std::vector<syllable> words;
 
     // For the margin, where texts are asked for: the tempos in time order,
     // and the drums struck where they have a lane (in no order).
