@@ -132,6 +132,7 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         err_.write(line.data(), line.size());
         return exit_failed;
     }
+    if (const auto empty = empty_from_start(plan, song, o_.overrides)) warn(*empty);
     // The margin: bars and meters, the drums, tempos, directions and the
     // words; where the bars are the measures, their numbers as written and
     // their repeats and endings. The drum lane with --drums, as for a MIDI file, or for a

@@ -497,6 +497,18 @@ TEST(MusicxmlMode, AScoreFromALaterBarDrawsAsTheMidiFileDoes) {
         EXPECT_EQ(from_xml.out, from_midi.out);
         EXPECT_EQ(plain_passes.out, from_midi.out);
     }
+    // From past the last note: the same empty score, and the same warning.
+    std::vector<std::string> past;
+    for (const char* name : {"song.mid", "song.musicxml"}) {
+        const outcome r = run_vemra_midi_on({"--score", "-L9", name}, files);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.err.find(std::string(name) + ": warning: bar 9 (-L) begins after the last "
+                                                 "note: the score is empty\n"),
+                  std::string::npos)
+            << r.err;
+        past.push_back(r.out);
+    }
+    EXPECT_EQ(past[0], past[1]);
     // From bar 3: the staff of bars 3 and 4 as the whole score draws them,
     // the tempo and meter in force, and none of the words or directions
     // before it.

@@ -187,10 +187,7 @@ int session::score(const song_input& song, const command_line& o) {
         throw stop{none.why, exit_failed};
     }
     for (const std::string& n : choices.notes) note(n);
-    if (o.overrides.start_bar && facts.notes > 0 &&
-        plan.first_row > row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
-        warn("bar " + std::to_string(*o.overrides.start_bar) +
-             " (-L) begins after the last note: the score is empty");
+    if (const auto empty = empty_from_start(plan, facts, o.overrides)) warn(*empty);
     // The margin: bar numbers, meters, tempos, markers, words and drums;
     // for --textconv, the ticks of the notes that lie off their rows' ticks.
     {

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "plan/exact_grid.hpp"
+#include "staff/row_span.hpp"
 
 namespace vemra::midi {
 
@@ -192,6 +193,15 @@ score_plan plan_score(const song_summary& facts, const score_choices& choices,
         }
     }
     return plan;
+}
+
+std::optional<std::string> empty_from_start(const score_plan& plan, const song_summary& facts,
+                                            const score_overrides& given) {
+    if (!given.start_bar || facts.notes == 0 ||
+        plan.first_row <= row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
+        return std::nullopt;
+    return "bar " + std::to_string(*given.start_bar) +
+           " (-L) begins after the last note: the score is empty";
 }
 
 }  // namespace vemra::midi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,10 @@ std::string options_line(const settings& chosen, std::uint32_t file_division);
 // no_score.
 score_plan plan_score(const song_summary& facts, const score_choices& choices,
                       const score_overrides& given, bool held);
+
+// The warning for a score that starts (-L) after the song's last note, and
+// is empty; none for any other.
+std::optional<std::string> empty_from_start(const score_plan& plan, const song_summary& facts,
+                                            const score_overrides& given);
 
 }  // namespace vemra::midi
