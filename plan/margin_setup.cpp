@@ -38,33 +38,6 @@ std::string meter_text(const margin_meter& m) {
     return std::to_string(m.numerator) + "/" + std::to_string(m.denominator);
 }
 
-void name_keys(score_plan& plan, const song_summary& facts, const score_overrides& given,
-               std::int64_t row_ticks) {
-    if (given.key) return;  // a key given names no mode: major
-    if (facts.keys.empty() || facts.keys.front().key != plan.key) {
-        plan.minor = guessed_minor(facts, plan.key);
-        return;
-    }
-    plan.minor = facts.keys.front().minor;
-    // A change takes the mode of the last signature of its key in its row.
-    // Both lists are in row order: one walk over each.
-    const auto ticks = static_cast<std::uint64_t>(row_ticks);
-    auto change = plan.keys.begin();
-    std::map<std::int16_t, bool> modes;  // of the signatures in one row, by key
-    for (auto k = facts.keys.begin(); k != facts.keys.end() && change != plan.keys.end();) {
-        const auto row = static_cast<std::int64_t>((k->tick + ticks / 2) / ticks);
-        modes.clear();
-        for (; k != facts.keys.end() &&
-               static_cast<std::int64_t>((k->tick + ticks / 2) / ticks) == row;
-             ++k)
-            modes[k->key] = k->minor;
-        while (change != plan.keys.end() && change->row < row) ++change;
-        for (auto at = change; at != plan.keys.end() && at->row == row; ++at)
-            if (const auto mode = modes.find(at->key); mode != modes.end())
-                at->minor = mode->second;
-    }
-}
-
 // Rows of `ticks` ticks from `first` on: the row of a tick is the nearest, a
 // half rounding up. What is in force before the first row (a meter, a
 // tempo) shows in the first, and what happens before it (a word, a marker,
@@ -79,6 +52,31 @@ struct margin_rows {
     std::int64_t in_force(std::uint64_t tick) const { return std::max(at(tick), first); }
     bool shown(std::uint64_t tick) const { return tick <= last_drawn_tick && at(tick) >= first; }
 };
+
+// The mode of the key at the first row and of each change: as the key
+// signatures name them, or for a key guessed, by the notes.
+void name_keys(score_plan& plan, const song_summary& facts, const score_overrides& given,
+               const margin_rows& rows) {
+    if (given.key) return;  // a key given names no mode: major
+    if (facts.keys.empty() || facts.keys.front().key != plan.key) {
+        plan.minor = guessed_minor(facts, plan.key);
+        return;
+    }
+    plan.minor = facts.keys.front().minor;
+    // A change takes the mode of the last signature of its key in its row.
+    // Both lists are in row order: one walk over each.
+    auto change = plan.keys.begin();
+    std::map<std::int16_t, bool> modes;  // of the signatures in one row, by key
+    for (auto k = facts.keys.begin(); k != facts.keys.end() && change != plan.keys.end();) {
+        const std::int64_t row = rows.at(k->tick);
+        modes.clear();
+        for (; k != facts.keys.end() && rows.at(k->tick) == row; ++k) modes[k->key] = k->minor;
+        while (change != plan.keys.end() && change->row < row) ++change;
+        for (auto at = change; at != plan.keys.end() && at->row == row; ++at)
+            if (const auto mode = modes.find(at->key); mode != modes.end())
+                at->minor = mode->second;
+    }
+}
 
 // The meters, where the bars follow the time signatures: the one in force
 // at the first row, then each change of meter.
@@ -222,7 +220,7 @@ void plan_margin(score_plan& plan, const song_summary& facts, const settings& ch
     m.on = how.on;
     if (!m.on) return;
     const margin_rows rows{static_cast<std::uint64_t>(plan.row_ticks), plan.first_row};
-    name_keys(plan, facts, given, plan.row_ticks);
+    name_keys(plan, facts, given, rows);
     m.grid = static_cast<std::uint32_t>(std::max<std::int16_t>(chosen.display_resolution, 1));
     // Bars are numbered from the file's first: a pickup is bar 0.
     const bool pickup = !given.beats_per_bar && opens_with_pickup(plan.bars);
