@@ -135,8 +135,8 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     if (const auto empty = empty_from_start(plan, song, o_.overrides)) warn(*empty);
     // The margin: bars and meters, the drums, tempos, directions and the
     // words; where the bars are the measures, their numbers as written and
-    // their repeats and endings. The drum lane with --drums, as for a MIDI file, or for a
-    // percussion part chosen by name or number.
+    // their repeats and endings. The drum lane with --drums, as for a MIDI
+    // file, or for a percussion part chosen by name or number.
     const bool drum_lane = !o_.plain && (o_.drums || (choice.drums && !song.drums.empty()));
     plan_margin(plan, song, chosen, o_.overrides, {!o_.plain, drum_lane});
     draw_song(out_, song, std::move(plan));
