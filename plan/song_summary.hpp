@@ -1,6 +1,8 @@
-// What a reader of a song file tells the planning of its score: the song's
-// signatures and words, and what its notes say of the grid and the key. It
-// knows no file format; each reader fills it from its own.
+// The song model: what a reader of a song file tells the planning of its
+// score. The song's signatures and keys as they sound, its tempos, texts,
+// words and drums, its measures where the file writes them, and what its
+// notes say of the grid and the key. It knows no file format; each reader
+// fills it from its own, and every rule after the reader works from it.
 #pragma once
 
 #include <array>
@@ -34,7 +36,7 @@ struct song_summary {
     // In the score's ticks, in time order.
     std::vector<time_signature> signatures;  // those with a numerator and a denominator up to 128
     std::vector<key_signature> keys;
-    std::vector<text_event> texts;  // lyric, text, marker and cue events, where asked for
+    std::vector<text_event> texts;  // markers and other texts, where asked for
     pitch_counts pitches{};         // of the notes drawn, not the drums'
     std::uint64_t notes = 0;        // notes drawn
     std::uint64_t end = 0;          // the last drawn note's tick
@@ -64,7 +66,8 @@ struct song_summary {
     std::vector<measure_span> measures;
     std::vector<written_measure> written;
 
-    // The words to show, in time order, each syllable by its verse.
+    // The words to show, in time order, each syllable by its verse (those a
+    // reader picks out of `texts`, or reads as words).
     std::vector<syllable> words;
 
     // For the margin, where texts are asked for: the tempos in time order,
