@@ -8,17 +8,10 @@ namespace vemra::midi {
 
 namespace {
 
-bool control(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
+// A karaoke file's words lose their line codes too.
 std::string cleaned(std::string_view text, bool karaoke) {
-    std::string out;
-    for (const char c : text) {
-        if (control(c) || (karaoke && (c == '/' || c == '\\'))) continue;
-        out += c;
-    }
+    std::string out = without_controls(text);
+    if (karaoke) std::erase_if(out, [](char c) { return c == '/' || c == '\\'; });
     return out;
 }
 

@@ -366,6 +366,17 @@ TEST(MusicxmlMode, PercussionIsInTheDrumLaneAndNeverOnTheStaff) {
     EXPECT_EQ(staff_of(alone.out), (std::vector<std::string>{bar.substr(0, 62), empty, empty}));
 }
 
+// A syllable's line break or tab would break the score's line: taken out,
+// as they are of a MIDI file's lyric events.
+TEST(MusicxmlMode, WordsLoseTheirControlCharacters) {
+    const std::string xml =
+        score(measure(attributes(1, "2/4") +
+                      n("C4", 1, "<lyric><text>He&#9;llo\r\n x</text></lyric>") + n("D4", 1)));
+    const outcome r = run_on(xml, {"--score"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(margins(r.out), (std::vector<std::string>{"  1 2/4", "        Hello x", " .2"}));
+}
+
 TEST(MusicxmlMode, VersesAtOneTickAreJoinedUnlessOneIsChosen) {
     auto sung = [](const std::string& one, const std::string& two) {
         return "<lyric number=\"1\"><text>" + one + "</text></lyric><lyric number=\"2\"><text>" +
