@@ -9,6 +9,7 @@
 #include "cli/exit_status.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/kept_notes.hpp"
+#include "midi/lyric_events.hpp"
 #include "midi/note_choice.hpp"
 #include "midi/note_weights.hpp"
 #include "midi/score_drawing.hpp"
@@ -110,14 +111,12 @@ int session::score(const song_input& song, const command_line& o) {
         throw run_stopped{none.why, exit_failed, false};
     }
     for (const std::string& n : choices.notes) note(n);
-    if (o.overrides.start_bar && facts.notes > 0 &&
-        plan.first_row > row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
-        warn("bar " + std::to_string(*o.overrides.start_bar) +
-             " (-L) begins after the last note: the score is empty");
+    if (const auto empty = empty_from_start(plan, facts, o.overrides)) warn(*empty);
     // The margin: bar numbers, meters, tempos, markers, words and drums;
     // for --textconv, the ticks of the notes that lie off their rows' ticks.
     {
-        std::vector<syllable> words = pick_lyrics(facts.texts, karaoke_name(o.file));
+        std::vector<syllable>& words = facts.words;
+        words = pick_lyrics(facts.texts, karaoke_name(o.file));
         if (o.verse > 0) words = one_verse(words, o.verse - 1);
         if (o.is(program_mode::textconv)) {
             std::vector<syllable> ticks = exact_ticks(song, row_span::of(plan));
@@ -127,7 +126,7 @@ int session::score(const song_input& song, const command_line& o) {
                        [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
             words = std::move(all);
         }
-        plan_margin(plan, facts, words, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
+        plan_margin(plan, facts, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
     }
     // Held notes need the note-offs of every track in time order: the merge.
     std::vector<std::pair<std::size_t, problem>> damage;

@@ -101,7 +101,8 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         write_song_events(out_, song);
         return report_reading(r, song, true);
     }
-    const settings chosen = choose_song_settings(song, o_.overrides);
+    const score_choices choices = choose_score(song, song.division, o_.overrides, o_.is(program_mode::options));
+    const settings& chosen = choices.chosen;
     if (o_.is(program_mode::options)) {
         const std::string line = options_line(chosen, song.division) + "\n";
         out_.put(line.data(), line.size());
@@ -109,19 +110,18 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     }
     score_plan plan;
     try {
-        plan = plan_song_score(song, chosen, o_.overrides, o_.held);
+        plan = plan_score(song, choices, o_.overrides, o_.held);
     } catch (const no_score& none) {
         say_.tell(none.why, false);
         return exit_failed;
     }
+    if (const auto empty = empty_from_start(plan, song, o_.overrides)) warn(*empty);
     // The margin: bars and meters, the drums, tempos, directions and the
     // words; where the bars are the measures, their numbers as written and
-    // their repeats and endings.
-    // The drum lane with --drums, as for a MIDI file, or for a percussion
-    // part chosen by name or number.
+    // their repeats and endings. The drum lane with --drums, as for a MIDI
+    // file, or for a percussion part chosen by name or number.
     const bool drum_lane = !o_.plain && (o_.drums || (choice.drums && !song.drums.empty()));
-    plan_margin(plan, song, song.words, chosen, o_.overrides, {!o_.plain, drum_lane});
-    if (!o_.overrides.beats_per_bar) label_bars(plan, song.written);
+    plan_margin(plan, song, chosen, o_.overrides, {!o_.plain, drum_lane});
     draw_song(out_, song, std::move(plan));
     return report_reading(r, song, false);
 }

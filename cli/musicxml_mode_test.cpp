@@ -431,6 +431,17 @@ TEST(MusicxmlMode, PercussionIsInTheDrumLaneAndNeverOnTheStaff) {
     EXPECT_EQ(staff_of(alone.out), (std::vector<std::string>{bar.substr(0, 62), empty, empty}));
 }
 
+// A syllable's line break or tab would break the score's line: taken out,
+// as they are of a MIDI file's lyric events.
+TEST(MusicxmlMode, WordsLoseTheirControlCharacters) {
+    const std::string xml =
+        score(measure(attributes(1, "2/4") +
+                      n("C4", 1, "<lyric><text>He&#9;llo\r\n x</text></lyric>") + n("D4", 1)));
+    const outcome r = run_on(xml, {"--score"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(margins(r.out), (std::vector<std::string>{"  1 2/4", "        Hello x", " .2"}));
+}
+
 TEST(MusicxmlMode, VersesAtOneTickAreJoinedUnlessOneIsChosen) {
     auto sung = [](const std::string& one, const std::string& two) {
         return "<lyric number=\"1\"><text>" + one + "</text></lyric><lyric number=\"2\"><text>" +
@@ -522,6 +533,85 @@ TEST(MusicxmlMode, AScoreExportedByMusescoreDrawsAsItsMidiFile) {
     for (std::string w; words >> w;) args.push_back(w);
     EXPECT_EQ(run_vemra(args, events.out).out,
               run_vemra_midi_on({"--plain", "ode.mid"}, files).out);
+}
+
+// The same song as a score and as a MIDI file: four measures of 2/4 in D
+// major with a tempo, a direction and words in each of the first two; a
+// score that starts at a later bar leaves out every note, word and direction
+// before it, whichever the format, and keeps the tempo and meter in force.
+TEST(MusicxmlMode, AScoreFromALaterBarDrawsAsTheMidiFileDoes) {
+    const std::string pitches[] = {"D4", "F#4", "A4", "D5", "C#5", "A4", "G4", "E4"};
+    std::string measures;
+    for (int m = 0; m < 4; ++m) {
+        std::string body = m == 0
+                               ? attributes(4, "2/4", key(2)) +
+                                     direction("<words>Allegro</words>") + "<sound tempo=\"100\"/>"
+                           : m == 1 ? direction("<words>dolce</words>")
+                                    : "";
+        for (int q = 0; q < 2; ++q) {
+            const std::string sung = m < 2 ? "<lyric number=\"1\"><text>w" +
+                                                 std::to_string(2 * m + q) + "</text></lyric>"
+                                           : "";
+            body += n(pitches[2 * m + q], 4, sung);
+        }
+        measures += measure(body, std::to_string(m + 1));
+    }
+    const std::string xml = score(measures);
+    const int numbers[] = {62, 66, 69, 74, 73, 69, 67, 64};
+    std::vector<timed_note> notes;
+    std::vector<std::pair<std::uint32_t, midi_bytes>> metas{{0, time_sig(2, 2)},
+                                                            {0, key_sig(2)},
+                                                            {0, tempo(600000)},
+                                                            {0, text(6, "Allegro")},
+                                                            {8, text(6, "dolce")}};
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        notes.push_back({4 * i, 1, numbers[i], 4});
+        if (i < 4) metas.push_back({4 * i, text(5, "w" + std::to_string(i) + " ")});
+    }
+    std::stable_sort(metas.begin(), metas.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    memory_files files;
+    files.files["song.musicxml"] = xml;
+    const midi_bytes midi = smf(1, {track_of(notes, metas)}, 4);
+    files.files["song.mid"] = std::string(midi.begin(), midi.end());
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--score"},
+                                                    {"--score", "-L2"},
+                                                    {"--score", "-L3"},
+                                                    {"--score", "-L3", "--held"},
+                                                    {"--plain", "-L3"}}) {
+        SCOPED_TRACE(options.back());
+        std::vector<std::string> args = options;
+        args.push_back("song.mid");
+        const outcome from_midi = run_vemra_midi_on(args, files);
+        const outcome plain_passes =
+            run_vemra_midi_on(args, files, "", static_cast<std::size_t>(-1), {false});
+        args.back() = "song.musicxml";
+        const outcome from_xml = run_vemra_midi_on(args, files);
+        EXPECT_EQ(from_xml.status, 0) << from_xml.err;
+        EXPECT_EQ(from_xml.out, from_midi.out);
+        EXPECT_EQ(plain_passes.out, from_midi.out);
+    }
+    // From past the last note: the same empty score, and the same warning.
+    std::vector<std::string> past;
+    for (const char* name : {"song.mid", "song.musicxml"}) {
+        const outcome r = run_vemra_midi_on({"--score", "-L9", name}, files);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.err.find(std::string(name) + ": warning: bar 9 (-L) begins after the last "
+                                                 "note: the score is empty\n"),
+                  std::string::npos)
+            << r.err;
+        past.push_back(r.out);
+    }
+    EXPECT_EQ(past[0], past[1]);
+    // From bar 3: the staff of bars 3 and 4 as the whole score draws them,
+    // the tempo and meter in force, and none of the words or directions
+    // before it.
+    const std::vector<std::string> whole = staff_of(run_on(xml, {"--score"}).out);
+    const outcome later = run_on(xml, {"--score", "-L3"});
+    EXPECT_EQ(staff_of(later.out), std::vector<std::string>(whole.begin() + 6, whole.end()));
+    EXPECT_EQ(margins(later.out),
+              (std::vector<std::string>{"  3 2/4", "        q=100", " .2", "  4", "", " .2"}))
+        << later.out;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "midi/song_scan.hpp"
-#include "plan/exact_grid.hpp"
 #include "plan/score_setup.hpp"
 #include "staff/pitch_names.hpp"
 #include "staff/score_writer.hpp"
@@ -176,8 +175,7 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
     // The tempos, for the margin, as microseconds a quarter note.
     for (const musicxml::tempo& t : score.tempos)
         if (t.quarters_per_minute > 0 && t.tick <= last_tick)
-            song.tempos.push_back(
-                {t.tick, static_cast<std::uint32_t>(std::lround(60e6 / t.quarters_per_minute))});
+            song.tempos.push_back({t.tick, quarter_micros(t.quarters_per_minute)});
     // The words: the verse asked for (or every verse) of the first chosen
     // part that sings it, each verse by its place among the part's verses.
     auto sung = [&](const musicxml::lyric& l) { return verse == 0 || l.verse == verse; };
@@ -193,36 +191,9 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
         if (!singer || l.part != *singer || !sung(l) || l.tick > last_tick) continue;
         const auto place = static_cast<std::size_t>(
             std::lower_bound(verses.begin(), verses.end(), l.verse) - verses.begin());
-        song.words.push_back({l.tick, syllable_text(l), place});
+        song.words.push_back({l.tick, without_controls(syllable_text(l)), place});
     }
     return song;
-}
-
-settings choose_song_settings(const musicxml_song& song, const score_overrides& given) {
-    score_overrides with = given;
-    const auto division = static_cast<std::uint32_t>(
-        given.ticks_per_quarter.value_or(static_cast<std::int16_t>(song.division)));
-    if (!with.display_resolution)
-        if (const auto grid = exact_grid(division, song.common))
-            with.display_resolution = static_cast<std::int16_t>(*grid);
-    settings chosen = choose_settings(song, song.division, with);
-    const int row_ticks = 4 * chosen.ticks_per_quarter / chosen.display_resolution;
-    if (!given.beats_per_bar && row_ticks >= 1 && !song.measures.empty())
-        chosen.beats_per_bar = static_cast<std::int16_t>(
-            main_bar_rows(song.measures, static_cast<std::uint32_t>(row_ticks)));
-    return chosen;
-}
-
-score_plan plan_song_score(const musicxml_song& song, const settings& chosen,
-                           const score_overrides& given, bool held) {
-    score_choices choices;
-    choices.chosen = chosen;
-    score_plan plan = plan_score(song, choices, given, held);
-    if (!given.beats_per_bar && !song.measures.empty()) {
-        plan.bars = measure_bars(song.measures, static_cast<std::uint32_t>(plan.row_ticks));
-        plan.first_row = bar_start(plan.bars, chosen.start_bar);
-    }
-    return plan;
 }
 
 void draw_song(out_buffer& out, const musicxml_song& song, score_plan plan) {

@@ -38,15 +38,13 @@ struct onset {
     std::uint8_t number = 0;
 };
 
+// The song as any score's (notated, with its measures, and the words of the
+// verses chosen, of the first chosen part that sings), and what is drawn.
 struct musicxml_song : song_summary {
     explicit musicxml_song(std::uint32_t spacing_division) : song_summary(spacing_division) {}
 
-    std::uint32_t division = 0;  // the score's ticks per quarter note
-    std::vector<onset> onsets;   // in time order, past last_tick too
-    std::vector<measure_span> measures;
-    std::vector<syllable> words;           // the verses chosen, of the first chosen part that sings
-    std::vector<written_measure> written;  // the measures' numbers and bar line signs
-    std::uint64_t common = 0;      // the greatest common divisor of onsets and measure starts
+    std::uint32_t division = 0;    // the score's ticks per quarter note
+    std::vector<onset> onsets;     // in time order, past last_tick too
     std::uint64_t moved_out = 0;   // notes moved outside 0 to 127 by the transposition
     std::uint64_t past_range = 0;  // onsets past last_tick
 };
@@ -72,18 +70,6 @@ std::vector<key_signature> drawn_keys(const musicxml::score_description& score,
 // must outlive the song.
 musicxml_song gather_song(const musicxml::score_description& score, const part_choice& choice,
                           std::uint32_t spacing_division, unsigned verse);
-
-// vemra's settings: -T the score's division, -D the coarsest grid on which
-// every onset and every measure lies on a row (else plan/grid_choice.hpp's
-// rule), -B the measure length that lasts longest, -K the first key; each as
-// `given` where it is given there. Throws no_score for given options that
-// make no score (only where they are used to draw).
-settings choose_song_settings(const musicxml_song& song, const score_overrides& given);
-
-// How the score is drawn: a bar a measure (unless -B is given), the keys
-// where they change. Throws no_score.
-score_plan plan_song_score(const musicxml_song& song, const settings& chosen,
-                           const score_overrides& given, bool held);
 
 // The score of the onsets as `plan` says, its words in the plan's margin.
 void draw_song(out_buffer& out, const musicxml_song& song, score_plan plan);

@@ -38,12 +38,13 @@ void song_meta::take(const track_event& e, std::uint64_t tick, std::size_t slot,
 }
 
 template <typename T>
-void song_meta::sort_into(std::vector<placed<T>>& found, std::vector<T>& to) {
-    std::stable_sort(found.begin(), found.end(), [](const placed<T>& a, const placed<T>& b) {
-        return a.tick < b.tick || (a.tick == b.tick && a.slot < b.slot);
-    });
+void song_meta::sort_into(std::vector<merge_ordered<T>>& found, std::vector<T>& to) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const merge_ordered<T>& a, const merge_ordered<T>& b) {
+                         return a.tick < b.tick || (a.tick == b.tick && a.slot < b.slot);
+                     });
     to.clear();
-    for (const placed<T>& p : found) to.push_back(p.what);
+    for (const merge_ordered<T>& p : found) to.push_back(p.what);
 }
 
 void song_meta::add_to(song_summary& facts) {

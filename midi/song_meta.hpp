@@ -28,20 +28,21 @@ class song_meta {
     void add_to(song_summary& facts);
 
   private:
+    // A thing kept, with the place that orders it as the merge does.
     template <typename T>
-    struct placed {
+    struct merge_ordered {
         std::uint64_t tick;
         std::size_t slot;
         T what;
     };
     template <typename T>
-    static void sort_into(std::vector<placed<T>>& found, std::vector<T>& to);
+    static void sort_into(std::vector<merge_ordered<T>>& found, std::vector<T>& to);
 
     std::span<const std::uint8_t> file_;
-    std::vector<placed<time_signature>> signatures_;
-    std::vector<placed<key_signature>> keys_;
-    std::vector<placed<text_event>> texts_;
-    std::vector<placed<tempo_change>> tempos_;
+    std::vector<merge_ordered<time_signature>> signatures_;
+    std::vector<merge_ordered<key_signature>> keys_;
+    std::vector<merge_ordered<text_event>> texts_;
+    std::vector<merge_ordered<tempo_change>> tempos_;
 };
 
 }  // namespace vemra::midi

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "plan/lyrics.hpp"
+#include "midi/lyric_events.hpp"
 #include "smf/general_midi.hpp"
 #include "smf/track_decoder.hpp"
 

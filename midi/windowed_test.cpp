@@ -11,6 +11,7 @@
 
 #include "io/memory_stream.hpp"
 #include "io/out_buffer.hpp"
+#include "midi/lyric_events.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "plan/margin_setup.hpp"
@@ -131,7 +132,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         // A coarse scale now and then, as a fine division gets.
         const song_input song{file, layout, tracks, choice,
                               tick_scale(i % 4 == 1 ? layout.division * 3 : layout.division)};
-        const song_facts plain = scan_song(song, 96, true);
+        song_facts plain = scan_song(song, 96, true);
         const song_facts windowed = scan_song_by_windows(song, 96, true);
         expect_same_facts(plain, windowed);
 
@@ -142,9 +143,9 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         const score_choices chosen = choose_score(plain, layout.division, given, i % 3 == 1);
         score_plan plan = plan_score(plain, chosen, given, false);
         // The margin on most songs, the drum lane on some, the verses on some.
-        std::vector<syllable> words = pick_lyrics(plain.texts, false);
-        if (i % 9 == 4) words = one_verse(words, 1);
-        plan_margin(plan, plain, words, chosen.chosen, given, {i % 10 != 0, choice.drum_lane});
+        plain.words = pick_lyrics(plain.texts, false);
+        if (i % 9 == 4) plain.words = one_verse(plain.words, 1);
+        plan_margin(plan, plain, chosen.chosen, given, {i % 10 != 0, choice.drum_lane});
         std::vector<std::string> plain_damage;
         const std::string expected = drawn(song, plan, plain_damage);
         std::vector<std::string> kept_damage;
@@ -173,10 +174,11 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     choice.tracks.assign(layout.tracks.size(), 1);
     choice.channels.fill(true);
     const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
-    const song_facts facts = scan_song(song, 96, true);
+    song_facts facts = scan_song(song, 96, true);
     const score_choices chosen = choose_score(facts, layout.division, {}, false);
     score_plan plan = plan_score(facts, chosen, {}, false);
-    plan_margin(plan, facts, pick_lyrics(facts.texts, false), chosen.chosen, {}, {});
+    facts.words = pick_lyrics(facts.texts, false);
+    plan_margin(plan, facts, chosen.chosen, {}, {});
     std::vector<std::string> damage;
     const std::string expected = drawn(song, plan, damage);
     EXPECT_GT(expected.size(), 4 * out_buffer::capacity);

@@ -128,7 +128,7 @@ struct measure_facts {
 
 // What waits for the measures' starts: an index into a list and its measure,
 // and whether it stands at the measure's end.
-struct placed {
+struct measure_place {
     std::size_t measure = 0;
     bool at_end = false;
 };
@@ -340,10 +340,11 @@ class reader {
         return ticks;
     }
 
-    bool read_note(const pugi::xml_node& element) {
+    // What a note element's children say, before it is placed.
+    struct note_element {
         note n;
-        n.part = part_;
         bool rest = false, cue = false, pitched = false, has_duration = false;
+        // <tie> is what sounds; <tied> (what is drawn) stands where no <tie> is.
         bool tie_stop = false, tie_start = false, tied_stop = false, tied_start = false;
         bool any_tie = false;
         int step = 0;
@@ -351,112 +352,126 @@ class reader {
         int octave = 4;
         bool has_step = false, has_octave = false;
         pugi::xml_node instrument;
+
+        bool stops() const { return any_tie ? tie_stop : tied_stop; }
+        bool starts() const { return any_tie ? tie_start : tied_start; }
+    };
+
+    // A <pitch>, or an <unpitched>'s place on the staff.
+    static void read_pitch(const pugi::xml_node& element, bool display, note_element& e) {
+        e.pitched = true;
+        e.n.unpitched = display;
+        for (const pugi::xml_node& part : element.children()) {
+            const string_view part_name = name_of(part);
+            if (part_name == (display ? "display-step" : "step")) {
+                const auto semitone = step_semitone(text_of(part));
+                e.has_step = semitone.has_value();
+                e.step = semitone.value_or(0);
+            } else if (part_name == (display ? "display-octave" : "octave")) {
+                const auto value = integer_of(text_of(part));
+                e.has_octave = value && *value >= -1 && *value <= 10;
+                if (e.has_octave) e.octave = static_cast<int>(*value);
+            } else if (!display && part_name == "alter") {
+                e.alter = decimal_of(text_of(part)).value_or(0);
+            }
+        }
+    }
+
+    note_element read_note_children(const pugi::xml_node& element) const {
+        note_element e;
+        e.n.part = part_;
         for (const pugi::xml_node& child : element.children()) {
             const string_view name = name_of(child);
             if (name == "pitch" || name == "unpitched") {
-                const bool display = name == "unpitched";
-                pitched = true;
-                n.unpitched = display;
-                for (const pugi::xml_node& part : child.children()) {
-                    const string_view part_name = name_of(part);
-                    if (part_name == (display ? "display-step" : "step")) {
-                        const auto semitone = step_semitone(text_of(part));
-                        has_step = semitone.has_value();
-                        step = semitone.value_or(0);
-                    } else if (part_name == (display ? "display-octave" : "octave")) {
-                        const auto value = integer_of(text_of(part));
-                        has_octave = value && *value >= -1 && *value <= 10;
-                        if (has_octave) octave = static_cast<int>(*value);
-                    } else if (!display && part_name == "alter") {
-                        alter = decimal_of(text_of(part)).value_or(0);
-                    }
-                }
+                read_pitch(child, name == "unpitched", e);
             } else if (name == "rest") {
-                rest = true;
+                e.rest = true;
             } else if (name == "chord") {
-                n.chord = true;
+                e.n.chord = true;
             } else if (name == "grace") {
-                n.grace = true;
+                e.n.grace = true;
             } else if (name == "cue") {
-                cue = true;
+                e.cue = true;
             } else if (name == "duration") {
-                has_duration = true;
+                e.has_duration = true;
             } else if (name == "tie") {
-                any_tie = true;
+                e.any_tie = true;
                 const string_view type = child.attribute("type").value();
-                tie_stop |= type == "stop";
-                tie_start |= type == "start";
+                e.tie_stop |= type == "stop";
+                e.tie_start |= type == "start";
             } else if (name == "notations") {
                 for (const pugi::xml_node& tied : child.children("tied")) {
                     const string_view type = tied.attribute("type").value();
-                    tied_stop |= type == "stop" || type == "continue";
-                    tied_start |= type == "start" || type == "continue";
+                    e.tied_stop |= type == "stop" || type == "continue";
+                    e.tied_start |= type == "start" || type == "continue";
                 }
             } else if (name == "voice") {
-                n.voice = small_count(text_of(child), 1);
+                e.n.voice = small_count(text_of(child), 1);
             } else if (name == "staff") {
-                n.staff = small_count(text_of(child), 1);
+                e.n.staff = small_count(text_of(child), 1);
             } else if (name == "instrument") {
-                instrument = child;
+                e.instrument = child;
             }
         }
-        if (!rest && !pitched) {
-            warn_here("a note without pitch, unpitched or rest: the rest of the part is left out");
-            return false;
-        }
+        return e;
+    }
+
+    // The note's duration (none for a grace note), and the part's position
+    // moved past it unless it is a chord's; nothing where the part must stop.
+    std::optional<std::uint64_t> take_time(const pugi::xml_node& element, const note_element& e,
+                                           std::uint64_t& onset) {
         std::uint64_t duration = 0;
-        if (!n.grace || has_duration) {
-            const auto value = duration_of(element, n.grace);
-            if (!value) return false;
-            if (!n.grace) duration = *value;
+        if (!e.n.grace || e.has_duration) {
+            const auto value = duration_of(element, e.n.grace);
+            if (!value) return std::nullopt;
+            if (!e.n.grace) duration = *value;
         }
-        const std::uint64_t onset = n.chord ? last_onset_ : position_;
+        onset = e.n.chord ? last_onset_ : position_;
         last_onset_ = onset;
-        if (!n.chord)
+        if (!e.n.chord)
             move_to(position_ + duration);
         else
             length_ = std::max(length_, onset + duration);
-        if (rest || cue) return true;
+        return duration;
+    }
 
-        if (!has_step || !has_octave) {
-            if (n.unpitched && !has_step) {
-                step = 0;  // a drum with no place on the staff: its number, or middle C
+    // The MIDI note number the note sounds, or for a drum the one its
+    // instrument strikes; nothing (with a warning) where it has none.
+    std::optional<int> sounding_pitch(note_element& e) {
+        if (!e.has_step || !e.has_octave) {
+            if (e.n.unpitched && !e.has_step) {
+                e.step = 0;  // a drum with no place on the staff: its number, or middle C
             } else {
                 warn_here("a pitch without a step or an octave: the note is left out");
-                return true;
+                return std::nullopt;
             }
         }
-        int pitch = (octave + 1) * 12 + step;
-        if (n.unpitched) {
+        int pitch = (e.octave + 1) * 12 + e.step;
+        if (e.n.unpitched) {
             part_sound& sound = sounds_[part_];
-            const auto mapped = sound.drums.find(instrument.attribute("id").value());
+            const auto mapped = sound.drums.find(e.instrument.attribute("id").value());
             if (mapped != sound.drums.end())
                 pitch = mapped->second;
-            else if (!instrument && sound.single_drum >= 0)
+            else if (!e.instrument && sound.single_drum >= 0)
                 pitch = sound.single_drum;
             out_.score.parts[part_].unpitched = true;
         } else {
-            pitch += rounded(alter) + transpose_;
+            pitch += rounded(e.alter) + transpose_;
         }
         if (pitch < 0 || pitch > 127) {
             warn_here("a note beyond MIDI's notes 0 to 127 is left out");
-            return true;
+            return std::nullopt;
         }
-        n.pitch = pitch;
-        n.tick = onset;
-        n.duration = duration;
-        n.held = duration;
-        part_info& part = out_.score.parts[part_];
-        part.staves = std::max(part.staves, n.staff);
-        ++part.notes;
+        return pitch;
+    }
 
-        // Ties: <tie> is what sounds; <tied> (what is drawn) where no <tie> is.
-        const bool stops = any_tie ? tie_stop : tied_stop;
-        const bool starts = any_tie ? tie_start : tied_start;
+    // Keeps the note, a continuation of the open tie of its pitch that it
+    // stops, if any, and the head of the tie it starts.
+    void keep_note(note& n, const note_element& e) {
         std::size_t head = no_index;
-        if (stops && !n.grace) {
+        if (e.stops() && !n.grace) {
             const auto open = std::find_if(open_ties_.begin(), open_ties_.end(),
-                                           [&](const auto& t) { return t.first == pitch; });
+                                           [&](const auto& t) { return t.first == n.pitch; });
             if (open != open_ties_.end()) {
                 head = open->second;
                 open_ties_.erase(open);
@@ -467,8 +482,31 @@ class reader {
         out_.score.notes.push_back(n);
         note_places_.push_back({measure_, false});
         tie_heads_.push_back(head);
-        if (starts && !n.grace) open_ties_.emplace_back(pitch, head != no_index ? head : index);
+        if (e.starts() && !n.grace)
+            open_ties_.emplace_back(n.pitch, head != no_index ? head : index);
+    }
 
+    bool read_note(const pugi::xml_node& element) {
+        note_element e = read_note_children(element);
+        if (!e.rest && !e.pitched) {
+            warn_here("a note without pitch, unpitched or rest: the rest of the part is left out");
+            return false;
+        }
+        std::uint64_t onset = 0;
+        const std::optional<std::uint64_t> duration = take_time(element, e, onset);
+        if (!duration) return false;
+        if (e.rest || e.cue) return true;
+        const std::optional<int> pitch = sounding_pitch(e);
+        if (!pitch) return true;
+        note& n = e.n;
+        n.pitch = *pitch;
+        n.tick = onset;
+        n.duration = *duration;
+        n.held = *duration;
+        part_info& part = out_.score.parts[part_];
+        part.staves = std::max(part.staves, n.staff);
+        ++part.notes;
+        keep_note(n, e);
         for (const pugi::xml_node& lyric : element.children("lyric")) read_lyric(lyric, onset);
         return true;
     }
@@ -739,7 +777,7 @@ class reader {
             measures_[m].length = length;
             starts[m + 1] = std::min(max_tick, starts[m] + length);
         }
-        const auto tick_of = [&](std::uint64_t tick, placed where) {
+        const auto tick_of = [&](std::uint64_t tick, measure_place where) {
             const std::uint64_t base =
                 where.at_end ? starts[where.measure + 1] : starts[where.measure];
             return units_.scaled(std::min(max_tick, base + tick));
@@ -799,7 +837,7 @@ class reader {
     }
 
     template <typename Item, typename TickOf>
-    static void place_all(std::vector<Item>& items, const std::vector<placed>& places,
+    static void place_all(std::vector<Item>& items, const std::vector<measure_place>& places,
                           const TickOf& tick_of) {
         for (std::size_t i = 0; i < items.size(); ++i)
             items[i].tick = tick_of(items[i].tick, places[i]);
@@ -815,8 +853,8 @@ class reader {
     std::size_t first_part_ = no_index;
 
     // Where each item of the lists in out_.score stands, till the measures are laid out.
-    std::vector<placed> note_places_, lyric_places_, key_places_, time_places_, tempo_places_,
-        mark_places_, repeat_places_, ending_places_;
+    std::vector<measure_place> note_places_, lyric_places_, key_places_, time_places_,
+        tempo_places_, mark_places_, repeat_places_, ending_places_;
     std::vector<std::size_t> tie_heads_;  // a tie's continuation: its chain's first note
 
     // The part being read.

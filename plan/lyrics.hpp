@@ -1,5 +1,5 @@
-// The words of a song: its lyric events, or in a karaoke (.kar) file the
-// text events of its lyric track.
+// The words of a song, as syllables by verse, and the texts they are picked
+// from: how the syllables of one row are joined for the margin.
 #pragma once
 
 #include <cstddef>
@@ -11,14 +11,14 @@
 
 namespace vemra::midi {
 
-// A lyric event (meta event 0x05), a text event (0x01), or a marker or cue
-// point (0x06, 0x07) of a track.
+// A text of a song at a tick, from the track or part at place `track`: a
+// syllable sung, a marker (a rehearsal mark, a direction), or other text.
 struct text_event {
     std::uint64_t tick = 0;
     std::size_t track = 0;
-    bool lyric = false;  // false: a text event
+    bool lyric = false;  // false: no syllable
     std::string_view text;
-    bool marker = false;  // a marker or cue point (and no lyric)
+    bool marker = false;  // a marker (and no syllable)
 };
 
 struct syllable {
@@ -27,18 +27,9 @@ struct syllable {
     std::size_t verse = 0;  // its place among the syllables of its tick: its verse, from 0
 };
 
-// Whether a file name names a karaoke file: it ends in ".kar", in any case.
-bool karaoke_name(std::string_view file_name);
-
-// The syllables of a song, in time order. Where there are lyric events they
-// are the syllables. Where there are none, a karaoke file (by its name, or by
-// a text event opening with "@K", the karaoke header) has its words in the
-// text events of one track, those after its last header line ("@..."), in
-// the track with the most of them: those are the syllables, with the line
-// codes "/" and "\" taken out. Markers are no syllables. Control characters
-// are taken out of every syllable, and a syllable left empty is dropped.
-// Several syllables at one tick are verses, numbered in the order they came.
-std::vector<syllable> pick_lyrics(std::span<const text_event> events, bool karaoke_file);
+// A syllable's text as the margin shows it, whichever file it came from:
+// with its control characters (line breaks, tabs) taken out.
+std::string without_controls(std::string_view text);
 
 // The syllables of verse `verse` (from 0) alone.
 std::vector<syllable> one_verse(std::span<const syllable> syllables, std::size_t verse);

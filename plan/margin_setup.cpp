@@ -1,11 +1,11 @@
 #include "plan/margin_setup.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <string>
 
 #include "plan/key_guess.hpp"
+#include "plan/tempos.hpp"
 
 namespace vemra::midi {
 
@@ -38,152 +38,134 @@ std::string meter_text(const margin_meter& m) {
     return std::to_string(m.numerator) + "/" + std::to_string(m.denominator);
 }
 
+// Rows of `ticks` ticks from `first` on: the row of a tick is the nearest, a
+// half rounding up. What is in force before the first row (a meter, a
+// tempo) shows in the first, and what happens before it (a word, a marker,
+// a drum struck) is left out, as the notes are.
+struct margin_rows {
+    std::uint64_t ticks;
+    std::int64_t first;
+
+    std::int64_t at(std::uint64_t tick) const {
+        return static_cast<std::int64_t>((tick + ticks / 2) / ticks);
+    }
+    std::int64_t in_force(std::uint64_t tick) const { return std::max(at(tick), first); }
+    bool shown(std::uint64_t tick) const { return tick <= last_drawn_tick && at(tick) >= first; }
+};
+
+// The mode of the key at the first row and of each change: as the key
+// signatures name them, or for a key guessed, by the notes.
 void name_keys(score_plan& plan, const song_summary& facts, const score_overrides& given,
-               std::int64_t row_ticks) {
+               const margin_rows& rows) {
     if (given.key) return;  // a key given names no mode: major
     if (facts.keys.empty() || facts.keys.front().key != plan.key) {
         plan.minor = guessed_minor(facts, plan.key);
         return;
     }
     plan.minor = facts.keys.front().minor;
-    for (key_change& change : plan.keys) {
-        for (const key_signature& k : facts.keys) {
-            const auto row =
-                static_cast<std::int64_t>((k.tick + static_cast<std::uint64_t>(row_ticks / 2)) /
-                                          static_cast<std::uint64_t>(row_ticks));
-            if (row == change.row && k.key == change.key) change.minor = k.minor;
-        }
+    // A change takes the mode of the last signature of its key in its row.
+    // Both lists are in row order: one walk over each.
+    auto change = plan.keys.begin();
+    std::map<std::int16_t, bool> modes;  // of the signatures in one row, by key
+    for (auto k = facts.keys.begin(); k != facts.keys.end() && change != plan.keys.end();) {
+        const std::int64_t row = rows.at(k->tick);
+        modes.clear();
+        for (; k != facts.keys.end() && rows.at(k->tick) == row; ++k) modes[k->key] = k->minor;
+        while (change != plan.keys.end() && change->row < row) ++change;
+        for (auto at = change; at != plan.keys.end() && at->row == row; ++at)
+            if (const auto mode = modes.find(at->key); mode != modes.end())
+                at->minor = mode->second;
     }
 }
 
-}  // namespace
-
-bool opens_with_pickup(std::span<const bar_change> bars) {
-    if (bars.size() < 2) return false;
-    const auto first = static_cast<std::int64_t>(bars[0].rows);
-    return bars[1].row < first || (bars[1].row == first && bars[0].rows < bars[1].rows);
-}
-
-void plan_margin(score_plan& plan, const song_summary& facts, std::span<const syllable> words,
-                 const settings& chosen, const score_overrides& given, const margin_options& how) {
-    score_margin& m = plan.margin;
-    m = score_margin{};
-    m.on = how.on;
-    if (!m.on) return;
-    const std::int64_t row_ticks = plan.row_ticks;
-    const std::int64_t first = plan.first_row;
-    name_keys(plan, facts, given, row_ticks);
-    auto row_of = [&](std::uint64_t tick) {
-        const auto row =
-            static_cast<std::int64_t>((tick + static_cast<std::uint64_t>(row_ticks / 2)) /
-                                      static_cast<std::uint64_t>(row_ticks));
-        return std::max(row, first);
-    };
-    m.grid = static_cast<std::uint32_t>(std::max<std::int16_t>(chosen.display_resolution, 1));
-
-    // Bars are numbered from the file's first: a pickup is bar 0.
-    const bool pickup = !given.beats_per_bar && opens_with_pickup(plan.bars);
-    m.first_bar_number = bar_of(plan.bars, first) - (pickup ? 1 : 0);
-
-    // The meters, where the bars follow the time signatures: the one in force
-    // at the first row, then each change of meter.
-    if (!given.beats_per_bar) {
-        std::vector<margin_meter> all{{0, 4, 4}};
-        for (const time_signature& s : facts.signatures) {
-            const auto row =
-                static_cast<std::int64_t>((s.tick + static_cast<std::uint64_t>(row_ticks / 2)) /
-                                          static_cast<std::uint64_t>(row_ticks));
-            if (all.back().row == row) {
-                all.back() = {row, s.numerator, s.denominator};
-            } else {
-                all.push_back({row, s.numerator, s.denominator});
-            }
-        }
-        for (const margin_meter& meter : all) {
-            const margin_meter at{std::max(meter.row, first), meter.numerator, meter.denominator};
-            if (!m.meters.empty() && m.meters.back().row == at.row) {
-                m.meters.back() = at;
-            } else if (m.meters.empty() || m.meters.back().numerator != at.numerator ||
-                       m.meters.back().denominator != at.denominator) {
-                m.meters.push_back(at);
-            }
-        }
-        // A change back to the meter in force before it, within one row.
-        for (std::size_t i = 1; i < m.meters.size();) {
-            if (m.meters[i].numerator == m.meters[i - 1].numerator &&
-                m.meters[i].denominator == m.meters[i - 1].denominator) {
-                m.meters.erase(m.meters.begin() + static_cast<std::ptrdiff_t>(i));
-            } else {
-                ++i;
-            }
-        }
-    }
-
-    // The tempos where they are set or change, as quarter notes a minute.
-    std::string tempo_in_force;
-    for (const tempo_change& t : facts.tempos) {
-        if (t.tick > last_drawn_tick || t.micros == 0) continue;
-        const std::string text =
-            "q=" + std::to_string(static_cast<long>(std::lround(60e6 / t.micros)));
-        if (text == tempo_in_force) continue;
-        tempo_in_force = text;
-        const std::int64_t row = row_of(t.tick);
-        if (!m.tempos.empty() && m.tempos.back().row == row) {
-            m.tempos.back().text = text;
+// The meters, where the bars follow the time signatures: the one in force
+// at the first row, then each change of meter.
+std::vector<margin_meter> meters_of(std::span<const time_signature> signatures,
+                                    const margin_rows& rows) {
+    std::vector<margin_meter> all{{0, 4, 4}};
+    for (const time_signature& s : signatures) {
+        const std::int64_t row = rows.at(s.tick);
+        if (all.back().row == row) {
+            all.back() = {row, s.numerator, s.denominator};
         } else {
-            m.tempos.push_back({row, text});
+            all.push_back({row, s.numerator, s.denominator});
         }
     }
+    std::vector<margin_meter> meters;
+    for (const margin_meter& meter : all) {
+        const margin_meter at{std::max(meter.row, rows.first), meter.numerator, meter.denominator};
+        if (!meters.empty() && meters.back().row == at.row) {
+            meters.back() = at;
+        } else if (meters.empty() || meters.back().numerator != at.numerator ||
+                   meters.back().denominator != at.denominator) {
+            meters.push_back(at);
+        }
+    }
+    // A change back to the meter in force before it, within one row.
+    for (std::size_t i = 1; i < meters.size();) {
+        if (meters[i].numerator == meters[i - 1].numerator &&
+            meters[i].denominator == meters[i - 1].denominator) {
+            meters.erase(meters.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    return meters;
+}
 
-    // Markers in brackets, then the words, by row.
+// Markers in brackets, then the words, by row.
+std::vector<margin_text> texts_of(const song_summary& facts, const margin_rows& rows) {
     struct row_texts {
         std::string markers;
         std::vector<syllable> words;
     };
-    std::map<std::int64_t, row_texts> texts;
+    std::map<std::int64_t, row_texts> by_row;
     for (const text_event& e : facts.texts) {
-        if (!e.marker || e.tick > last_drawn_tick) continue;
+        if (!e.marker || !rows.shown(e.tick)) continue;
         const std::string text = cleaned(e.text);
         if (text.empty()) continue;
-        std::string& markers = texts[row_of(e.tick)].markers;
+        std::string& markers = by_row[rows.at(e.tick)].markers;
         markers += (markers.empty() ? "[" : " [") + text + "]";
     }
-    for (const syllable& s : words)
-        if (s.tick <= last_drawn_tick) texts[row_of(s.tick)].words.push_back(s);
-    for (auto& [row, in_row] : texts) {
+    for (const syllable& s : facts.words)
+        if (rows.shown(s.tick)) by_row[rows.at(s.tick)].words.push_back(s);
+    std::vector<margin_text> texts;
+    for (auto& [row, in_row] : by_row) {
         std::string text = in_row.markers;
         const std::string joined = join_syllables(in_row.words);
         if (!joined.empty()) text += (text.empty() ? "" : " ") + joined;
-        if (text.empty()) continue;
-        m.texts.push_back({row, std::move(text)});
-        m.last_row = std::max(m.last_row, row);
+        if (!text.empty()) texts.push_back({row, std::move(text)});
     }
+    return texts;
+}
 
-    // The drums struck, by row.
-    m.drum_lane = how.drum_lane;
-    if (m.drum_lane) {
-        std::vector<drum_hit> hits = facts.drums;
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const drum_hit& a, const drum_hit& b) { return a.tick < b.tick; });
-        for (const drum_hit& hit : hits) {
-            if (hit.tick > last_drawn_tick) continue;
-            const std::int64_t row = row_of(hit.tick);
-            const auto bit = static_cast<std::uint8_t>(1u << drum_family(hit.note));
-            if (!m.drums.empty() && m.drums.back().row == row) {
-                m.drums.back().families |= bit;
-            } else {
-                m.drums.push_back({row, bit});
-            }
+// The drums struck, by row.
+std::vector<margin_drums> drums_of(std::span<const drum_hit> struck, const margin_rows& rows) {
+    std::vector<drum_hit> hits(struck.begin(), struck.end());
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const drum_hit& a, const drum_hit& b) { return a.tick < b.tick; });
+    std::vector<margin_drums> drums;
+    for (const drum_hit& hit : hits) {
+        if (!rows.shown(hit.tick)) continue;
+        const std::int64_t row = rows.at(hit.tick);
+        const auto bit = static_cast<std::uint8_t>(1u << drum_family(hit.note));
+        if (!drums.empty() && drums.back().row == row) {
+            drums.back().families |= bit;
+        } else {
+            drums.push_back({row, bit});
         }
-        if (!m.drums.empty()) m.last_row = std::max(m.last_row, m.drums.back().row);
     }
+    return drums;
+}
 
-    // The lanes' widths: bar numbers up to the last bar's, beat marks up to
-    // the longest bar's last beat.
-    std::int64_t last = std::max(first, m.last_row);
-    if (facts.notes > 0) last = std::max(last, row_of(std::min(facts.end, last_drawn_tick)));
+// The lanes' widths: bar numbers up to the last bar's, beat marks up to
+// the longest bar's last beat, the longest meter and tempo.
+void size_lanes(score_margin& m, const score_plan& plan, const song_summary& facts,
+                const margin_rows& rows) {
+    std::int64_t last = std::max(rows.first, m.last_row);
+    if (facts.notes > 0) last = std::max(last, rows.in_force(std::min(facts.end, last_drawn_tick)));
     const std::int64_t last_number =
-        m.first_bar_number + bar_of(plan.bars, last) - bar_of(plan.bars, first);
+        m.first_bar_number + bar_of(plan.bars, last) - bar_of(plan.bars, rows.first);
     std::uint64_t denominator = 4;
     for (const margin_meter& meter : m.meters)
         denominator = std::max<std::uint64_t>(denominator, meter.denominator);
@@ -200,19 +182,16 @@ void plan_margin(score_plan& plan, const song_summary& facts, std::span<const sy
         m.tempo_width = std::max(m.tempo_width, 1 + static_cast<int>(tempo.text.size()));
 }
 
-void label_bars(score_plan& plan, std::span<const written_measure> measures) {
-    score_margin& m = plan.margin;
-    if (!m.on || plan.row_ticks < 1) return;
-    const auto row_ticks = static_cast<std::uint64_t>(plan.row_ticks);
-    auto row_of = [&](std::uint64_t tick) {
-        return static_cast<std::int64_t>((tick + row_ticks / 2) / row_ticks);
-    };
+// Where the bars are the measures (plan/measure_bars.hpp, at the plan's
+// rows): their numbers as written on their bar rows, and their signs.
+void label_bars(score_margin& m, std::span<const written_measure> measures,
+                const margin_rows& rows) {
     // As measure_bars places them: the first at row 0, each at the row its
     // start falls in, none where it ends in that row.
     for (std::size_t i = 0; i < measures.size(); ++i) {
         const written_measure& w = measures[i];
-        const std::int64_t row = i == 0 ? 0 : row_of(w.span.tick);
-        if (row_of(w.span.tick + w.span.length) <= row || row < plan.first_row) continue;
+        const std::int64_t row = i == 0 ? 0 : rows.at(w.span.tick);
+        if (rows.at(w.span.tick + w.span.length) <= row || row < rows.first) continue;
         const std::string number = cleaned(w.number);
         if (!number.empty()) {
             m.bar_labels.push_back({row, number});
@@ -224,6 +203,39 @@ void label_bars(score_plan& plan, std::span<const written_measure> measures) {
             m.last_row = std::max(m.last_row, row);
         }
     }
+}
+
+}  // namespace
+
+bool opens_with_pickup(std::span<const bar_change> bars) {
+    if (bars.size() < 2) return false;
+    const auto first = static_cast<std::int64_t>(bars[0].rows);
+    return bars[1].row < first || (bars[1].row == first && bars[0].rows < bars[1].rows);
+}
+
+void plan_margin(score_plan& plan, const song_summary& facts, const settings& chosen,
+                 const score_overrides& given, const margin_options& how) {
+    score_margin& m = plan.margin;
+    m = score_margin{};
+    m.on = how.on;
+    if (!m.on) return;
+    const margin_rows rows{static_cast<std::uint64_t>(plan.row_ticks), plan.first_row};
+    name_keys(plan, facts, given, rows);
+    m.grid = static_cast<std::uint32_t>(std::max<std::int16_t>(chosen.display_resolution, 1));
+    // Bars are numbered from the file's first: a pickup is bar 0.
+    const bool pickup = !given.beats_per_bar && opens_with_pickup(plan.bars);
+    m.first_bar_number = bar_of(plan.bars, rows.first) - (pickup ? 1 : 0);
+    if (!given.beats_per_bar) m.meters = meters_of(facts.signatures, rows);
+    m.tempos = tempo_marks(facts.tempos, rows.ticks, rows.first, last_drawn_tick);
+    m.texts = texts_of(facts, rows);
+    if (!m.texts.empty()) m.last_row = std::max(m.last_row, m.texts.back().row);
+    m.drum_lane = how.drum_lane;
+    if (m.drum_lane) {
+        m.drums = drums_of(facts.drums, rows);
+        if (!m.drums.empty()) m.last_row = std::max(m.last_row, m.drums.back().row);
+    }
+    size_lanes(m, plan, facts, rows);
+    if (!given.beats_per_bar) label_bars(m, facts.written, rows);
 }
 
 }  // namespace vemra::midi

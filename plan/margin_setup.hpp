@@ -27,30 +27,13 @@ struct margin_options {
 bool opens_with_pickup(std::span<const bar_change> bars);
 
 // Fills `plan.margin` (for the plan that plan_score made from the same
-// facts, settings and overrides), and the mode of its keys. `words` are the
-// syllables to show, in time order.
-void plan_margin(score_plan& plan, const song_summary& facts, std::span<const syllable> words,
-                 const settings& chosen, const score_overrides& given, const margin_options& how);
-
-}  // namespace vemra::midi
-
-namespace vemra::midi {
-
-// A measure of a notated score, for the margin: where it starts and how long
-// it lasts, its number as written ("0", "12a"; "" where it has none), and
-// the signs of its bar lines as its bar row shows them.
-struct written_measure {
-    measure_span span;
-    std::string_view number;
-    std::string signs;
-};
-
-// For a plan whose bars are `measures` (plan/measure_bars.hpp, at the plan's
-// rows) and whose margin plan_margin filled: each bar row's label is its
-// measure's number as written, where it has one (else the counted number
-// stands), and its signs stand in the text lane of its bar row, which is
-// drawn even past the last note. A measure too short for a row of its own
-// is no bar row, and shows neither.
-void label_bars(score_plan& plan, std::span<const written_measure> measures);
+// facts, settings and overrides), and the mode of its keys: the words are
+// the facts'. Where the bars are a notated score's measures, each bar row's
+// label is its measure's number as written, where it has one (else the
+// counted number stands), and its signs stand in the text lane of its bar
+// row, which is drawn even past the last note; a measure too short for a
+// row of its own is no bar row, and shows neither.
+void plan_margin(score_plan& plan, const song_summary& facts, const settings& chosen,
+                 const score_overrides& given, const margin_options& how);
 
 }  // namespace vemra::midi

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "staff/bar_plan.hpp"
@@ -15,6 +17,15 @@ namespace vemra::midi {
 struct measure_span {
     std::uint64_t tick = 0;
     std::uint64_t length = 0;
+};
+
+// A measure of a notated score, for the margin: where it starts and how long
+// it lasts, its number as written ("0", "12a"; "" where it has none), and
+// the signs of its bar lines as its bar row shows them.
+struct written_measure {
+    measure_span span;
+    std::string_view number;
+    std::string signs;
 };
 
 // The bar lengths over the measures (end to end from tick 0, in order) at

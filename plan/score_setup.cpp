@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "plan/exact_grid.hpp"
+#include "staff/row_span.hpp"
+
 namespace vemra::midi {
 
 namespace {
@@ -59,12 +62,18 @@ score_choices choose_score(const song_summary& facts, std::uint32_t division,
     s.ticks_per_quarter = given.ticks_per_quarter.value_or(narrow(division));
     const auto rows_division = static_cast<std::uint32_t>(s.ticks_per_quarter);
     std::uint32_t grid = 0;
+    const std::optional<std::uint32_t> exact =
+        facts.notated ? exact_grid(rows_division, facts.common) : std::nullopt;
     if (given.display_resolution) {
         grid = static_cast<std::uint32_t>(*given.display_resolution);
+    } else if (exact) {
+        grid = *exact;
     } else {
-        grid = choose_grid(rows_division, facts.phases, facts.signatures, whole_rows);
+        // A notated score's rows are whole ticks, those --score draws too.
+        grid =
+            choose_grid(rows_division, facts.phases, facts.signatures, whole_rows || facts.notated);
         const std::uint32_t drawn =
-            choose_grid(rows_division, facts.phases, facts.signatures, false);
+            choose_grid(rows_division, facts.phases, facts.signatures, facts.notated);
         if (whole_rows && drawn != grid)
             c.notes.push_back("--score draws -D" + std::to_string(drawn) + ", whose rows of " +
                               std::to_string(4 * rows_division) + "/" + std::to_string(drawn) +
@@ -74,6 +83,13 @@ score_choices choose_score(const song_summary& facts, std::uint32_t division,
     s.display_resolution = narrow(grid);
     s.beats_per_bar = given.beats_per_bar.value_or(
         narrow(bar_rows(main_signature(facts.signatures, facts.end), grid)));
+    // Where the bars are measures: the measure length that lasts longest.
+    if (!given.beats_per_bar && !facts.measures.empty() && s.display_resolution > 0) {
+        const int row_ticks = 4 * s.ticks_per_quarter / s.display_resolution;
+        if (row_ticks >= 1)
+            s.beats_per_bar = static_cast<std::int16_t>(
+                main_bar_rows(facts.measures, static_cast<std::uint32_t>(row_ticks)));
+    }
     if (given.key) {
         s.key = *given.key;
     } else if (replaced_default(facts)) {
@@ -90,7 +106,9 @@ score_choices choose_score(const song_summary& facts, std::uint32_t division,
     s.start_bar = given.start_bar.value_or(1);
     s.centre_c_octave = given.centre_c_octave.value_or(4);
 
-    if (given.bar_offset) {
+    if (facts.notated) {
+        // No bar line of a notated score is moved.
+    } else if (given.bar_offset) {
         c.bar_offset = static_cast<std::uint32_t>(*given.bar_offset);
     } else if (const auto meter = accent_question(facts, rows_division, given)) {
         c.bar_offset = lead_in_beats(*meter, facts.accents);
@@ -134,6 +152,8 @@ score_plan plan_score(const song_summary& facts, const score_choices& choices,
     plan.held = held;
     if (given.beats_per_bar) {
         plan.bars = {{0, static_cast<std::uint32_t>(*given.beats_per_bar)}};
+    } else if (!facts.measures.empty()) {
+        plan.bars = measure_bars(facts.measures, static_cast<std::uint32_t>(plan.row_ticks));
     } else {
         plan.bars = bar_changes(facts.signatures, grid, static_cast<std::uint32_t>(whole));
     }
@@ -173,6 +193,15 @@ score_plan plan_score(const song_summary& facts, const score_choices& choices,
         }
     }
     return plan;
+}
+
+std::optional<std::string> empty_from_start(const score_plan& plan, const song_summary& facts,
+                                            const score_overrides& given) {
+    if (!given.start_bar || facts.notes == 0 ||
+        plan.first_row <= row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
+        return std::nullopt;
+    return "bar " + std::to_string(*given.start_bar) +
+           " (-L) begins after the last note: the score is empty";
 }
 
 }  // namespace vemra::midi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,14 @@ struct score_choices {
 
 // vemra's six settings for a song: -T from `division` (the score's), -D the
 // coarsest grid on which nearly every note lies close to a row line (with
-// `whole_rows`, of those with rows of whole ticks, for vemra), -B a bar of
-// the signature that holds for most of the song, -K the first key signature,
-// unless it is a default of no sharps or flats, or else the key guessed from
-// the notes; each as `given` where it is given there. The bars move where
-// the music plainly starts its bars a few beats after the file's.
+// `whole_rows`, of those with rows of whole ticks, for vemra), or for a
+// notated song the coarsest on which every onset and measure lies, where one
+// of whole ticks does; -B a bar of the signature that holds for most of the
+// song, or where it has measures the measure length that lasts longest; -K
+// the first key signature, unless it is a default of no sharps or flats, or
+// else the key guessed from the notes; each as `given` where it is given
+// there. The bars move where the music plainly starts its bars a few beats
+// after the file's (never a notated song's).
 score_choices choose_score(const song_summary& facts, std::uint32_t division,
                            const score_overrides& given, bool whole_rows);
 
@@ -53,12 +57,18 @@ std::optional<lead_in_meter> accent_question(const song_summary& facts, std::uin
 // division.
 std::string options_line(const settings& chosen, std::uint32_t file_division);
 
-// How the score is drawn: the bars follow every time signature (unless -B
-// is given), moved by `choices.bar_offset` beats, and the key every key
+// How the score is drawn: a bar a measure where the song has measures, else
+// the bars follow every time signature, moved by `choices.bar_offset` beats
+// (unless -B is given); and the key every key
 // signature (unless -K is given); rows of 4 x T / D ticks, a fraction where
 // D does not divide 4 x T. With -L the score starts at that bar. Throws
 // no_score.
 score_plan plan_score(const song_summary& facts, const score_choices& choices,
                       const score_overrides& given, bool held);
+
+// The warning for a score that starts (-L) after the song's last note, and
+// is empty; none for any other.
+std::optional<std::string> empty_from_start(const score_plan& plan, const song_summary& facts,
+                                            const score_overrides& given);
 
 }  // namespace vemra::midi

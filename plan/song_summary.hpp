@@ -1,6 +1,8 @@
-// What a reader of a song file tells the planning of its score: the song's
-// signatures and words, and what its notes say of the grid and the key. It
-// knows no file format; each reader fills it from its own.
+// The song model: what a reader of a song file tells the planning of its
+// score. The song's signatures and keys as they sound, its tempos, texts,
+// words and drums, its measures where the file writes them, and what its
+// notes say of the grid and the key. It knows no file format; each reader
+// fills it from its own, and every rule after the reader works from it.
 #pragma once
 
 #include <array>
@@ -10,7 +12,9 @@
 #include "plan/grid_choice.hpp"
 #include "plan/key_guess.hpp"
 #include "plan/lyrics.hpp"
+#include "plan/measure_bars.hpp"
 #include "plan/meter_map.hpp"
+#include "plan/tempos.hpp"
 
 namespace vemra::midi {
 
@@ -18,12 +22,6 @@ struct key_signature {
     std::uint64_t tick = 0;
     std::int16_t key = 0;  // -6 to 6
     bool minor = false;    // the signature says minor
-};
-
-// A set tempo: `micros` microseconds a quarter note from `tick` on.
-struct tempo_change {
-    std::uint64_t tick = 0;
-    std::uint32_t micros = 500000;
 };
 
 // A drum struck, for the margin's drum lane: General MIDI drum note `note`.
@@ -38,7 +36,7 @@ struct song_summary {
     // In the score's ticks, in time order.
     std::vector<time_signature> signatures;  // those with a numerator and a denominator up to 128
     std::vector<key_signature> keys;
-    std::vector<text_event> texts;  // lyric, text, marker and cue events, where asked for
+    std::vector<text_event> texts;  // markers and other texts, where asked for
     pitch_counts pitches{};         // of the notes drawn, not the drums'
     std::uint64_t notes = 0;        // notes drawn
     std::uint64_t end = 0;          // the last drawn note's tick
@@ -55,8 +53,22 @@ struct song_summary {
     std::vector<std::uint64_t> accents;
 
     // A notated score's keys and bars are as written: no key signature is
-    // taken for a default and no bar line is moved.
+    // taken for a default and no bar line is moved. Its times are exact: the
+    // grid is the coarsest that every onset and every measure lies on, where
+    // one of whole ticks does (`common`: the greatest common divisor of
+    // their ticks), and its rows are whole ticks.
     bool notated = false;
+    std::uint64_t common = 0;
+
+    // The measures, where the song has them as written (end to end from tick
+    // 0): the bars are the measures unless -B is given, and `written` (as
+    // many) their numbers and bar line signs in the margin.
+    std::vector<measure_span> measures;
+    std::vector<written_measure> written;
+
+    // The words to show, in time order, each syllable by its verse (those a
+    // reader picks out of `texts`, or reads as words).
+    std::vector<syllable> words;
 
     // For the margin, where texts are asked for: the tempos in time order,
     // and the drums struck where they have a lane (in no order).

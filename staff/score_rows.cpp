@@ -138,7 +138,7 @@ void score_rows::spell_numbers() {
 
 void score_rows::note(std::int64_t row, std::uint32_t time, std::uint8_t number) {
     const spelt_number how = spelt_[number & 0x7Fu];
-    if (how.column < 0) return;
+    if (how.column < 0 || row < plan_.first_row) return;
     const std::size_t slot = slot_of(row);
     const auto c = static_cast<std::size_t>(how.column);
     char& cell = row_at_[slot][c];

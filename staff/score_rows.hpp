@@ -61,9 +61,7 @@ class score_rows {
     void finish(std::int64_t last);
 
   private:
-    std::size_t slot_of(std::int64_t row) const {
-        return static_cast<std::size_t>((row < plan_.first_row ? plan_.first_row : row) - start_);
-    }
+    std::size_t slot_of(std::int64_t row) const { return static_cast<std::size_t>(row - start_); }
     void open_block();
     void lay_out_margins(std::size_t slots, const std::string& key);
     void spell_numbers();

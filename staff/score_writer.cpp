@@ -19,6 +19,7 @@ score_writer::score_writer(out_buffer& out, score_plan plan)
     select_spelling(row_, keys_.key());
     write_score_opening(out_, plan_, keys_);
     length_ = row_span::of(plan_);
+    first_from_ = length_.first_tick(row_index_);
     next_row_from_ = length_.first_tick(row_index_ + 1);
     later_row_from_ = length_.first_tick(row_index_ + 2);
 }

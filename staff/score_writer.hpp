@@ -1,7 +1,9 @@
 // Draws a score from notes handed over as numbers by a program that has read
 // them in another form (vemra-midi reads MIDI files), with no event lines in
 // between. With one bar length and one key it writes the bytes that the
-// event loop writes for the same notes and settings. Beyond that, bar
+// event loop writes for the same notes and settings, but for a score that
+// starts at a later bar: the notes before it are left out here, where the
+// event loop draws them in its first row. Beyond that, bar
 // lengths and keys may change along the score, notes may be shown held, and
 // the plan's margin stands beside the rows.
 #pragma once
@@ -31,8 +33,10 @@ class score_writer {
 
     // The calls below come in time order; times are from 0 to 2^31 - 1.
 
-    // Note number `number` (60 is middle C) at tick `time`.
+    // Note number `number` (60 is middle C) at tick `time`; a note before
+    // the first row (a score that starts at a later bar) is left out.
     void note(std::int32_t time, std::uint8_t number) {
+        if (time < first_from_) return;
         take(time);
         place(number);
     }
@@ -72,6 +76,7 @@ class score_writer {
     staff_row row_;
     bar_cursor bars_;
     std::int64_t row_index_;      // the row being built
+    std::int64_t first_from_;     // the first time that falls in the first row
     std::int64_t next_row_from_;  // the first time that falls in a later row
     row_span length_;
     std::int64_t later_row_from_;  // the first time in the row after that

@@ -1,0 +1,71 @@
+#include "midi/lyric_events.hpp"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace vemra::midi {
+
+namespace {
+
+// A karaoke file's words lose their line codes too.
+std::string cleaned(std::string_view text, bool karaoke) {
+    std::string out = without_controls(text);
+    if (karaoke) std::erase_if(out, [](char c) { return c == '/' || c == '\\'; });
+    return out;
+}
+
+bool header_line(std::string_view text) {
+    return text.starts_with('@');
+}
+
+}  // namespace
+
+bool karaoke_name(std::string_view file_name) {
+    if (file_name.size() < 4) return false;
+    const std::string_view end = file_name.substr(file_name.size() - 4);
+    std::string lower;
+    for (const char c : end) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower == ".kar";
+}
+
+std::vector<syllable> pick_lyrics(std::span<const text_event> events, bool karaoke_file) {
+    std::vector<syllable> out;
+    auto keep = [&out](const text_event& e, bool karaoke) {
+        if (std::string text = cleaned(e.text, karaoke); !text.empty())
+            out.push_back({e.tick, std::move(text)});
+    };
+    const bool any_lyric = std::any_of(events.begin(), events.end(),
+                                       [](const text_event& e) { return e.lyric && !e.marker; });
+    if (any_lyric) {
+        for (const text_event& e : events)
+            if (e.lyric && !e.marker) keep(e, false);
+    } else {
+        const bool karaoke =
+            karaoke_file || std::any_of(events.begin(), events.end(), [](const text_event& e) {
+                return e.text.starts_with("@K");
+            });
+        if (!karaoke) return out;
+        // By track: the place of the last header line, and the words after it.
+        std::map<std::size_t, std::size_t> after;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (!events[i].marker && header_line(events[i].text)) after[events[i].track] = i + 1;
+        std::map<std::size_t, std::size_t> words;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (!events[i].marker && i >= after[events[i].track]) ++words[events[i].track];
+        if (words.empty()) return out;
+        // The first of the tracks with the most words.
+        auto most = words.begin();
+        for (auto it = words.begin(); it != words.end(); ++it)
+            if (it->second > most->second) most = it;
+        for (std::size_t i = after[most->first]; i < events.size(); ++i)
+            if (events[i].track == most->first && !events[i].marker) keep(events[i], true);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const syllable& x, const syllable& y) { return x.tick < y.tick; });
+    for (std::size_t i = 1; i < out.size(); ++i)
+        if (out[i].tick == out[i - 1].tick) out[i].verse = out[i - 1].verse + 1;
+    return out;
+}
+
+}  // namespace vemra::midi

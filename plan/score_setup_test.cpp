@@ -1,0 +1,116 @@
+// The choices and the plan follow what the song model holds, not which
+// reader filled it: measures make the bars and label them, a notated song
+// keeps an exact grid and its bar lines where they are written.
+#include "plan/score_setup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plan/margin_setup.hpp"
+
+namespace vemra::midi {
+namespace {
+
+using bars = std::vector<std::pair<std::int64_t, std::uint32_t>>;  // row, rows
+using labels = std::vector<std::pair<std::int64_t, std::string>>;  // row, text
+
+bars bars_of(const score_plan& plan) {
+    bars out;
+    for (const vemra::bar_change& c : plan.bars) out.emplace_back(c.row, c.rows);
+    return out;
+}
+labels labels_of(const std::vector<margin_text>& texts) {
+    labels out;
+    for (const margin_text& t : texts) out.emplace_back(t.row, t.text);
+    return out;
+}
+
+// A quarter's pickup, three measures of 2/4 and one of 3/4 at 4 ticks a
+// quarter, numbered 0, 1, 2, 3a and 4, with a repeat from 1 to 3a, and a
+// signature that says 3/4 all along; a note on each beat; in D major.
+song_summary measured_song() {
+    song_summary song(4);
+    const std::uint64_t lengths[] = {4, 8, 8, 8, 12};
+    const char* numbers[] = {"0", "1", "2", "3a", "4"};
+    const char* signs[] = {"", "|:", "", ":|", ""};
+    std::uint64_t tick = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        song.measures.push_back({tick, lengths[i]});
+        song.written.push_back({{tick, lengths[i]}, numbers[i], signs[i]});
+        tick += lengths[i];
+    }
+    song.signatures = {{0, 3, 4}};
+    song.keys = {{0, 2, false}};
+    for (std::uint64_t t = 0; t < tick; t += 4) {
+        song.phases.add(t);
+        ++song.pitches[2];
+        ++song.notes;
+        song.end = t;
+    }
+    return song;
+}
+
+TEST(ScoreSetup, MeasuresMakeTheBarsAndTheirLabelsWhereverTheModelHasThem) {
+    const song_summary song = measured_song();
+    score_overrides given;
+    given.display_resolution = 4;  // quarter rows of 4 ticks
+    const score_choices choices = choose_score(song, 4, given, false);
+    EXPECT_EQ(choices.chosen.beats_per_bar, 2);  // the 2/4 lasts longest
+    score_plan plan = plan_score(song, choices, given, false);
+    EXPECT_EQ(bars_of(plan), (bars{{0, 1}, {1, 2}, {7, 3}}));
+    plan_margin(plan, song, choices.chosen, given, {});
+    EXPECT_EQ(labels_of(plan.margin.bar_labels),
+              (labels{{0, "0"}, {1, "1"}, {3, "2"}, {5, "3a"}, {7, "4"}}));
+    EXPECT_EQ(labels_of(plan.margin.bar_signs), (labels{{1, "|:"}, {5, ":|"}}));
+
+    // From the third bar drawn (the measure numbered 2): its label on.
+    score_overrides later = given;
+    later.start_bar = 3;
+    score_plan from_3 = plan_score(song, choose_score(song, 4, later, false), later, false);
+    EXPECT_EQ(from_3.first_row, 3);
+    plan_margin(from_3, song, choices.chosen, later, {});
+    EXPECT_EQ(labels_of(from_3.margin.bar_labels), (labels{{3, "2"}, {5, "3a"}, {7, "4"}}));
+
+    // With -B the bars are as given, counted, with no labels or signs.
+    score_overrides counted = given;
+    counted.beats_per_bar = 4;
+    score_plan as_given = plan_score(song, choose_score(song, 4, counted, false), counted, false);
+    EXPECT_EQ(bars_of(as_given), (bars{{0, 4}}));
+    plan_margin(as_given, song, choices.chosen, counted, {});
+    EXPECT_TRUE(as_given.margin.bar_labels.empty());
+    EXPECT_TRUE(as_given.margin.bar_signs.empty());
+
+    // Without measures the bars follow the signature.
+    song_summary unmeasured = measured_song();
+    unmeasured.measures.clear();
+    unmeasured.written.clear();
+    EXPECT_EQ(bars_of(plan_score(unmeasured, choices, given, false)), (bars{{0, 3}}));
+}
+
+TEST(ScoreSetup, ANotatedSongKeepsAnExactGridAndItsBarLines) {
+    song_summary song = measured_song();
+    song.measures.clear();
+    song.written.clear();
+    // The onsets are on quarters, but a bar line of the notation falls on an
+    // eighth: the exact grid is -D8, which no played song would get.
+    song.notated = true;
+    song.common = 2;
+    score_overrides moved;
+    moved.bar_offset = 1;
+    const score_choices notated = choose_score(song, 4, moved, false);
+    EXPECT_EQ(notated.chosen.display_resolution, 8);
+    EXPECT_EQ(notated.bar_offset, 0u);
+    EXPECT_TRUE(notated.notes.empty());
+    // The same song read as played: the grid of its onsets, and the bar
+    // lines move as asked.
+    song.notated = false;
+    const score_choices played = choose_score(song, 4, moved, false);
+    EXPECT_EQ(played.chosen.display_resolution, 4);
+    EXPECT_EQ(played.bar_offset, 1u);
+}
+
+}  // namespace
+}  // namespace vemra::midi
