@@ -27,13 +27,17 @@ class song_meta {
     // What was kept, in the merge's order, into `facts`.
     void add_to(song_summary& facts);
 
-  private:
+    // What is kept so far, in the order it was met.
     template <typename T>
     struct placed {
         std::uint64_t tick;
         std::size_t slot;
         T what;
     };
+    const std::vector<placed<time_signature>>& signatures() const { return signatures_; }
+    const std::vector<placed<key_signature>>& keys() const { return keys_; }
+
+  private:
     template <typename T>
     static void sort_into(std::vector<placed<T>>& found, std::vector<T>& to);
 

@@ -155,13 +155,16 @@ int session::score(const song_input& song, const command_line& o) {
     std::optional<kept_notes> kept;
     if (passes_.windowed && o.score && !o.held) kept.emplace(song);
     song_facts facts = passes_.windowed ? scan_song_by_windows(song, rows_division, o.score,
-                                                               kept ? &*kept : nullptr)
+                                                               o.overrides, kept ? &*kept : nullptr)
                                         : scan_song(song, rows_division, o.score);
     // The durations and the accents, where the key or the bars are chosen
-    // from them: a pass of its own.
-    const std::optional<lead_in_meter> accents = accent_question(facts, rows_division, o.overrides);
-    if (accents || needs_durations(facts, o.overrides))
-        weigh_notes(facts, song, rows_division, accents);
+    // from them: the plain passes' pass of their own.
+    if (!passes_.windowed) {
+        const std::optional<lead_in_meter> accents =
+            accent_question(facts, rows_division, o.overrides);
+        if (accents || needs_durations(facts, o.overrides))
+            weigh_notes(facts, song, rows_division, accents);
+    }
     const score_choices choices =
         choose_score(facts, song.scale.division(), o.overrides, o.print_options);
     const settings& chosen = choices.chosen;

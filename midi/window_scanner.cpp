@@ -4,26 +4,30 @@
 
 namespace vemra::midi {
 
-window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* kept)
+window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* kept,
+                               windowed_weights* weights)
     : tracks_(song.tracks),
       meta_(song.file),
       drawn_(song.choice, song.tracks),
       scale_(song.scale),
       drawing_(song.tracks.size(), 0),
-      kept_(kept) {
+      kept_(kept),
+      weights_(weights) {
+    // Notes are weighed from their note-offs.
+    const unsigned extras = (texts ? midi::texts : no_extras) |
+                            (weights != nullptr && weights->weighing() ? note_offs : no_extras);
     for (const std::size_t track : song.tracks)
         drum_lane_.push_back(struck_in_lane(song.choice, drum_channel, track));
     walks_.reserve(song.tracks.size());
     for (std::size_t s = 0; s < song.tracks.size(); ++s) {
-        walks_.emplace_back(song.file, song.layout.tracks[song.tracks[s]],
-                            texts ? midi::texts : no_extras);
+        walks_.emplace_back(song.file, song.layout.tracks[song.tracks[s]], extras);
         const std::uint64_t first = walks_.back().read_until(
             0, [](std::uint64_t, std::uint32_t, std::uint32_t, bool) {}, [](const track_event&) {});
         next_.push_back(first == track_walk::ended ? first : scale_(first));
     }
 }
 
-template <bool keep, bool scales>
+template <bool keep, bool scales, bool weigh>
 void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
     const std::uint64_t to = from + scan_window_ticks;
     // The walks go by the file's ticks.
@@ -42,9 +46,17 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
         const bool keeping = keep && from <= last_tick;
         std::uint32_t* kept_at = keeping ? kept_->open(slot) : nullptr;
         const bool drum_lane = drum_lane_[s] != 0;
+        if constexpr (weigh) weights_->enter(slot);
         auto note = [&](std::uint64_t file_tick, std::uint32_t status, std::uint32_t data,
                         bool on) {
-            if (!on) return;
+            if (!on) {
+                // A note-off: a message of 0x80, or of 0x90 with velocity 0.
+                if constexpr (weigh)
+                    if ((status & 0xE0u) == 0x80u)
+                        weights_->stop(scaled(file_tick), static_cast<std::uint8_t>(status & 0x0Fu),
+                                       static_cast<std::uint8_t>(data & 0x7Fu));
+                return;
+            }
             const std::uint64_t tick = scaled(file_tick);
             const auto channel = static_cast<std::uint8_t>(status & 0x0Fu);
             const auto key = static_cast<std::uint8_t>(data);
@@ -67,6 +79,9 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
                 ++numbers_[number];
                 first_pitched_ = std::min(first_pitched_, tick);
                 last_pitched_ = std::max(last_pitched_, tick);
+                if constexpr (weigh)
+                    weights_->start(tick, channel, key, number,
+                                    static_cast<std::uint8_t>(data >> 8));
             }
             last = tick;
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
@@ -76,6 +91,7 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
         };
         const std::uint64_t next = walks_[s].read_until(end, note, other);
         next_[s] = next == track_walk::ended ? next : scaled(next);
+        if constexpr (weigh) weights_->leave(slot, next == track_walk::ended);
         if (keeping) kept_->done(slot, from, kept_at);
         if (last != none) {
             end_ = std::max(end_, last);
@@ -86,10 +102,14 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
     }
 }
 
-template void window_scanner::scan_window<true, true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<true, false>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false, true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false, false>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<true, true, true>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<true, false, true>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<false, true, true>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<false, false, true>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<true, true, false>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<true, false, false>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<false, true, false>(std::uint64_t, onset_phases&);
+template void window_scanner::scan_window<false, false, false>(std::uint64_t, onset_phases&);
 
 void window_scanner::add_to(song_facts& facts) {
     for (std::size_t number = 0; number < numbers_.size(); ++number) {

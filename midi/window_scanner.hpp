@@ -1,7 +1,9 @@
 // The tracks of the first pass of --score read window by window: a window
 // of 2^16 ticks at a time, the onsets of its notes counted by their place in
 // the whole note, their numbers counted, and the meta events kept in a
-// song_meta. windowed_scan reads all the tracks with one scanner.
+// song_meta; where asked, how long and how loud the notes are, weighed as
+// they go (midi/windowed_weights.hpp). windowed_scan reads all the tracks
+// with one scanner.
 #pragma once
 
 #include <array>
@@ -15,6 +17,7 @@
 #include "midi/song_input.hpp"
 #include "midi/song_meta.hpp"
 #include "midi/song_scan.hpp"
+#include "midi/windowed_weights.hpp"
 #include "smf/tick_scale.hpp"
 #include "smf/track_walk.hpp"
 
@@ -25,8 +28,10 @@ constexpr std::uint64_t scan_window_ticks = std::uint64_t{1} << 16;
 class window_scanner {
   public:
     // For `song`, which must outlive this. Where `kept` is given (for the
-    // same song), the notes drawn are kept there too.
-    window_scanner(const song_input& song, bool texts, kept_notes* kept = nullptr);
+    // same song), the notes drawn are kept there too; where `weights` are,
+    // the notes are weighed there while it is weighing.
+    window_scanner(const song_input& song, bool texts, kept_notes* kept = nullptr,
+                   windowed_weights* weights = nullptr);
 
     // The window where the earliest event left lies: false once every track
     // has ended.
@@ -41,14 +46,11 @@ class window_scanner {
     // Reads the window from `from` (as next_window gives it): the onsets of
     // the notes but the drums' go into `phases`.
     void scan(std::uint64_t from, onset_phases& phases) {
-        // Most files keep their ticks: the loop is made once for them with
-        // no scaling at all.
-        if (kept_ != nullptr) {
-            scale_.scales() ? scan_window<true, true>(from, phases)
-                            : scan_window<true, false>(from, phases);
+        if (weights_ != nullptr && weights_->weighing()) {
+            scan_as<true>(from, phases);
+            weights_->window_done(meta_, first_pitched_);
         } else {
-            scale_.scales() ? scan_window<false, true>(from, phases)
-                            : scan_window<false, false>(from, phases);
+            scan_as<false>(from, phases);
         }
     }
 
@@ -57,7 +59,19 @@ class window_scanner {
     void add_to(song_facts& facts);
 
   private:
-    template <bool keep, bool scales>
+    template <bool weigh>
+    void scan_as(std::uint64_t from, onset_phases& phases) {
+        // Most files keep their ticks: the loop is made once for them with
+        // no scaling at all.
+        if (kept_ != nullptr) {
+            scale_.scales() ? scan_window<true, true, weigh>(from, phases)
+                            : scan_window<true, false, weigh>(from, phases);
+        } else {
+            scale_.scales() ? scan_window<false, true, weigh>(from, phases)
+                            : scan_window<false, false, weigh>(from, phases);
+        }
+    }
+    template <bool keep, bool scales, bool weigh>
     void scan_window(std::uint64_t from, onset_phases& phases);
 
     std::span<const std::size_t> tracks_;
@@ -81,6 +95,7 @@ class window_scanner {
     std::uint64_t moved_out_ = 0;
     std::uint64_t past_range_ = 0;
     kept_notes* kept_ = nullptr;
+    windowed_weights* weights_ = nullptr;
 };
 
 }  // namespace vemra::midi

@@ -11,6 +11,7 @@
 
 #include "io/memory_stream.hpp"
 #include "io/out_buffer.hpp"
+#include "midi/note_weights.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "plan/margin_setup.hpp"
@@ -65,11 +66,23 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     EXPECT_EQ(plain.moved_out, windowed.moved_out);
     EXPECT_EQ(plain.past_range, windowed.past_range);
     EXPECT_EQ(plain.drawing, windowed.drawing);
+    EXPECT_EQ(plain.durations, windowed.durations);
+    EXPECT_EQ(plain.accents, windowed.accents);
     ASSERT_EQ(plain.damage.size(), windowed.damage.size());
     for (std::size_t i = 0; i < plain.damage.size(); ++i) {
         EXPECT_EQ(plain.damage[i].first, windowed.damage[i].first);
         EXPECT_EQ(describe(plain.damage[i].second), describe(windowed.damage[i].second));
     }
+}
+
+// What the plain passes find: the scan over the merge, then the notes
+// weighed in a pass of their own where the choices need them.
+song_facts plain_facts(const song_input& song, std::uint32_t division,
+                       const score_overrides& given) {
+    song_facts facts = scan_song(song, division, true);
+    const std::optional<lead_in_meter> meter = accent_question(facts, division, given);
+    if (meter || needs_durations(facts, given)) weigh_notes(facts, song, division, meter);
+    return facts;
 }
 
 // Every note of every track, drums too.
@@ -102,7 +115,7 @@ std::string drawn(const song_input& song, const score_plan& plan,
 std::string drawn_kept(const song_input& song, const score_plan& plan,
                        std::vector<std::string>& damage) {
     kept_notes kept(song);
-    const song_facts facts = scan_song_by_windows(song, 96, true, &kept);
+    const song_facts facts = scan_song_by_windows(song, 96, true, {}, &kept);
     string_sink sink;
     out_buffer out(sink);
     draw_kept_score(out, kept, song.tracks.size(), plan, facts);
@@ -131,8 +144,8 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         // A coarse scale now and then, as a fine division gets.
         const song_input song{file, layout, tracks, choice,
                               tick_scale(i % 4 == 1 ? layout.division * 3 : layout.division)};
-        const song_facts plain = scan_song(song, 96, true);
-        const song_facts windowed = scan_song_by_windows(song, 96, true);
+        const song_facts plain = plain_facts(song, 96, {});
+        const song_facts windowed = scan_song_by_windows(song, 96, true, {});
         expect_same_facts(plain, windowed);
 
         score_overrides given;
@@ -207,7 +220,7 @@ TEST(Windowed, TracksOutOfStep) {
     const std::vector<std::size_t> tracks{0, 1, 2};
     const note_choice choice = every_note(layout);
     const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
-    const song_facts windowed = scan_song_by_windows(song, 96, true);
+    const song_facts windowed = scan_song_by_windows(song, 96, true, {});
     expect_same_facts(scan_song(song, 96, true), windowed);
     EXPECT_EQ(windowed.texts.size(), 2u);
 }
@@ -238,13 +251,145 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     EXPECT_EQ(kept_damage, damage);
 }
 
+// A song whose notes sound for a while, of every loudness: some ended by a
+// note-on of velocity 0 or by none at all, some struck again on their key
+// before they end, drums among them, some far apart across windows. The
+// music starts on the bar or a few beats into it (or a bar later), on the
+// beat or just off it; the meter is one signature's, two alike in two
+// tracks, two unlike, one after the first note, or none; the key none, a
+// C major at tick 0 that may be a default, or another.
+midi_bytes weighed_song(std::mt19937& random) {
+    auto pick = [&random](unsigned n) { return static_cast<std::uint32_t>(random() % n); };
+    const std::uint32_t divisions[] = {96, 120, 480};
+    const std::uint32_t division = divisions[pick(3)];
+    const std::uint32_t numerator = 2 + pick(5);
+    const std::uint32_t power = 1 + pick(3);
+    const std::uint32_t beat = 4 * division >> power;
+    const std::uint32_t bar = beat * numerator;
+    const std::uint32_t origin = pick(3) == 0 ? bar : 0;
+    std::uint32_t start = origin + beat * pick(numerator + 1) + (pick(4) == 0 ? pick(5) : 0);
+    if (pick(6) == 0) start += bar;
+    struct event {
+        std::uint32_t tick;
+        midi_bytes bytes;
+    };
+    const std::uint32_t count = 1 + pick(3);
+    std::vector<std::vector<event>> tracks(count);
+    for (std::uint32_t t = 0; t < count; ++t) {
+        std::uint32_t tick = start + (t == 0 ? 0 : beat * pick(3));
+        int key = 60;
+        for (std::uint32_t n = 40 + pick(100); n > 0; --n) {
+            const int channel = pick(8) == 0 ? 9 : static_cast<int>(t);
+            if (pick(3) != 0) key = 30 + static_cast<int>(pick(60));
+            const auto on = static_cast<std::uint8_t>(0x90 | channel);
+            const auto k = static_cast<std::uint8_t>(key);
+            tracks[t].push_back({tick, {on, k, static_cast<std::uint8_t>(1 + pick(127))}});
+            const std::uint32_t end = tick + pick(3 * beat);
+            switch (pick(6)) {
+                case 0:
+                    break;  // no note-off
+                case 1:
+                    tracks[t].push_back({end, {on, k, 0}});
+                    break;
+                default:
+                    tracks[t].push_back({end,
+                                         {static_cast<std::uint8_t>(0x80 | channel), k,
+                                          static_cast<std::uint8_t>(pick(128))}});
+            }
+            tick += pick(10) == 0 ? 20000 + pick(30000) : beat / (1 + pick(4)) * pick(3);
+        }
+    }
+    auto place = [&](std::uint32_t tick, midi_bytes meta) {
+        tracks[pick(count)].push_back({tick, std::move(meta)});
+    };
+    switch (pick(6)) {
+        case 0:
+            break;
+        case 1:  // alike, the later one in any track
+            place(origin, test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+            place(origin + bar * pick(3),
+                  test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+            break;
+        case 2:  // unlike
+            place(origin, test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+            place(origin + bar * (1 + pick(8)), test::time_sig(3, 3));
+            break;
+        case 3:  // after the first note
+            place(start + 1 + pick(100000),
+                  test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+            break;
+        default:
+            place(origin, test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+    }
+    switch (pick(4)) {
+        case 0:
+            break;
+        case 1:
+            place(0, test::key_sig(0));
+            break;
+        case 2:
+            place(pick(3) == 0 ? 0 : 1 + pick(70000),
+                  test::key_sig(static_cast<int>(pick(13)) - 6));
+            break;
+        default:
+            place(0, test::key_sig(0));
+            place(0, test::key_sig(2));
+    }
+    std::vector<test::track_writer> writers;
+    for (std::vector<event>& events : tracks) {
+        std::stable_sort(events.begin(), events.end(),
+                         [](const event& a, const event& b) { return a.tick < b.tick; });
+        test::track_writer w;
+        std::uint32_t at = 0;
+        for (const event& e : events) {
+            w.delta(e.tick - at);
+            for (const std::uint8_t b : e.bytes) w.raw({b});
+            at = e.tick;
+        }
+        writers.push_back(w.end());
+    }
+    return test::smf(1, writers, static_cast<int>(division));
+}
+
+// How long and how loud the notes are, weighed as the first pass reads
+// them, against the pass of their own over the tracks: with the key and
+// the bars to choose, with one of them given, and with the ticks scaled.
+TEST(Windowed, FirstPassWeighsTheNotesAsThePlainPassDoes) {
+    std::mt19937 random(31);
+    int keys_guessed = 0, bars_weighed = 0;
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE(i);
+        const midi_bytes file = weighed_song(random);
+        const smf_layout layout = read_layout(file);
+        std::vector<std::size_t> tracks(layout.tracks.size());
+        std::iota(tracks.begin(), tracks.end(), std::size_t{0});
+        note_choice choice = every_note(layout);
+        choice.drums = i % 2 == 0;
+        choice.transpose = i % 7 == 0 ? 40 : 0;
+        const std::uint32_t division = i % 5 == 1 ? 48 : layout.division;
+        const song_input song{file, layout, tracks, choice,
+                              tick_scale(i % 9 == 4 ? layout.division * 4 : layout.division)};
+        score_overrides given;
+        if (i % 6 == 1) given.key = 2;
+        if (i % 6 == 2) given.bar_offset = 1;
+        if (i % 6 == 3) given.beats_per_bar = 3;
+        const song_facts plain = plain_facts(song, division, given);
+        expect_same_facts(plain, scan_song_by_windows(song, division, true, given));
+        keys_guessed += plain.durations != pitch_counts{};
+        bars_weighed += !plain.accents.empty();
+    }
+    // Both choices were made often enough to tell.
+    EXPECT_GT(keys_guessed, 100);
+    EXPECT_GT(bars_weighed, 20);
+}
+
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {
     const midi_bytes file = test::header(0, 0);
     const smf_layout layout = read_layout(file);
     note_choice choice;
     choice.channels.fill(true);
     const song_input song{file, layout, {}, choice, tick_scale(layout.division)};
-    const song_facts windowed = scan_song_by_windows(song, 96, true);
+    const song_facts windowed = scan_song_by_windows(song, 96, true, {});
     expect_same_facts(scan_song(song, 96, true), windowed);
     EXPECT_EQ(windowed.notes, 0u);
 }
