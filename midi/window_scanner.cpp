@@ -37,11 +37,9 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
         if (next_[s] >= to) continue;
         const drawn_notes& table = drawn_[s];
         const std::size_t slot = s;
-        // Its last onset is kept as it goes, its notes counted by number
-        // (and added up at the end).
+        // Its last onset is kept as it goes.
         constexpr std::uint64_t none = UINT64_MAX;
         std::uint64_t last = none;
-        std::uint64_t moved_out = 0, past_range = 0;
         // Where the notes kept go: notes past vemra's time range are not.
         const bool keeping = keep && from <= last_tick;
         std::uint32_t* kept_at = keeping ? kept_->open(slot) : nullptr;
@@ -61,28 +59,13 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
             const auto channel = static_cast<std::uint8_t>(status & 0x0Fu);
             const auto key = static_cast<std::uint8_t>(data);
             const std::uint8_t number = table(channel, key);
-            if (number >= drawn_notes::left_out) {
-                moved_out += number == drawn_notes::moved_out;
-                if (drum_lane && channel == drum_channel && tick <= last_tick)
-                    drums_.push_back({tick, key});
-                return;
-            }
-            if (tick > last_tick) {
-                ++past_range;
-                return;
-            }
+            const bool drum = channel == drum_channel;
+            if (!counts_.count(phases, tick, number, key, drum, drum_lane)) return;
             const std::uint64_t bit = tick - from;
-            if (channel == drum_channel) {
-                ++drum_notes_;
-            } else {
-                phases.add(tick);
-                ++numbers_[number];
-                first_pitched_ = std::min(first_pitched_, tick);
-                last_pitched_ = std::max(last_pitched_, tick);
-                if constexpr (weigh)
+            if constexpr (weigh)
+                if (!drum)
                     weights_->start(tick, channel, key, number,
                                     static_cast<std::uint8_t>(data >> 8));
-            }
             last = tick;
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
@@ -97,8 +80,6 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
             end_ = std::max(end_, last);
             drawing_[s] = 1;
         }
-        moved_out_ += moved_out;
-        past_range_ += past_range;
     }
 }
 
@@ -112,24 +93,14 @@ template void window_scanner::scan_window<false, true, false>(std::uint64_t, ons
 template void window_scanner::scan_window<false, false, false>(std::uint64_t, onset_phases&);
 
 void window_scanner::add_to(song_facts& facts) {
-    for (std::size_t number = 0; number < numbers_.size(); ++number) {
-        facts.pitches[number % 12] += numbers_[number];
-        facts.notes += numbers_[number];
-        facts.numbers[number] += numbers_[number];
-    }
-    facts.notes += drum_notes_;
-    facts.first_pitched = std::min(facts.first_pitched, first_pitched_);
-    facts.last_pitched = std::max(facts.last_pitched, last_pitched_);
+    counts_.add_to(facts);
     facts.end = std::max(facts.end, end_);
-    facts.moved_out += moved_out_;
-    facts.past_range += past_range_;
     facts.drawing.resize(tracks_.size(), 0);  // a slot for each of the tracks
     for (std::size_t s = 0; s < walks_.size(); ++s) {
         facts.drawing[s] = drawing_[s];
         if (walks_[s].damage()) facts.damage.emplace_back(tracks_[s], *walks_[s].damage());
     }
     meta_.add_to(facts);
-    facts.drums.insert(facts.drums.end(), drums_.begin(), drums_.end());
 }
 
 }  // namespace vemra::midi

@@ -14,6 +14,7 @@
 
 #include "midi/drawn_notes.hpp"
 #include "midi/kept_notes.hpp"
+#include "midi/note_counts.hpp"
 #include "midi/song_input.hpp"
 #include "midi/song_meta.hpp"
 #include "midi/song_scan.hpp"
@@ -48,7 +49,7 @@ class window_scanner {
     void scan(std::uint64_t from, onset_phases& phases) {
         if (weights_ != nullptr && weights_->weighing()) {
             scan_as<true>(from, phases);
-            weights_->window_done(meta_, first_pitched_);
+            weights_->window_done(meta_, counts_.first_pitched);
         } else {
             scan_as<false>(from, phases);
         }
@@ -81,19 +82,10 @@ class window_scanner {
     std::vector<track_walk> walks_;
     std::vector<std::uint64_t> next_;  // by slot: the score's tick no event left is before
     std::vector<char> drawing_;
-    // For the margin: tempos, and the drums struck in its lane, by slot
-    // whether the track's are.
-    std::vector<drum_hit> drums_;
+    // By slot whether the track's drums are struck in the margin's lane.
     std::vector<char> drum_lane_;
-    // Notes by number, folded into pitch classes at the end.
-    std::array<std::uint64_t, 128> numbers_{};
+    note_counts counts_;
     std::uint64_t end_ = 0;
-    // The drums' notes, and the first and last tick of the others'.
-    std::uint64_t drum_notes_ = 0;
-    std::uint64_t first_pitched_ = UINT64_MAX;
-    std::uint64_t last_pitched_ = 0;
-    std::uint64_t moved_out_ = 0;
-    std::uint64_t past_range_ = 0;
     kept_notes* kept_ = nullptr;
     windowed_weights* weights_ = nullptr;
 };
