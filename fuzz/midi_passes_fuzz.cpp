@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "io/memory_stream.hpp"
+#include "midi/song_passes.hpp"
 #include "midi/vemra_midi.hpp"
+#include "testing/plain_passes.hpp"
 
 namespace {
 
@@ -68,7 +70,9 @@ outcome run(const std::vector<std::string>& args, vemra::memory_files& files, bo
     vemra::string_source in("");
     vemra::string_sink out(1 << 20);
     vemra::string_sink err;
-    const int status = vemra::midi::run(args, files, in, out, err, {.windowed = windowed});
+    const int status =
+        vemra::midi::run(args, files, in, out, err,
+                         windowed ? vemra::midi::windowed_passes() : vemra::midi::plain_passes());
     return {status, std::move(out.text), std::move(err.text)};
 }
 

@@ -17,13 +17,10 @@
 #include "midi/kept_notes.hpp"
 #include "midi/musicxml_mode.hpp"
 #include "midi/note_choice.hpp"
-#include "midi/note_weights.hpp"
-#include "midi/score_drawing.hpp"
 #include "midi/song_input.hpp"
+#include "midi/song_passes.hpp"
 #include "midi/song_scan.hpp"
 #include "midi/track_list.hpp"
-#include "midi/windowed_drawing.hpp"
-#include "midi/windowed_scan.hpp"
 #include "musicxml/read_score.hpp"
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
@@ -55,7 +52,7 @@ class session {
     // What is wrong with the file goes to `report`: standard error, or the
     // output for --textconv.
     session(file_system& files, byte_source& in, out_buffer& out, byte_sink& err, byte_sink& report,
-            const pass_choice& passes)
+            const song_passes& passes)
         : files_(files), in_(in), out_(out), err_(err), report_(report), passes_(passes) {}
 
     int run(std::span<const std::string> args);
@@ -90,7 +87,7 @@ class session {
     out_buffer& out_;
     byte_sink& err_;
     byte_sink& report_;
-    pass_choice passes_;
+    const song_passes& passes_;
     std::string name_;
     bool textconv_ = false;
 };
@@ -138,8 +135,7 @@ void session::warn_notes(std::uint64_t moved_out, std::uint64_t past_range, int 
 
 int session::events(const song_input& song, const command_line& o) {
     line_counts counts;
-    const track_damage damage = passes_.windowed ? write_event_lines(out_, song, counts)
-                                                 : write_event_lines_plain(out_, song, counts);
+    const track_damage damage = passes_.event_lines(out_, song, counts);
     warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
     return report_damage(song.layout, damage);
 }
@@ -153,18 +149,9 @@ int session::score(const song_input& song, const command_line& o) {
     // The score's notes are kept as the first pass decodes them, and drawn
     // from there.
     std::optional<kept_notes> kept;
-    if (passes_.windowed && o.score && !o.held) kept.emplace(song);
-    song_facts facts = passes_.windowed ? scan_song_by_windows(song, rows_division, o.score,
-                                                               o.overrides, kept ? &*kept : nullptr)
-                                        : scan_song(song, rows_division, o.score);
-    // The durations and the accents, where the key or the bars are chosen
-    // from them: the plain passes' pass of their own.
-    if (!passes_.windowed) {
-        const std::optional<lead_in_meter> accents =
-            accent_question(facts, rows_division, o.overrides);
-        if (accents || needs_durations(facts, o.overrides))
-            weigh_notes(facts, song, rows_division, accents);
-    }
+    if (passes_.keeps_notes && o.score && !o.held) kept.emplace(song);
+    song_facts facts =
+        passes_.scan(song, rows_division, o.score, o.overrides, kept ? &*kept : nullptr);
     const score_choices choices =
         choose_score(facts, song.scale.division(), o.overrides, o.print_options);
     const settings& chosen = choices.chosen;
@@ -208,14 +195,8 @@ int session::score(const song_input& song, const command_line& o) {
         }
         plan_margin(plan, facts, words, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
     }
-    // Held notes need the note-offs of every track in time order: the merge.
-    std::vector<std::pair<std::size_t, problem>> damage;
-    if (kept) {
-        draw_kept_score(out_, *kept, song.tracks.size(), std::move(plan), facts);
-        damage = facts.damage;
-    } else {
-        damage = draw_score(out_, song, std::move(plan));
-    }
+    const track_damage damage =
+        passes_.draw(out_, song, kept ? &*kept : nullptr, std::move(plan), facts);
     warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(song.layout, damage);
 }
@@ -344,11 +325,11 @@ int session::run(std::span<const std::string> args) {
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err) {
-    return run(args, files, in, out, err, pass_choice{});
+    return run(args, files, in, out, err, windowed_passes());
 }
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, const pass_choice& passes) {
+        byte_sink& err, const song_passes& passes) {
     // The text conversion's lines are tidied on their way out; its reports
     // go into them. The command line is read here first to know.
     bool textconv = false;

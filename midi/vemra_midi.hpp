@@ -20,15 +20,11 @@ constexpr int exit_failed = 2;   // nothing read: bad command line, unreadable f
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err);
 
-// Which passes read the file: the windowed ones, which the program runs, or
-// the plain ones over the merge of the tracks (scan_song, draw_score,
-// write_event_lines_plain), which tests and a fuzzer hold them to.
-struct pass_choice {
-    bool windowed = true;
-};
+struct song_passes;
 
-// run() with the passes chosen.
+// run() with the passes that read a MIDI file chosen (midi/song_passes.hpp),
+// for tests and fuzzers.
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, const pass_choice& passes);
+        byte_sink& err, const song_passes& passes);
 
 }  // namespace vemra::midi

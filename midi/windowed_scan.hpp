@@ -9,7 +9,7 @@
 // merge's order at the end. How long and how loud the notes are, where the
 // key or the bars are chosen from them, is weighed in the same reading
 // (midi/windowed_weights.hpp), not in a pass of its own. The facts are the
-// plain scan's and weighing's (song_scan, note_weights), and a test and a
+// plain scan's and weighing's (testing/plain_scan, plain_weights), and a test and a
 // fuzzer hold them to them.
 #pragma once
 

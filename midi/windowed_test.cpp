@@ -11,11 +11,12 @@
 
 #include "io/memory_stream.hpp"
 #include "io/out_buffer.hpp"
-#include "midi/note_weights.hpp"
 #include "midi/windowed_drawing.hpp"
 #include "midi/windowed_scan.hpp"
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
+#include "testing/plain_passes.hpp"
+#include "testing/plain_scan.hpp"
 #include "testing/song_maker.hpp"
 
 namespace vemra::midi {
@@ -79,10 +80,7 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
 // weighed in a pass of their own where the choices need them.
 song_facts plain_facts(const song_input& song, std::uint32_t division,
                        const score_overrides& given) {
-    song_facts facts = scan_song(song, division, true);
-    const std::optional<lead_in_meter> meter = accent_question(facts, division, given);
-    if (meter || needs_durations(facts, given)) weigh_notes(facts, song, division, meter);
-    return facts;
+    return plain_passes().scan(song, division, true, given, nullptr);
 }
 
 // Every note of every track, drums too.

@@ -1,7 +1,7 @@
 // How long and how loud the notes are, for the key guess and the bar move,
 // weighed by the windowed first pass as it reads the notes (window_scanner).
 //
-// Why: the plain weighing (note_weights) decodes every track again after the
+// Why: the plain weighing (testing/plain_weights) decodes every track again after the
 // first pass, only to find where each note ends. The first pass reads every
 // event anyway: here it keeps the notes that sound, by track, channel and
 // note number, and weighs each as its note-off comes. What the choices need

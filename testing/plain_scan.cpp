@@ -1,4 +1,4 @@
-#include "midi/song_scan.hpp"
+#include "testing/plain_scan.hpp"
 
 #include <algorithm>
 
