@@ -28,12 +28,13 @@ window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* k
 }
 
 template <bool keep, bool scales, bool weigh>
-void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
+std::size_t window_scanner::scan_window(std::uint64_t from, std::size_t first,
+                                        onset_phases& phases) {
     const std::uint64_t to = from + scan_window_ticks;
     // The walks go by the file's ticks.
     const std::uint64_t end = scales ? scale_.first_at(to) : to;
     const auto scaled = [this](std::uint64_t tick) { return scales ? scale_(tick) : tick; };
-    for (std::size_t s = 0; s < walks_.size(); ++s) {
+    for (std::size_t s = first; s < walks_.size(); ++s) {
         if (next_[s] >= to) continue;
         const drawn_notes& table = drawn_[s];
         const std::size_t slot = s;
@@ -80,17 +81,31 @@ void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
             end_ = std::max(end_, last);
             drawing_[s] = 1;
         }
+        // What is left of the window lies in the tracks after this one.
+        if constexpr (weigh) {
+            weights_->look(meta_, counts_.first_pitched, from);
+            if (!weights_->weighing()) return s + 1;
+        }
     }
+    return walks_.size();
 }
 
-template void window_scanner::scan_window<true, true, true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<true, false, true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false, true, true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false, false, true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<true, true, false>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<true, false, false>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false, true, false>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false, false, false>(std::uint64_t, onset_phases&);
+template std::size_t window_scanner::scan_window<true, true, true>(std::uint64_t, std::size_t,
+                                                                   onset_phases&);
+template std::size_t window_scanner::scan_window<true, false, true>(std::uint64_t, std::size_t,
+                                                                    onset_phases&);
+template std::size_t window_scanner::scan_window<false, true, true>(std::uint64_t, std::size_t,
+                                                                    onset_phases&);
+template std::size_t window_scanner::scan_window<false, false, true>(std::uint64_t, std::size_t,
+                                                                     onset_phases&);
+template std::size_t window_scanner::scan_window<true, true, false>(std::uint64_t, std::size_t,
+                                                                    onset_phases&);
+template std::size_t window_scanner::scan_window<true, false, false>(std::uint64_t, std::size_t,
+                                                                     onset_phases&);
+template std::size_t window_scanner::scan_window<false, true, false>(std::uint64_t, std::size_t,
+                                                                     onset_phases&);
+template std::size_t window_scanner::scan_window<false, false, false>(std::uint64_t, std::size_t,
+                                                                      onset_phases&);
 
 void window_scanner::add_to(song_facts& facts) {
     counts_.add_to(facts);

@@ -47,12 +47,14 @@ class window_scanner {
     // Reads the window from `from` (as next_window gives it): the onsets of
     // the notes but the drums' go into `phases`.
     void scan(std::uint64_t from, onset_phases& phases) {
+        // The weighing may stop after any track.
+        std::size_t slot = 0;
         if (weights_ != nullptr && weights_->weighing()) {
-            scan_as<true>(from, phases);
-            weights_->window_done(meta_, counts_.first_pitched);
-        } else {
-            scan_as<false>(from, phases);
+            slot = scan_as<true>(from, 0, phases);
+            if (slot == walks_.size() && weights_->weighing())
+                weights_->look(meta_, counts_.first_pitched, from + scan_window_ticks);
         }
+        if (slot < walks_.size()) scan_as<false>(from, slot, phases);
     }
 
     // What was found, added to `facts`, the signatures, keys, texts and
@@ -60,20 +62,22 @@ class window_scanner {
     void add_to(song_facts& facts);
 
   private:
+    // Reads the window's tracks from `slot` on; returns where it stopped:
+    // past the last track, or with `weigh`, past the track after which the
+    // weighing stopped.
     template <bool weigh>
-    void scan_as(std::uint64_t from, onset_phases& phases) {
+    std::size_t scan_as(std::uint64_t from, std::size_t slot, onset_phases& phases) {
         // Most files keep their ticks: the loop is made once for them with
         // no scaling at all.
         if (kept_ != nullptr) {
-            scale_.scales() ? scan_window<true, true, weigh>(from, phases)
-                            : scan_window<true, false, weigh>(from, phases);
-        } else {
-            scale_.scales() ? scan_window<false, true, weigh>(from, phases)
-                            : scan_window<false, false, weigh>(from, phases);
+            return scale_.scales() ? scan_window<true, true, weigh>(from, slot, phases)
+                                   : scan_window<true, false, weigh>(from, slot, phases);
         }
+        return scale_.scales() ? scan_window<false, true, weigh>(from, slot, phases)
+                               : scan_window<false, false, weigh>(from, slot, phases);
     }
     template <bool keep, bool scales, bool weigh>
-    void scan_window(std::uint64_t from, onset_phases& phases);
+    std::size_t scan_window(std::uint64_t from, std::size_t first, onset_phases& phases);
 
     std::span<const std::size_t> tracks_;
     song_meta meta_;  // the signatures, keys, texts and tempos met

@@ -255,7 +255,8 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
 // music starts on the bar or a few beats into it (or a bar later), on the
 // beat or just off it; the meter is one signature's, two alike in two
 // tracks, two unlike, one after the first note, or none; the key none, a
-// C major at tick 0 that may be a default, or another.
+// C major at tick 0 that may be a default (before a later key in an
+// earlier track), or another.
 midi_bytes weighed_song(std::mt19937& random) {
     auto pick = [&random](unsigned n) { return static_cast<std::uint32_t>(random() % n); };
     const std::uint32_t divisions[] = {96, 120, 480};
@@ -274,7 +275,8 @@ midi_bytes weighed_song(std::mt19937& random) {
     const std::uint32_t count = 1 + pick(3);
     std::vector<std::vector<event>> tracks(count);
     for (std::uint32_t t = 0; t < count; ++t) {
-        std::uint32_t tick = start + (t == 0 ? 0 : beat * pick(3));
+        // Any track may start first.
+        std::uint32_t tick = start + beat * pick(3);
         int key = 60;
         for (std::uint32_t n = 40 + pick(100); n > 0; --n) {
             const int channel = pick(8) == 0 ? 9 : static_cast<int>(t);
@@ -319,11 +321,15 @@ midi_bytes weighed_song(std::mt19937& random) {
         default:
             place(origin, test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
     }
-    switch (pick(4)) {
+    switch (pick(5)) {
         case 0:
             break;
         case 1:
             place(0, test::key_sig(0));
+            break;
+        case 3:  // in two tracks, the later first
+            tracks[count - 1].push_back({0, test::key_sig(0)});
+            tracks[0].push_back({1 + pick(100), test::key_sig(3)});
             break;
         case 2:
             place(pick(3) == 0 ? 0 : 1 + pick(70000),
@@ -379,6 +385,28 @@ TEST(Windowed, FirstPassWeighsTheNotesAsThePlainPassDoes) {
     // Both choices were made often enough to tell.
     EXPECT_GT(keys_guessed, 100);
     EXPECT_GT(bars_weighed, 20);
+}
+
+// The first key signature in the merge's order is the earliest, whichever
+// track has it: a C major at tick 0 in the last track, a default for notes
+// of E major, comes before a later key in the first, which the first pass
+// reads first; and the notes are weighed for the guess.
+TEST(Windowed, AKeyOfALaterTrackAtTickZeroIsTheFirst) {
+    std::vector<test::timed_note> scale;
+    const int e_major[] = {64, 66, 68, 69, 71, 73, 75, 76};
+    for (std::uint32_t i = 0; i < 64; ++i)
+        scale.push_back({96 * i, 1 + static_cast<int>(i % 2), e_major[i % 8], 20 + 7 * (i % 5)});
+    const midi_bytes file = test::smf(1,
+                                      {test::track_of(scale, {{40, test::key_sig(2)}}),
+                                       test::track_of(scale, {{0, test::key_sig(0)}})},
+                                      96);
+    const smf_layout layout = read_layout(file);
+    const std::vector<std::size_t> tracks{0, 1};
+    const note_choice choice = every_note(layout);
+    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_facts plain = plain_facts(song, 96, {});
+    ASSERT_NE(plain.durations, pitch_counts{});
+    expect_same_facts(plain, scan_song_by_windows(song, 96, true, {}));
 }
 
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {

@@ -44,17 +44,22 @@ void windowed_weights::leave(std::size_t slot, bool ended) {
     live_.clear();
 }
 
-void windowed_weights::window_done(const song_meta& meta, std::uint64_t first_pitched) {
+void windowed_weights::look(const song_meta& meta, std::uint64_t first_pitched,
+                            std::uint64_t settled) {
     // The key is guessed where the first key signature, in the merge's
-    // order, is a default at tick 0 or there is none: once one is met, the
-    // first is known, since the keys met later lie later.
-    if (durations_open_ && !keys_looked_ && !meta.keys().empty()) {
-        keys_looked_ = true;
+    // order, is a default at tick 0 or there is none: the first met is
+    // known to be the first once no key left to read can come before it.
+    if (durations_open_) {
         const auto& keys = meta.keys();
-        const auto first = std::min_element(keys.begin(), keys.end(), [](auto& a, auto& b) {
-            return a.tick < b.tick || (a.tick == b.tick && a.slot < b.slot);
-        });
-        if (first->tick != 0 || first->what.key != 0) durations_open_ = false;
+        for (; keys_seen_ < keys.size(); ++keys_seen_) {
+            const auto& k = keys[keys_seen_];
+            if (!first_key_ || k.tick < first_key_->tick ||
+                (k.tick == first_key_->tick && k.slot < first_key_->slot))
+                first_key_ = k;
+        }
+        if (first_key_ && first_key_->tick <= settled &&
+            (first_key_->tick != 0 || first_key_->what.key != 0))
+            durations_open_ = false;
     }
     if (!accents_open_) return;
     // The bars move only in a song of one meter, weighed from its first
@@ -77,7 +82,10 @@ void windowed_weights::window_done(const song_meta& meta, std::uint64_t first_pi
         accents_open_ = false;
         return;
     }
-    if (by_number_.empty() && first_pitched != UINT64_MAX) fix_meter(first_pitched);
+    // The first note is known once no note left can come before it; the
+    // meter's start then too, or a signature to come starts no bar before
+    // the music, which ends the question.
+    if (by_number_.empty() && first_pitched <= settled) fix_meter(first_pitched);
 }
 
 void windowed_weights::fix_meter(std::uint64_t first_pitched) {

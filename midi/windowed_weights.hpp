@@ -79,9 +79,10 @@ class windowed_weights {
         sound(s, tick - s.tick);
     }
 
-    // After each window: what the pass has found so far, in `meta`, and the
-    // first note's tick (not the drums').
-    void window_done(const song_meta& meta, std::uint64_t first_pitched);
+    // After each track of a window: what the pass has found so far, in
+    // `meta`, and the first note's tick (not the drums'), where no event left
+    // to read lies before tick `settled`, nor at it in a track read before.
+    void look(const song_meta& meta, std::uint64_t first_pitched, std::uint64_t settled);
 
     // Once the pass is done: facts.durations and facts.accents, where the
     // choices for `facts` with the options `given` need them (as the plain
@@ -122,7 +123,6 @@ class windowed_weights {
     std::uint32_t division_;
     bool durations_open_;  // the key may be guessed
     bool accents_open_;    // the bars may move
-    bool keys_looked_ = false;
 
     // The notes sounding in the track read, by channel and key, earliest
     // first, as lists through notes_; those of the other tracks, by slot.
@@ -135,6 +135,9 @@ class windowed_weights {
     std::uint32_t free_ = none;
 
     pitch_counts durations_{};
+    // The first key signature met, in the merge's order.
+    std::size_t keys_seen_ = 0;
+    std::optional<song_meta::placed<key_signature>> first_key_;
     // The meter: the signatures' (all one), from the first; or none.
     std::size_t signatures_seen_ = 0;
     std::optional<time_signature> meter_;
