@@ -76,8 +76,11 @@ class window_scanner {
         return scale_.scales() ? scan_window<false, true, weigh>(from, slot, phases)
                                : scan_window<false, false, weigh>(from, slot, phases);
     }
+    // A function of its own: inlined into its callers, the loop over the
+    // notes keeps fewer of its values in registers.
     template <bool keep, bool scales, bool weigh>
-    std::size_t scan_window(std::uint64_t from, std::size_t first, onset_phases& phases);
+    [[gnu::noinline]] std::size_t scan_window(std::uint64_t from, std::size_t first,
+                                              onset_phases& phases);
 
     std::span<const std::size_t> tracks_;
     song_meta meta_;  // the signatures, keys, texts and tempos met
