@@ -85,13 +85,13 @@ void windowed_weights::look(const song_meta& meta, std::uint64_t first_pitched,
     // The first note is known once no note left can come before it; the
     // meter's start then too, or a signature to come starts no bar before
     // the music, which ends the question.
-    if (by_number_.empty() && first_pitched <= settled) fix_meter(first_pitched);
+    if (!fixed_ && first_pitched <= settled) fix_meter(first_pitched);
 }
 
 void windowed_weights::fix_meter(std::uint64_t first_pitched) {
     // The question for a song as long as any: whether it starts on a later
     // beat of the meter, which the notes to come do not change.
-    song_summary start(division_);
+    song_summary start(1);  // its onsets are not looked at
     if (meter_) start.signatures.push_back(*meter_);
     start.first_pitched = first_pitched;
     start.last_pitched = first_pitched + (std::uint64_t{1} << 40);
@@ -104,18 +104,19 @@ void windowed_weights::fix_meter(std::uint64_t first_pitched) {
     default_meter_ = !meter_;
     // Every note weighs once here; the median doubles some at the end.
     meter->median = 0;
-    by_number_.assign(128, accent_weights(*meter));
-    for (const weighed& w : pending_)
-        by_number_[w.number].add(w.tick, w.number, w.velocity, w.ticks);
+    fixed_meter_ = *meter;
+    fixed_ = true;
+    for (const weighed& w : pending_) accent(w.tick, w.number, w.velocity, w.ticks);
     pending_ = {};
 }
 
 void windowed_weights::add_to(song_facts& facts, const score_overrides& given) {
     const std::optional<lead_in_meter> meter = accent_question(facts, division_, given);
-    if (meter && accents_open_ && !by_number_.empty()) {
+    if (meter && accents_open_ && fixed_) {
         std::vector<std::uint64_t> accents(meter->beats, 0);
         for (std::size_t number = 0; number < by_number_.size(); ++number) {
-            const std::vector<std::uint64_t> weights = by_number_[number].take();
+            if (!by_number_[number]) continue;
+            const std::vector<std::uint64_t> weights = by_number_[number]->take();
             const std::uint64_t times = number < meter->median ? 2 : 1;
             for (std::size_t beat = 0; beat < accents.size() && beat < weights.size(); ++beat)
                 accents[beat] += weights[beat] * times;

@@ -112,13 +112,19 @@ class windowed_weights {
     void sound(const sounding& s, std::uint64_t ticks) {
         durations_[s.number % 12] += ticks;
         if (!accents_open_) return;
-        if (by_number_.empty()) {
+        if (!fixed_) {
             pending_.push_back({s.tick, ticks, s.number, s.velocity});
         } else {
-            by_number_[s.number].add(s.tick, s.number, s.velocity, ticks);
+            accent(s.tick, s.number, s.velocity, ticks);
         }
     }
     void fix_meter(std::uint64_t first_pitched);
+    void accent(std::uint64_t tick, std::uint8_t number, std::uint8_t velocity,
+                std::uint64_t ticks) {
+        std::optional<accent_weights>& weights = by_number_[number & 0x7Fu];
+        if (!weights) weights.emplace(fixed_meter_);
+        weights->add(tick, number, velocity, ticks);
+    }
 
     std::uint32_t division_;
     bool durations_open_;  // the key may be guessed
@@ -142,9 +148,12 @@ class windowed_weights {
     std::size_t signatures_seen_ = 0;
     std::optional<time_signature> meter_;
     bool default_meter_ = false;  // fixed with no signature met
-    // The accents by note number, weighed alike, once the meter is fixed;
-    // until then the notes that ended, for it.
-    std::vector<accent_weights> by_number_;
+    // The accents by note number, weighed alike, once the meter is fixed
+    // (each number's from its first note); until then the notes that ended,
+    // for it.
+    bool fixed_ = false;
+    lead_in_meter fixed_meter_;
+    std::array<std::optional<accent_weights>, 128> by_number_;
     std::vector<weighed> pending_;
 };
 
