@@ -139,7 +139,8 @@ class span_notes {
         };
         state.next_tick = state.walk.read_until(
             end, room,
-            [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
+            [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on,
+                std::uint32_t) {
                 *at = record(tick, numbers(static_cast<std::uint8_t>(status),
                                            static_cast<std::uint8_t>(note)));
                 at += on;

@@ -22,7 +22,8 @@ window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* k
     for (std::size_t s = 0; s < song.tracks.size(); ++s) {
         walks_.emplace_back(song.file, song.layout.tracks[song.tracks[s]], extras);
         const std::uint64_t first = walks_.back().read_until(
-            0, [](std::uint64_t, std::uint32_t, std::uint32_t, bool) {}, [](const track_event&) {});
+            0, [](std::uint64_t, std::uint32_t, std::uint32_t, bool, std::uint32_t) {},
+            [](const track_event&) {});
         next_.push_back(first == track_walk::ended ? first : scale_(first));
     }
 }
@@ -46,8 +47,8 @@ std::size_t window_scanner::scan_window(std::uint64_t from, std::size_t first,
         std::uint32_t* kept_at = keeping ? kept_->open(slot) : nullptr;
         const bool drum_lane = drum_lane_[s] != 0;
         if constexpr (weigh) weights_->enter(slot);
-        auto note = [&](std::uint64_t file_tick, std::uint32_t status, std::uint32_t data,
-                        bool on) {
+        auto note = [&](std::uint64_t file_tick, std::uint32_t status, std::uint32_t data, bool on,
+                        std::uint32_t velocity) {
             if (!on) {
                 // A note-off: a message of 0x80, or of 0x90 with velocity 0.
                 if constexpr (weigh)
@@ -66,7 +67,7 @@ std::size_t window_scanner::scan_window(std::uint64_t from, std::size_t first,
             if constexpr (weigh)
                 if (!drum)
                     weights_->start(tick, channel, key, number,
-                                    static_cast<std::uint8_t>(data >> 8));
+                                    static_cast<std::uint8_t>(velocity));
             last = tick;
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };

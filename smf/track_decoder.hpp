@@ -102,10 +102,10 @@ class track_decoder {
     std::uint64_t tick() const { return tick_; }
 
     // Reads the run of common events that lie before tick `end` (channel
-    // messages of two data bytes), handing each to `take(tick, status, data,
-    // on)`, where `data` is the first data byte with the second above it
-    // (bits 8 to 14: a note's velocity) and `on` tells a note-on (note-offs
-    // are among the others, for a decoder that hands them out), and stops at the first
+    // messages of two data bytes), handing each to `take(tick, status, note,
+    // on, velocity)`, the two data bytes, where `on` tells a note-on
+    // (note-offs are among the others, for a decoder that hands them out),
+    // and stops at the first
     // event at or past `end` (returning true, with its tick in `next_tick`,
     // the event left unread), at one of another form, or before reading more
     // than `most_bytes` bytes (returning false: `next` reads on).
@@ -212,7 +212,7 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
         p += n;
         tick += delta;
         status = s;
-        take(tick, s, std::uint32_t{d1} | std::uint32_t{d2} << 8, note_on && d2 != 0);
+        take(tick, s, std::uint32_t{d1}, note_on && d2 != 0, std::uint32_t{d2});
         // Two events a step while both lie before `end` (a note-on and its
         // note-off, as often as not), then one.
         while (p + 3 < stop) {
@@ -222,8 +222,8 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
             const std::uint64_t at = tick + (v & 0x7Fu);
             const std::uint64_t after = at + (u & 0x7Fu);
             if (after >= end) break;
-            take(at, s, (v >> 8) & 0x7F7Fu, note_on && (v & 0x7F0000u) != 0);
-            take(after, s, (u >> 8) & 0x7F7Fu, note_on && (u & 0x7F0000u) != 0);
+            take(at, s, (v >> 8) & 0x7Fu, note_on && (v & 0x7F0000u) != 0, (v >> 16) & 0x7Fu);
+            take(after, s, (u >> 8) & 0x7Fu, note_on && (u & 0x7F0000u) != 0, (u >> 16) & 0x7Fu);
             last = p + 3;
             p += 6;
             tick = after;
@@ -240,7 +240,7 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
             last = p;
             p += 3;
             tick = at;
-            take(tick, s, (v >> 8) & 0x7F7Fu, note_on && (v & 0x7F0000u) != 0);
+            take(tick, s, (v >> 8) & 0x7Fu, note_on && (v & 0x7F0000u) != 0, (v >> 16) & 0x7Fu);
         }
     }
     reader_.skip(static_cast<std::size_t>(p - reader_.here()));

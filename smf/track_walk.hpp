@@ -35,28 +35,25 @@ class track_walk {
     // the tick of the next event, which no event left is before, or `ended`
     // once the track has ended.
     //
-    // Each note-on goes to notes(tick, status, data, true), `data` its note
-    // with its velocity above it (bits 8 to 14); in the runs of common
-    // channel messages, the others (note-offs, controllers and the like) go
-    // to notes(tick, status, data, false), for the caller to pass over, which
-    // spares its loop a branch. The channel is the low 4 bits of `status`.
-    // A walk with note-offs hands every note-off to notes() too, with a
-    // status of 0x80 or 0x90 and `false`. Every other event goes to
-    // others(event). Before each
-    // run, room() gives the most bytes the run may read: a message takes 3
-    // bytes or more.
+    // Each note-on goes to notes(tick, status, note, true, velocity); in the
+    // runs of common channel messages, the others (note-offs, controllers and
+    // the like) go to notes(tick, status, first data byte, false, second),
+    // for the caller to pass over, which spares its loop a branch. The channel is the low 4 bits of
+    // `status`. A walk with note-offs hands every note-off to notes() too, with a status of 0x80 or
+    // 0x90 and `false`. Every other event goes to others(event). Before each run, room() gives the
+    // most bytes the run may read: a message takes 3 bytes or more.
     template <typename Room, typename Notes, typename Others>
     std::uint64_t read_until(std::uint64_t end, Room&& room, Notes&& notes, Others&& others) {
         while (live_) {
             if (pending_set_) {
                 if (pending_.tick >= end) return pending_.tick;
                 pending_set_ = false;
-                if (pending_.kind == track_event::note_on ||
-                    pending_.kind == track_event::note_off) {
-                    const bool on = pending_.kind == track_event::note_on;
-                    notes(pending_.tick, (on ? 0x90u : 0x80u) | pending_.channel,
-                          std::uint32_t{pending_.number} | std::uint32_t{pending_.qualifier} << 8,
-                          on);
+                if (pending_.kind == track_event::note_on) {
+                    notes(pending_.tick, 0x90u | pending_.channel, std::uint32_t{pending_.number},
+                          true, std::uint32_t{pending_.qualifier});
+                } else if (pending_.kind == track_event::note_off) {
+                    notes(pending_.tick, 0x80u | pending_.channel, std::uint32_t{pending_.number},
+                          false, std::uint32_t{pending_.qualifier});
                 } else {
                     others(static_cast<const track_event&>(pending_));
                 }

@@ -153,7 +153,8 @@ TEST(TrackWalk, ReadsWhatTheTrackDecoderReads) {
             if (random() % 20 == 0) to = next;
             next = walk.read_until(
                 to, [&] { return bounded ? static_cast<std::size_t>(random() % 40) : SIZE_MAX; },
-                [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
+                [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on,
+                    std::uint32_t velocity) {
                     ASSERT_LT(tick, to);
                     // A note-off is a message of 0x80, or 0x90 not on.
                     const bool off = (status & 0xE0u) == 0x80u && !on;
@@ -162,7 +163,7 @@ TEST(TrackWalk, ReadsWhatTheTrackDecoderReads) {
                     e.kind = on ? track_event::note_on : track_event::note_off;
                     e.channel = static_cast<std::uint8_t>(status & 0x0Fu);
                     e.number = static_cast<std::uint8_t>(note);
-                    e.qualifier = static_cast<std::uint8_t>(note >> 8);
+                    e.qualifier = static_cast<std::uint8_t>(velocity);
                     read.push_back(of(e, tick));
                 },
                 [&](const track_event& e) {
