@@ -72,6 +72,9 @@ std::size_t window_scanner::scan_window(std::uint64_t from, std::size_t first,
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
         auto other = [&](const track_event& e) {
+            if constexpr (weigh)
+                if (e.kind == track_event::note_off)
+                    weights_->stop(scaled(e.tick), e.channel, e.number);
             meta_.take(e, scaled(e.tick), slot, tracks_[slot]);
         };
         const std::uint64_t next = walks_[s].read_until(end, note, other);

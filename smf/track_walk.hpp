@@ -38,9 +38,10 @@ class track_walk {
     // Each note-on goes to notes(tick, status, note, true, velocity); in the
     // runs of common channel messages, the others (note-offs, controllers and
     // the like) go to notes(tick, status, first data byte, false, second),
-    // for the caller to pass over, which spares its loop a branch. The channel is the low 4 bits of
-    // `status`. A walk with note-offs hands every note-off to notes() too, with a status of 0x80 or
-    // 0x90 and `false`. Every other event goes to others(event). Before each run, room() gives the
+    // for the caller to pass over, which spares its loop a branch. The
+    // channel is the low 4 bits of `status`. Every other event goes to
+    // others(event): for a walk with note-offs, the note-offs read outside
+    // those runs too. Before each run, room() gives the
     // most bytes the run may read: a message takes 3 bytes or more.
     template <typename Room, typename Notes, typename Others>
     std::uint64_t read_until(std::uint64_t end, Room&& room, Notes&& notes, Others&& others) {
@@ -51,9 +52,6 @@ class track_walk {
                 if (pending_.kind == track_event::note_on) {
                     notes(pending_.tick, 0x90u | pending_.channel, std::uint32_t{pending_.number},
                           true, std::uint32_t{pending_.qualifier});
-                } else if (pending_.kind == track_event::note_off) {
-                    notes(pending_.tick, 0x80u | pending_.channel, std::uint32_t{pending_.number},
-                          false, std::uint32_t{pending_.qualifier});
                 } else {
                     others(static_cast<const track_event&>(pending_));
                 }

@@ -169,7 +169,6 @@ TEST(TrackWalk, ReadsWhatTheTrackDecoderReads) {
                 [&](const track_event& e) {
                     ASSERT_LT(e.tick, to);
                     ASSERT_NE(e.kind, track_event::note_on);
-                    ASSERT_NE(e.kind, track_event::note_off);
                     read.push_back(of(e, e.tick));
                 });
             if (next != track_walk::ended) {
