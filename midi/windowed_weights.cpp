@@ -37,8 +37,8 @@ void windowed_weights::leave(std::size_t slot, bool ended) {
             continue;
         }
         // Notes without a note-off sound a sixteenth; their places are free.
-        for (std::uint32_t m = n; m != none; m = notes_[m].next) sound(notes_[m], division_ / 4);
-        notes_[tail_[at]].next = free_;
+        for (std::uint32_t m = n; m != none; m = next_[m]) sound(notes_[m], division_ / 4);
+        next_[tail_[at]] = free_;
         free_ = n;
     }
     live_.clear();

@@ -51,10 +51,12 @@ class windowed_weights {
         if (n == none) {
             n = static_cast<std::uint32_t>(notes_.size());
             notes_.emplace_back();
+            next_.emplace_back();
         } else {
-            free_ = notes_[n].next;
+            free_ = next_[n];
         }
-        notes_[n] = {static_cast<std::uint32_t>(tick), none, number, velocity};
+        notes_[n] = sounding::of(tick, number, velocity);
+        next_[n] = none;
         if (head_[at] == none) {
             head_[at] = n;
             if (!listed_[at]) {
@@ -62,7 +64,7 @@ class windowed_weights {
                 live_.push_back(static_cast<std::uint16_t>(at));
             }
         } else {
-            notes_[tail_[at]].next = n;
+            next_[tail_[at]] = n;
         }
         tail_[at] = n;
     }
@@ -73,10 +75,10 @@ class windowed_weights {
         const std::uint32_t n = head_[at];
         if (n == none) return;
         const sounding s = notes_[n];
-        head_[at] = s.next;
-        notes_[n].next = free_;
+        head_[at] = next_[n];
+        next_[n] = free_;
         free_ = n;
-        sound(s, tick - s.tick);
+        sound(s, tick - s.tick());
     }
 
     // After each track of a window: what the pass has found so far, in
@@ -91,11 +93,16 @@ class windowed_weights {
 
   private:
     static constexpr std::uint32_t none = UINT32_MAX;
+    // A note sounding, as one word: written and read whole, in one move.
     struct sounding {
-        std::uint32_t tick;
-        std::uint32_t next;  // the next note sounding on its channel and key, or the next free
-        std::uint8_t number;
-        std::uint8_t velocity;
+        std::uint64_t word;
+        static sounding of(std::uint64_t tick, std::uint8_t number, std::uint8_t velocity) {
+            return {(tick & 0xFFFFFFFFu) | std::uint64_t{number} << 32 |
+                    std::uint64_t{velocity} << 40};
+        }
+        std::uint64_t tick() const { return word & 0xFFFFFFFFu; }
+        std::uint8_t number() const { return static_cast<std::uint8_t>(word >> 32); }
+        std::uint8_t velocity() const { return static_cast<std::uint8_t>(word >> 40); }
     };
     struct weighed {
         std::uint64_t tick;
@@ -110,12 +117,12 @@ class windowed_weights {
     };
 
     void sound(const sounding& s, std::uint64_t ticks) {
-        durations_[s.number % 12] += ticks;
+        durations_[s.number() % 12] += ticks;
         if (!accents_open_) return;
         if (!fixed_) {
-            pending_.push_back({s.tick, ticks, s.number, s.velocity});
+            pending_.push_back({s.tick(), ticks, s.number(), s.velocity()});
         } else {
-            accent(s.tick, s.number, s.velocity, ticks);
+            accent(s.tick(), s.number(), s.velocity(), ticks);
         }
     }
     void fix_meter(std::uint64_t first_pitched);
@@ -131,13 +138,15 @@ class windowed_weights {
     bool accents_open_;    // the bars may move
 
     // The notes sounding in the track read, by channel and key, earliest
-    // first, as lists through notes_; those of the other tracks, by slot.
+    // first, as lists through notes_ (linked by next_, apart, so that a
+    // note is read as it was written); those of the other tracks, by slot.
     std::array<std::uint32_t, 16 * 128> head_;
     std::array<std::uint32_t, 16 * 128> tail_;
     std::array<bool, 16 * 128> listed_{};
     std::vector<std::uint16_t> live_;  // the lists of the track read
     std::vector<std::vector<kept_list>> kept_;
     std::vector<sounding> notes_;
+    std::vector<std::uint32_t> next_;  // the next note sounding on its channel and key, or free
     std::uint32_t free_ = none;
 
     pitch_counts durations_{};
