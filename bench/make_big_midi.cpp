@@ -1,9 +1,10 @@
 // Writes a large format 1 Standard MIDI File for the benchmark: NOTES notes (default
 // 1,000,000) spread over TRACKS tracks (default 16), one channel per track, each note
 // a note-on and a note-off with running status, deltas and pitches from a fixed
-// pseudo-random sequence so every run makes the same file.
+// pseudo-random sequence so every run makes the same file. In 3/4 time and, unless
+// the last argument is "no-key", two flats.
 //
-// Usage: vemra-midi-gen OUT.mid [NOTES [TRACKS]]
+// Usage: vemra-midi-gen OUT.mid [NOTES [TRACKS [no-key]]]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +30,11 @@ void put_be(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: vemra-midi-gen OUT.mid [NOTES [TRACKS]]\n");
+    if (argc < 2 || argc > 5 || (argc == 5 && std::string(argv[4]) != "no-key")) {
+        std::fprintf(stderr, "usage: vemra-midi-gen OUT.mid [NOTES [TRACKS [no-key]]]\n");
         return 2;
     }
+    const bool key = argc < 5;
     const unsigned long notes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
     const unsigned tracks =
         argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 16;
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
             // 3/4 time and two flats at tick 0.
             const std::uint8_t signatures[] = {0, 0xFF, 0x58, 4,    3, 2,    24,
                                                8, 0,    0xFF, 0x59, 2, 0xFE, 0};
-            track.insert(track.end(), std::begin(signatures), std::end(signatures));
+            track.insert(track.end(), std::begin(signatures), std::end(signatures) - (key ? 0 : 6));
         }
         const unsigned long count = notes / tracks + (t < notes % tracks ? 1 : 0);
         const std::uint8_t status = static_cast<std::uint8_t>(0x90 | t);

@@ -11,13 +11,10 @@
 #include "midi/kept_notes.hpp"
 #include "midi/lyric_events.hpp"
 #include "midi/note_choice.hpp"
-#include "midi/note_weights.hpp"
-#include "midi/score_drawing.hpp"
 #include "midi/song_input.hpp"
+#include "midi/song_passes.hpp"
 #include "midi/song_scan.hpp"
 #include "midi/track_list.hpp"
-#include "midi/windowed_drawing.hpp"
-#include "midi/windowed_scan.hpp"
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
 #include "plan/song_listing.hpp"
@@ -31,7 +28,7 @@ namespace {
 
 class session {
   public:
-    session(out_buffer& out, report& say, const pass_choice& passes)
+    session(out_buffer& out, report& say, const song_passes& passes)
         : out_(out), say_(say), passes_(passes) {}
 
     int run(std::span<const std::uint8_t> file, const command_line& o);
@@ -48,7 +45,7 @@ class session {
 
     out_buffer& out_;
     report& say_;
-    pass_choice passes_;
+    const song_passes& passes_;
 };
 
 int session::report_damage(const smf_layout& layout,
@@ -63,8 +60,7 @@ int session::report_damage(const smf_layout& layout,
 
 int session::events(const song_input& song, const command_line& o) {
     line_counts counts;
-    const track_damage damage = passes_.windowed ? write_event_lines(out_, song, counts)
-                                                 : write_event_lines_plain(out_, song, counts);
+    const track_damage damage = passes_.event_lines(out_, song, counts);
     say_.warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
     return report_damage(song.layout, damage);
 }
@@ -78,15 +74,9 @@ int session::score(const song_input& song, const command_line& o) {
     // The score's notes are kept as the first pass decodes them, and drawn
     // from there.
     std::optional<kept_notes> kept;
-    if (passes_.windowed && o.draws() && !o.held) kept.emplace(song);
-    song_facts facts = passes_.windowed ? scan_song_by_windows(song, rows_division, o.draws(),
-                                                               kept ? &*kept : nullptr)
-                                        : scan_song(song, rows_division, o.draws());
-    // The durations and the accents, where the key or the bars are chosen
-    // from them: a pass of its own.
-    const std::optional<lead_in_meter> accents = accent_question(facts, rows_division, o.overrides);
-    if (accents || needs_durations(facts, o.overrides))
-        weigh_notes(facts, song, rows_division, accents);
+    if (passes_.keeps_notes && o.draws() && !o.held) kept.emplace(song);
+    song_facts facts =
+        passes_.scan(song, rows_division, o.draws(), o.overrides, kept ? &*kept : nullptr);
     const score_choices choices =
         choose_score(facts, song.scale.division(), o.overrides, o.is(program_mode::options));
     const settings& chosen = choices.chosen;
@@ -128,14 +118,8 @@ int session::score(const song_input& song, const command_line& o) {
         }
         plan_margin(plan, facts, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
     }
-    // Held notes need the note-offs of every track in time order: the merge.
-    std::vector<std::pair<std::size_t, problem>> damage;
-    if (kept) {
-        draw_kept_score(out_, *kept, song.tracks.size(), std::move(plan), facts);
-        damage = facts.damage;
-    } else {
-        damage = draw_score(out_, song, std::move(plan));
-    }
+    const track_damage damage =
+        passes_.draw(out_, song, kept ? &*kept : nullptr, std::move(plan), facts);
     say_.warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(song.layout, damage);
 }
@@ -252,7 +236,7 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
 }  // namespace
 
 int run_midi(std::span<const std::uint8_t> file, const command_line& o, out_buffer& out,
-             report& say, const pass_choice& passes) {
+             report& say, const song_passes& passes) {
     return session(out, say, passes).run(file, o);
 }
 

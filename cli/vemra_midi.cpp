@@ -34,7 +34,7 @@ byte_block load(const std::string& file, file_system& files, byte_source& in) {
 // The mode the command line asks for, on the file it names, in the file's
 // format.
 int run_modes(const command_line& o, file_system& files, byte_source& in, out_buffer& out,
-              report& say, const pass_choice& passes) {
+              report& say, const song_passes& passes) {
     if (o.help) {
         out.put(help_text.data(), help_text.size());
         return exit_ok;
@@ -59,11 +59,11 @@ int run_modes(const command_line& o, file_system& files, byte_source& in, out_bu
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err) {
-    return run(args, files, in, out, err, pass_choice{});
+    return run(args, files, in, out, err, windowed_passes());
 }
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, const pass_choice& passes) {
+        byte_sink& err, const song_passes& passes) {
     command_line o;
     std::optional<command_line_error> wrong;
     try {

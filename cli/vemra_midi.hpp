@@ -17,8 +17,11 @@ namespace vemra::midi {
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err);
 
-// run() with the passes chosen.
+struct song_passes;
+
+// run() with the passes that read a MIDI file chosen (midi/song_passes.hpp),
+// for tests and fuzzers.
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, const pass_choice& passes);
+        byte_sink& err, const song_passes& passes);
 
 }  // namespace vemra::midi

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testing/in_process.hpp"
+#include "testing/plain_passes.hpp"
 #include "testing/smf_writer.hpp"
 #include "testing/song_maker.hpp"
 
@@ -146,7 +147,7 @@ TEST(Events, AFileOfMegabytesGivesWhatThePlainPassesGive) {
           {"--score", "--channel", "2", "--channel", "10", "-L5"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         const outcome windowed = run_vemra_midi(file, args);
-        const outcome plain = run_vemra_midi(file, args, {.windowed = false});
+        const outcome plain = run_vemra_midi(file, args, midi::plain_passes());
         EXPECT_EQ(windowed.status, 1);
         EXPECT_EQ(windowed.status, plain.status);
         EXPECT_EQ(windowed.err, plain.err);

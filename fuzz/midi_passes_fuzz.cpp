@@ -3,15 +3,21 @@
 // any bytes read as a file, with the event lines, --options or --score and
 // the options chosen by the input's first four bytes (the file is the rest).
 // The output is capped, as a full disk would cap it: a sink keeps what fits,
-// so both runs keep the same bytes wherever their writes fall.
+// so both runs keep the same bytes wherever their writes fall. The first
+// passes are held to each other on their own too: the notes' durations and
+// accents, which the output shows only where they tip a choice.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "cli/vemra_midi.hpp"
 #include "io/memory_stream.hpp"
+#include "midi/song_passes.hpp"
+#include "smf/smf_layout.hpp"
+#include "testing/plain_passes.hpp"
 
 namespace {
 
@@ -68,8 +74,39 @@ outcome run(const std::vector<std::string>& args, vemra::memory_files& files, bo
     vemra::string_source in("");
     vemra::string_sink out(1 << 20);
     vemra::string_sink err;
-    const int status = vemra::midi::run(args, files, in, out, err, {.windowed = windowed});
+    const int status =
+        vemra::midi::run(args, files, in, out, err,
+                         windowed ? vemra::midi::windowed_passes() : vemra::midi::plain_passes());
     return {status, std::move(out.text), std::move(err.text)};
+}
+
+// The first pass of both over every track, with the options the bytes
+// choose: the same durations and accents.
+void compare_weights(std::span<const std::uint8_t> file, const std::uint8_t* options) {
+    using namespace vemra::midi;
+    smf_layout layout;
+    try {
+        layout = read_layout(file);
+    } catch (const unreadable_file&) {
+        return;
+    }
+    const unsigned how = options[1], grid = options[2], key = options[3];
+    std::vector<std::size_t> tracks(layout.tracks.size());
+    std::iota(tracks.begin(), tracks.end(), std::size_t{0});
+    note_choice choice;
+    choice.tracks.assign(layout.tracks.size(), 1);
+    choice.channels.fill(true);
+    if ((options[0] & 0x40) != 0) choice.channels[(how >> 4) % 16] = false;
+    if ((options[0] & 0x20) != 0) choice.transpose = static_cast<int>(how % 49) - 24;
+    score_overrides given;
+    if ((key & 0x10) != 0) given.key = static_cast<std::int16_t>(key % 13 - 6);
+    if ((grid & 0x10) != 0) given.beats_per_bar = static_cast<std::int16_t>(1 + (grid >> 5) % 7);
+    if ((options[0] & 0x80) != 0) given.bar_offset = static_cast<std::int16_t>((how >> 2) % 4);
+    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const std::uint32_t division = (grid & 0x80) != 0 ? 1 + grid * 3 : song.scale.division();
+    const song_facts windowed = windowed_passes().scan(song, division, true, given, nullptr);
+    const song_facts plain = plain_passes().scan(song, division, true, given, nullptr);
+    if (windowed.durations != plain.durations || windowed.accents != plain.accents) std::abort();
 }
 
 }  // namespace
@@ -84,5 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const outcome plain = run(args, files, false);
     if (windowed.status != plain.status || windowed.err != plain.err || windowed.out != plain.out)
         std::abort();
+    compare_weights({data + option_bytes, size - option_bytes}, data);
     return 0;
 }

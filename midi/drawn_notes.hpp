@@ -27,11 +27,16 @@ class drawn_notes {
                 e.number = static_cast<std::uint8_t>(note);
                 std::uint8_t number = 0;
                 const note_verdict verdict = choose_note(choice, e, track, number);
-                table_[channel * 128 + note] = verdict == note_verdict::drawn       ? number
-                                               : verdict == note_verdict::moved_out ? moved_out
-                                                                                    : left_out;
+                table_[channel * 128 + note] = entry(verdict, number);
             }
         }
+    }
+
+    // What choose_note's verdict and number make an entry.
+    static std::uint8_t entry(note_verdict verdict, std::uint8_t number) {
+        return verdict == note_verdict::drawn       ? number
+               : verdict == note_verdict::moved_out ? moved_out
+                                                    : left_out;
     }
 
     // The number a note is drawn as, or left_out or moved_out; `note` is

@@ -5,7 +5,8 @@
 // times (decoded, batched, sorted) and handed out one call at a time. Here
 // the tracks are taken span by span (midi/note_spans.hpp), and each
 // span's lines are written straight from its sorted records. The plain
-// pass, over the merge, is the reference a test holds this one to.
+// pass, over the merge (testing/plain_passes.hpp), is the reference a test
+// holds this one to.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,5 @@ using track_damage = std::vector<std::pair<std::size_t, problem>>;
 // Writes the lines of `song`'s notes at the file's ticks and returns the
 // damage met, by the file's track index, in track order.
 track_damage write_event_lines(out_buffer& out, const song_input& song, line_counts& counts);
-
-// The same through the merge, one event at a time.
-track_damage write_event_lines_plain(out_buffer& out, const song_input& song, line_counts& counts);
 
 }  // namespace vemra::midi

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/pass_result.hpp"
+#include "testing/plain_passes.hpp"
 #include "testing/random_smf.hpp"
 #include "testing/smf_writer.hpp"
 

@@ -96,19 +96,12 @@ std::uint32_t* span_sort::arrange(std::uint32_t* from, std::uint32_t* to, std::s
 
 arranged_span span_notes::arrange() {
     if (other_.size() < capacity_) other_.resize(capacity_);
-    return {sort_.arrange(data_ + first_, other_.data() + first_, size(), extent_), size(), start_,
+    return {sort_.arrange(data_, other_.data(), size_, extent_), size_, start_,
             start_ + extent_ > last_tick};
 }
 
 void span_notes::grow() {
-    const std::size_t capacity = 2 * capacity_ + 4096;
-    if (data_ == records_.data()) {
-        records_.resize(capacity);
-    } else {
-        std::vector<std::uint32_t> grown(capacity);
-        std::copy(data_, data_ + size_, grown.data());
-        records_.swap(grown);
-    }
+    records_.resize(2 * capacity_ + 4096);
     data_ = records_.data();
     capacity_ = records_.size();
 }
@@ -155,10 +148,6 @@ std::uint64_t span_walk::next_tick() const {
     return tick;
 }
 
-void span_walk::take(span_notes& notes, std::uint64_t end) {
-    for (track_state& state : states_) notes.gather(state, end);
-}
-
 void span_walk::adapt(std::size_t notes) {
     if (notes > most_notes && span_ > 1) span_ /= 2;
     if (notes < fewest_notes && span_ < widest_span) span_ *= 2;
@@ -169,7 +158,7 @@ bool span_walk::next(span_notes& notes) {
     if (start == no_tick) return false;
     // Ticks add up from 28-bit deltas, so they stay far below the 64-bit limit.
     notes.start(start);
-    take(notes, start + span_);
+    for (track_state& state : states_) notes.gather(state, start + span_);
     adapt(notes.size());
     return true;
 }

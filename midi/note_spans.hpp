@@ -53,14 +53,6 @@ struct arranged_span {
     bool past;  // whether the span reaches past vemra's time range
 };
 
-// A span among others piled one after another.
-struct piled_span {
-    std::size_t first;     // where its records begin in the pile
-    std::size_t size;      // how many there are
-    std::uint64_t start;   // the tick its offsets count from
-    std::uint32_t extent;  // past its largest offset
-};
-
 // Writes the lines of a span.
 void write_span(event_line_writer& writer, line_counts& counts, const arranged_span& span);
 
@@ -106,17 +98,13 @@ class span_sort {
 // order.
 class span_notes {
   public:
-    // Where `piles`, each span's records are kept after the last one's,
-    // until the pile is started again.
     span_notes() = default;
-    explicit span_notes(bool piles) : piles_(piles) {}
     span_notes(const span_notes&) = delete;
     span_notes& operator=(const span_notes&) = delete;
 
     void start(std::uint64_t start) {
         start_ = start;
-        first_ = piles_ ? size_ : 0;
-        size_ = first_;
+        size_ = 0;
         extent_ = 0;
     }
     // Takes the notes of `state` before `end`, and finds its next event.
@@ -129,35 +117,7 @@ class span_notes {
     // The span's records sorted stably by time. They stay until the next
     // start.
     arranged_span arrange();
-    std::size_t size() const { return size_ - first_; }
-    // The span as gathered: its start, where its records begin in the
-    // pile, and past its largest offset.
-    std::uint64_t start() const { return start_; }
-    std::size_t first() const { return first_; }
-    std::uint32_t extent() const { return extent_; }
-
-    // Adds `count` records of offsets below `extent` from this span's start.
-    void add(const std::uint32_t* records, std::size_t count, std::uint32_t extent) {
-        while (capacity_ - size_ < count + 1024) grow();
-        std::copy(records, records + count, data_ + size_);
-        size_ += count;
-        extent_ = std::max(extent_, extent);
-    }
-
-    // Starts the pile again, empty, at `room` (`capacity` records), which
-    // it keeps to until the records outgrow it; they then move to memory of
-    // its own.
-    void pile_into(std::uint32_t* room, std::size_t capacity) {
-        data_ = room;
-        capacity_ = capacity;
-        size_ = first_ = 0;
-    }
-    // How many records are piled so far.
-    std::size_t piled() const { return size_; }
-    // Whether the pile has outgrown its room; swap_own then swaps the
-    // memory it moved to for `other`.
-    bool outgrown() const { return data_ == records_.data(); }
-    void swap_own(std::vector<std::uint32_t>& other) { records_.swap(other); }
+    std::size_t size() const { return size_; }
 
   private:
     // The notes of `state` before `end`, and its next event.
@@ -179,7 +139,8 @@ class span_notes {
         };
         state.next_tick = state.walk.read_until(
             end, room,
-            [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
+            [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on,
+                std::uint32_t) {
                 *at = record(tick, numbers(static_cast<std::uint8_t>(status),
                                            static_cast<std::uint8_t>(note)));
                 at += on;
@@ -196,12 +157,10 @@ class span_notes {
     }
     void grow();
 
-    bool piles_ = false;
     std::uint64_t start_ = 0;
-    std::size_t first_ = 0;     // where the span's records begin
-    std::size_t size_ = 0;      // where they end
+    std::size_t size_ = 0;      // the records kept
     std::uint32_t extent_ = 0;  // past the largest offset
-    // The records: in records_, or in room given by pile_into.
+    // The records, in records_.
     std::uint32_t* data_ = nullptr;
     std::size_t capacity_ = 0;
     std::vector<std::uint32_t> records_;
@@ -221,21 +180,17 @@ class span_walk {
     // track has ended.
     bool next(span_notes& notes);
 
-    // The parts of next(), for walks that choose their spans otherwise:
-    // the tick of the earliest event left (no_tick once every track has
-    // ended); the notes before `end` taken into the span `notes` has
-    // started; the width of the next span, and its change after a span
-    // of `notes` notes.
-    static constexpr std::uint64_t no_tick = track_walk::ended;
-    std::uint64_t next_tick() const;
-    void take(span_notes& notes, std::uint64_t end);
-    std::uint64_t width() const { return span_; }
-    void adapt(std::size_t notes);
-
     // The damage met, by the file's track index, in track order.
     track_damage damage() const;
 
   private:
+    // The tick of the earliest event left: no_tick once every track has
+    // ended.
+    static constexpr std::uint64_t no_tick = track_walk::ended;
+    std::uint64_t next_tick() const;
+    // The width of the next span after one of `notes` notes.
+    void adapt(std::size_t notes);
+
     std::span<const std::size_t> tracks_;
     drawn_notes_by_track drawn_;
     std::vector<track_state> states_;

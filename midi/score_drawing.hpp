@@ -1,7 +1,8 @@
-// The second pass of --score: the notes to be drawn, with the note-offs
-// where they are wanted, handed to the converter as numbers, over
-// the merged tracks: the plain pass that windowed_drawing, which the program
-// runs, is held to.
+// The second pass of --score over the merged tracks: the notes to be drawn,
+// with the note-offs where they are wanted, handed to the converter as
+// numbers. The program draws held notes so, which need every note's end in
+// time order; the others it draws from the notes its first pass kept
+// (windowed_drawing), which is held to this.
 #pragma once
 
 #include <cstdint>

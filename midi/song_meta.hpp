@@ -27,7 +27,6 @@ class song_meta {
     // What was kept, in the merge's order, into `facts`.
     void add_to(song_summary& facts);
 
-  private:
     // A thing kept, with the place that orders it as the merge does.
     template <typename T>
     struct merge_ordered {
@@ -35,6 +34,11 @@ class song_meta {
         std::size_t slot;
         T what;
     };
+    // What is kept so far, in the order it was met.
+    const std::vector<merge_ordered<time_signature>>& signatures() const { return signatures_; }
+    const std::vector<merge_ordered<key_signature>>& keys() const { return keys_; }
+
+  private:
     template <typename T>
     static void sort_into(std::vector<merge_ordered<T>>& found, std::vector<T>& to);
 

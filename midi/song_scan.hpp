@@ -1,8 +1,8 @@
-// The first of the two passes over a file that --score and --options make:
-// what the notes to be drawn and the signatures of the song say, from which
-// the options are chosen. The second pass draws. This is the plain pass over
-// the merged tracks; the program makes it as windowed_scan does, which is
-// held to this one.
+// What the first of the two passes over a file that --score and --options
+// make finds: what the notes to be drawn and the signatures of the song say,
+// from which the options are chosen. The second pass draws. The program
+// makes it as windowed_scan does; the plain pass over the merged tracks
+// (testing/plain_scan.hpp) is what a test holds it to.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +47,5 @@ struct song_facts : song_summary {
     std::vector<char> drawing;     // by the track's place in `tracks`: draws a note
     std::vector<std::pair<std::size_t, problem>> damage;  // by the file's track index
 };
-
-// Reads the events of the song's tracks, of which the notes its choice
-// draws count; with `texts`, keeps the lyric and text events too.
-// `spacing_division` is the division the grids are tried with.
-song_facts scan_song(const song_input& song, std::uint32_t spacing_division, bool texts);
 
 }  // namespace vemra::midi

@@ -4,112 +4,122 @@
 
 namespace vemra::midi {
 
-window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* kept)
+window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* kept,
+                               windowed_weights* weights)
     : tracks_(song.tracks),
       meta_(song.file),
       drawn_(song.choice, song.tracks),
       scale_(song.scale),
       drawing_(song.tracks.size(), 0),
-      kept_(kept) {
+      kept_(kept),
+      weights_(weights) {
+    // Notes are weighed from their note-offs.
+    const unsigned extras = (texts ? midi::texts : no_extras) |
+                            (weights != nullptr && weights->weighing() ? note_offs : no_extras);
     for (const std::size_t track : song.tracks)
         drum_lane_.push_back(struck_in_lane(song.choice, drum_channel, track));
     walks_.reserve(song.tracks.size());
     for (std::size_t s = 0; s < song.tracks.size(); ++s) {
-        walks_.emplace_back(song.file, song.layout.tracks[song.tracks[s]],
-                            texts ? midi::texts : no_extras);
+        walks_.emplace_back(song.file, song.layout.tracks[song.tracks[s]], extras);
         const std::uint64_t first = walks_.back().read_until(
-            0, [](std::uint64_t, std::uint32_t, std::uint32_t, bool) {}, [](const track_event&) {});
+            0, [](std::uint64_t, std::uint32_t, std::uint32_t, bool, std::uint32_t) {},
+            [](const track_event&) {});
         next_.push_back(first == track_walk::ended ? first : scale_(first));
     }
 }
 
-template <bool keep, bool scales>
-void window_scanner::scan_window(std::uint64_t from, onset_phases& phases) {
+template <bool keep, bool scales, bool weigh>
+std::size_t window_scanner::scan_window(std::uint64_t from, std::size_t first,
+                                        onset_phases& phases) {
     const std::uint64_t to = from + scan_window_ticks;
     // The walks go by the file's ticks.
     const std::uint64_t end = scales ? scale_.first_at(to) : to;
     const auto scaled = [this](std::uint64_t tick) { return scales ? scale_(tick) : tick; };
-    for (std::size_t s = 0; s < walks_.size(); ++s) {
+    for (std::size_t s = first; s < walks_.size(); ++s) {
         if (next_[s] >= to) continue;
         const drawn_notes& table = drawn_[s];
         const std::size_t slot = s;
-        // Its last onset is kept as it goes, its notes counted by number
-        // (and added up at the end).
+        // Its last onset is kept as it goes.
         constexpr std::uint64_t none = UINT64_MAX;
         std::uint64_t last = none;
-        std::uint64_t moved_out = 0, past_range = 0;
         // Where the notes kept go: notes past vemra's time range are not.
         const bool keeping = keep && from <= last_tick;
         std::uint32_t* kept_at = keeping ? kept_->open(slot) : nullptr;
         const bool drum_lane = drum_lane_[s] != 0;
-        auto note = [&](std::uint64_t file_tick, std::uint32_t status, std::uint32_t data,
-                        bool on) {
-            if (!on) return;
+        if constexpr (weigh) weights_->enter(slot);
+        auto note = [&](std::uint64_t file_tick, std::uint32_t status, std::uint32_t data, bool on,
+                        std::uint32_t velocity) {
+            if (!on) {
+                // A note-off: a message of 0x80, or of 0x90 with velocity 0.
+                if constexpr (weigh)
+                    if ((status & 0xE0u) == 0x80u)
+                        weights_->stop(scaled(file_tick), static_cast<std::uint8_t>(status & 0x0Fu),
+                                       static_cast<std::uint8_t>(data & 0x7Fu));
+                return;
+            }
             const std::uint64_t tick = scaled(file_tick);
             const auto channel = static_cast<std::uint8_t>(status & 0x0Fu);
             const auto key = static_cast<std::uint8_t>(data);
             const std::uint8_t number = table(channel, key);
-            if (number >= drawn_notes::left_out) {
-                moved_out += number == drawn_notes::moved_out;
-                if (drum_lane && channel == drum_channel && tick <= last_tick)
-                    drums_.push_back({tick, key});
-                return;
-            }
-            if (tick > last_tick) {
-                ++past_range;
-                return;
-            }
+            const bool drum = channel == drum_channel;
+            if (!counts_.count(phases, tick, number, key, drum, drum_lane)) return;
             const std::uint64_t bit = tick - from;
-            if (channel == drum_channel) {
-                ++drum_notes_;
-            } else {
-                phases.add(tick);
-                ++numbers_[number];
-                first_pitched_ = std::min(first_pitched_, tick);
-                last_pitched_ = std::max(last_pitched_, tick);
-            }
+            if constexpr (weigh)
+                if (!drum)
+                    weights_->start(tick, channel, key, number,
+                                    static_cast<std::uint8_t>(velocity));
             last = tick;
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
         auto other = [&](const track_event& e) {
+            if constexpr (weigh)
+                if (e.kind == track_event::note_off)
+                    weights_->stop(scaled(e.tick), e.channel, e.number);
             meta_.take(e, scaled(e.tick), slot, tracks_[slot]);
         };
         const std::uint64_t next = walks_[s].read_until(end, note, other);
         next_[s] = next == track_walk::ended ? next : scaled(next);
+        if constexpr (weigh) weights_->leave(slot, next == track_walk::ended);
         if (keeping) kept_->done(slot, from, kept_at);
         if (last != none) {
             end_ = std::max(end_, last);
             drawing_[s] = 1;
         }
-        moved_out_ += moved_out;
-        past_range_ += past_range;
+        // What is left of the window lies in the tracks after this one.
+        if constexpr (weigh) {
+            weights_->look(meta_, counts_.first_pitched, from);
+            if (!weights_->weighing()) return s + 1;
+        }
     }
+    return walks_.size();
 }
 
-template void window_scanner::scan_window<true, true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<true, false>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false, true>(std::uint64_t, onset_phases&);
-template void window_scanner::scan_window<false, false>(std::uint64_t, onset_phases&);
+template std::size_t window_scanner::scan_window<true, true, true>(std::uint64_t, std::size_t,
+                                                                   onset_phases&);
+template std::size_t window_scanner::scan_window<true, false, true>(std::uint64_t, std::size_t,
+                                                                    onset_phases&);
+template std::size_t window_scanner::scan_window<false, true, true>(std::uint64_t, std::size_t,
+                                                                    onset_phases&);
+template std::size_t window_scanner::scan_window<false, false, true>(std::uint64_t, std::size_t,
+                                                                     onset_phases&);
+template std::size_t window_scanner::scan_window<true, true, false>(std::uint64_t, std::size_t,
+                                                                    onset_phases&);
+template std::size_t window_scanner::scan_window<true, false, false>(std::uint64_t, std::size_t,
+                                                                     onset_phases&);
+template std::size_t window_scanner::scan_window<false, true, false>(std::uint64_t, std::size_t,
+                                                                     onset_phases&);
+template std::size_t window_scanner::scan_window<false, false, false>(std::uint64_t, std::size_t,
+                                                                      onset_phases&);
 
 void window_scanner::add_to(song_facts& facts) {
-    for (std::size_t number = 0; number < numbers_.size(); ++number) {
-        facts.pitches[number % 12] += numbers_[number];
-        facts.notes += numbers_[number];
-        facts.numbers[number] += numbers_[number];
-    }
-    facts.notes += drum_notes_;
-    facts.first_pitched = std::min(facts.first_pitched, first_pitched_);
-    facts.last_pitched = std::max(facts.last_pitched, last_pitched_);
+    counts_.add_to(facts);
     facts.end = std::max(facts.end, end_);
-    facts.moved_out += moved_out_;
-    facts.past_range += past_range_;
     facts.drawing.resize(tracks_.size(), 0);  // a slot for each of the tracks
     for (std::size_t s = 0; s < walks_.size(); ++s) {
         facts.drawing[s] = drawing_[s];
         if (walks_[s].damage()) facts.damage.emplace_back(tracks_[s], *walks_[s].damage());
     }
     meta_.add_to(facts);
-    facts.drums.insert(facts.drums.end(), drums_.begin(), drums_.end());
 }
 
 }  // namespace vemra::midi

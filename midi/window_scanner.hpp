@@ -1,7 +1,9 @@
 // The tracks of the first pass of --score read window by window: a window
 // of 2^16 ticks at a time, the onsets of its notes counted by their place in
 // the whole note, their numbers counted, and the meta events kept in a
-// song_meta. windowed_scan reads all the tracks with one scanner.
+// song_meta; where asked, how long and how loud the notes are, weighed as
+// they go (midi/windowed_weights.hpp). windowed_scan reads all the tracks
+// with one scanner.
 #pragma once
 
 #include <array>
@@ -12,9 +14,11 @@
 
 #include "midi/drawn_notes.hpp"
 #include "midi/kept_notes.hpp"
+#include "midi/note_counts.hpp"
 #include "midi/song_input.hpp"
 #include "midi/song_meta.hpp"
 #include "midi/song_scan.hpp"
+#include "midi/windowed_weights.hpp"
 #include "smf/tick_scale.hpp"
 #include "smf/track_walk.hpp"
 
@@ -25,8 +29,10 @@ constexpr std::uint64_t scan_window_ticks = std::uint64_t{1} << 16;
 class window_scanner {
   public:
     // For `song`, which must outlive this. Where `kept` is given (for the
-    // same song), the notes drawn are kept there too.
-    window_scanner(const song_input& song, bool texts, kept_notes* kept = nullptr);
+    // same song), the notes drawn are kept there too; where `weights` are,
+    // the notes are weighed there while it is weighing.
+    window_scanner(const song_input& song, bool texts, kept_notes* kept = nullptr,
+                   windowed_weights* weights = nullptr);
 
     // The window where the earliest event left lies: false once every track
     // has ended.
@@ -41,15 +47,14 @@ class window_scanner {
     // Reads the window from `from` (as next_window gives it): the onsets of
     // the notes but the drums' go into `phases`.
     void scan(std::uint64_t from, onset_phases& phases) {
-        // Most files keep their ticks: the loop is made once for them with
-        // no scaling at all.
-        if (kept_ != nullptr) {
-            scale_.scales() ? scan_window<true, true>(from, phases)
-                            : scan_window<true, false>(from, phases);
-        } else {
-            scale_.scales() ? scan_window<false, true>(from, phases)
-                            : scan_window<false, false>(from, phases);
+        // The weighing may stop after any track.
+        std::size_t slot = 0;
+        if (weights_ != nullptr && weights_->weighing()) {
+            slot = scan_as<true>(from, 0, phases);
+            if (slot == walks_.size() && weights_->weighing())
+                weights_->look(meta_, counts_.first_pitched, from + scan_window_ticks);
         }
+        if (slot < walks_.size()) scan_as<false>(from, slot, phases);
     }
 
     // What was found, added to `facts`, the signatures, keys, texts and
@@ -57,8 +62,25 @@ class window_scanner {
     void add_to(song_facts& facts);
 
   private:
-    template <bool keep, bool scales>
-    void scan_window(std::uint64_t from, onset_phases& phases);
+    // Reads the window's tracks from `slot` on; returns where it stopped:
+    // past the last track, or with `weigh`, past the track after which the
+    // weighing stopped.
+    template <bool weigh>
+    std::size_t scan_as(std::uint64_t from, std::size_t slot, onset_phases& phases) {
+        // Most files keep their ticks: the loop is made once for them with
+        // no scaling at all.
+        if (kept_ != nullptr) {
+            return scale_.scales() ? scan_window<true, true, weigh>(from, slot, phases)
+                                   : scan_window<true, false, weigh>(from, slot, phases);
+        }
+        return scale_.scales() ? scan_window<false, true, weigh>(from, slot, phases)
+                               : scan_window<false, false, weigh>(from, slot, phases);
+    }
+    // A function of its own: inlined into its callers, the loop over the
+    // notes keeps fewer of its values in registers.
+    template <bool keep, bool scales, bool weigh>
+    [[gnu::noinline]] std::size_t scan_window(std::uint64_t from, std::size_t first,
+                                              onset_phases& phases);
 
     std::span<const std::size_t> tracks_;
     song_meta meta_;  // the signatures, keys, texts and tempos met
@@ -67,20 +89,12 @@ class window_scanner {
     std::vector<track_walk> walks_;
     std::vector<std::uint64_t> next_;  // by slot: the score's tick no event left is before
     std::vector<char> drawing_;
-    // For the margin: tempos, and the drums struck in its lane, by slot
-    // whether the track's are.
-    std::vector<drum_hit> drums_;
+    // By slot whether the track's drums are struck in the margin's lane.
     std::vector<char> drum_lane_;
-    // Notes by number, folded into pitch classes at the end.
-    std::array<std::uint64_t, 128> numbers_{};
+    note_counts counts_;
     std::uint64_t end_ = 0;
-    // The drums' notes, and the first and last tick of the others'.
-    std::uint64_t drum_notes_ = 0;
-    std::uint64_t first_pitched_ = UINT64_MAX;
-    std::uint64_t last_pitched_ = 0;
-    std::uint64_t moved_out_ = 0;
-    std::uint64_t past_range_ = 0;
     kept_notes* kept_ = nullptr;
+    windowed_weights* weights_ = nullptr;
 };
 
 }  // namespace vemra::midi

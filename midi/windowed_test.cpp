@@ -16,6 +16,8 @@
 #include "midi/windowed_scan.hpp"
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
+#include "testing/plain_passes.hpp"
+#include "testing/plain_scan.hpp"
 #include "testing/song_maker.hpp"
 
 namespace vemra::midi {
@@ -66,11 +68,20 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
     EXPECT_EQ(plain.moved_out, windowed.moved_out);
     EXPECT_EQ(plain.past_range, windowed.past_range);
     EXPECT_EQ(plain.drawing, windowed.drawing);
+    EXPECT_EQ(plain.durations, windowed.durations);
+    EXPECT_EQ(plain.accents, windowed.accents);
     ASSERT_EQ(plain.damage.size(), windowed.damage.size());
     for (std::size_t i = 0; i < plain.damage.size(); ++i) {
         EXPECT_EQ(plain.damage[i].first, windowed.damage[i].first);
         EXPECT_EQ(describe(plain.damage[i].second), describe(windowed.damage[i].second));
     }
+}
+
+// What the plain passes find: the scan over the merge, then the notes
+// weighed in a pass of their own where the choices need them.
+song_facts plain_facts(const song_input& song, std::uint32_t division,
+                       const score_overrides& given) {
+    return plain_passes().scan(song, division, true, given, nullptr);
 }
 
 // Every note of every track, drums too.
@@ -103,7 +114,7 @@ std::string drawn(const song_input& song, const score_plan& plan,
 std::string drawn_kept(const song_input& song, const score_plan& plan,
                        std::vector<std::string>& damage) {
     kept_notes kept(song);
-    const song_facts facts = scan_song_by_windows(song, 96, true, &kept);
+    const song_facts facts = scan_song_by_windows(song, 96, true, {}, &kept);
     string_sink sink;
     out_buffer out(sink);
     draw_kept_score(out, kept, song.tracks.size(), plan, facts);
@@ -132,8 +143,8 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         // A coarse scale now and then, as a fine division gets.
         const song_input song{file, layout, tracks, choice,
                               tick_scale(i % 4 == 1 ? layout.division * 3 : layout.division)};
-        song_facts plain = scan_song(song, 96, true);
-        const song_facts windowed = scan_song_by_windows(song, 96, true);
+        song_facts plain = plain_facts(song, 96, {});
+        const song_facts windowed = scan_song_by_windows(song, 96, true, {});
         expect_same_facts(plain, windowed);
 
         score_overrides given;
@@ -209,7 +220,7 @@ TEST(Windowed, TracksOutOfStep) {
     const std::vector<std::size_t> tracks{0, 1, 2};
     const note_choice choice = every_note(layout);
     const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
-    const song_facts windowed = scan_song_by_windows(song, 96, true);
+    const song_facts windowed = scan_song_by_windows(song, 96, true, {});
     expect_same_facts(scan_song(song, 96, true), windowed);
     EXPECT_EQ(windowed.texts.size(), 2u);
 }
@@ -240,13 +251,173 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     EXPECT_EQ(kept_damage, damage);
 }
 
+// A song whose notes sound for a while, of every loudness: some ended by a
+// note-on of velocity 0 or by none at all, some struck again on their key
+// before they end, drums among them, some far apart across windows. The
+// music starts on the bar or a few beats into it (or a bar later), on the
+// beat or just off it; the meter is one signature's, two alike in two
+// tracks, two unlike, one after the first note, or none; the key none, a
+// C major at tick 0 that may be a default (before a later key in an
+// earlier track), or another.
+midi_bytes weighed_song(std::mt19937& random) {
+    auto pick = [&random](unsigned n) { return static_cast<std::uint32_t>(random() % n); };
+    const std::uint32_t divisions[] = {96, 120, 480};
+    const std::uint32_t division = divisions[pick(3)];
+    const std::uint32_t numerator = 2 + pick(5);
+    const std::uint32_t power = 1 + pick(3);
+    const std::uint32_t beat = 4 * division >> power;
+    const std::uint32_t bar = beat * numerator;
+    const std::uint32_t origin = pick(3) == 0 ? bar : 0;
+    std::uint32_t start = origin + beat * pick(numerator + 1) + (pick(4) == 0 ? pick(5) : 0);
+    if (pick(6) == 0) start += bar;
+    struct event {
+        std::uint32_t tick;
+        midi_bytes bytes;
+    };
+    const std::uint32_t count = 1 + pick(3);
+    std::vector<std::vector<event>> tracks(count);
+    for (std::uint32_t t = 0; t < count; ++t) {
+        // Any track may start first.
+        std::uint32_t tick = start + beat * pick(3);
+        int key = 60;
+        for (std::uint32_t n = 40 + pick(100); n > 0; --n) {
+            const int channel = pick(8) == 0 ? 9 : static_cast<int>(t);
+            if (pick(3) != 0) key = 30 + static_cast<int>(pick(60));
+            const auto on = static_cast<std::uint8_t>(0x90 | channel);
+            const auto k = static_cast<std::uint8_t>(key);
+            tracks[t].push_back({tick, {on, k, static_cast<std::uint8_t>(1 + pick(127))}});
+            const std::uint32_t end = tick + pick(3 * beat);
+            switch (pick(6)) {
+                case 0:
+                    break;  // no note-off
+                case 1:
+                    tracks[t].push_back({end, {on, k, 0}});
+                    break;
+                default:
+                    tracks[t].push_back({end,
+                                         {static_cast<std::uint8_t>(0x80 | channel), k,
+                                          static_cast<std::uint8_t>(pick(128))}});
+            }
+            tick += pick(10) == 0 ? 20000 + pick(30000) : beat / (1 + pick(4)) * pick(3);
+        }
+    }
+    auto place = [&](std::uint32_t tick, midi_bytes meta) {
+        tracks[pick(count)].push_back({tick, std::move(meta)});
+    };
+    switch (pick(6)) {
+        case 0:
+            break;
+        case 1:  // alike, the later one in any track
+            place(origin, test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+            place(origin + bar * pick(3),
+                  test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+            break;
+        case 2:  // unlike
+            place(origin, test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+            place(origin + bar * (1 + pick(8)), test::time_sig(3, 3));
+            break;
+        case 3:  // after the first note
+            place(start + 1 + pick(100000),
+                  test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+            break;
+        default:
+            place(origin, test::time_sig(static_cast<int>(numerator), static_cast<int>(power)));
+    }
+    switch (pick(5)) {
+        case 0:
+            break;
+        case 1:
+            place(0, test::key_sig(0));
+            break;
+        case 3:  // in two tracks, the later first
+            tracks[count - 1].push_back({0, test::key_sig(0)});
+            tracks[0].push_back({1 + pick(100), test::key_sig(3)});
+            break;
+        case 2:
+            place(pick(3) == 0 ? 0 : 1 + pick(70000),
+                  test::key_sig(static_cast<int>(pick(13)) - 6));
+            break;
+        default:
+            place(0, test::key_sig(0));
+            place(0, test::key_sig(2));
+    }
+    std::vector<test::track_writer> writers;
+    for (std::vector<event>& events : tracks) {
+        std::stable_sort(events.begin(), events.end(),
+                         [](const event& a, const event& b) { return a.tick < b.tick; });
+        test::track_writer w;
+        std::uint32_t at = 0;
+        for (const event& e : events) {
+            w.delta(e.tick - at);
+            for (const std::uint8_t b : e.bytes) w.raw({b});
+            at = e.tick;
+        }
+        writers.push_back(w.end());
+    }
+    return test::smf(1, writers, static_cast<int>(division));
+}
+
+// How long and how loud the notes are, weighed as the first pass reads
+// them, against the pass of their own over the tracks: with the key and
+// the bars to choose, with one of them given, and with the ticks scaled.
+TEST(Windowed, FirstPassWeighsTheNotesAsThePlainPassDoes) {
+    std::mt19937 random(31);
+    int keys_guessed = 0, bars_weighed = 0;
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE(i);
+        const midi_bytes file = weighed_song(random);
+        const smf_layout layout = read_layout(file);
+        std::vector<std::size_t> tracks(layout.tracks.size());
+        std::iota(tracks.begin(), tracks.end(), std::size_t{0});
+        note_choice choice = every_note(layout);
+        choice.drums = i % 2 == 0;
+        choice.transpose = i % 7 == 0 ? 40 : 0;
+        const std::uint32_t division = i % 5 == 1 ? 48 : layout.division;
+        const song_input song{file, layout, tracks, choice,
+                              tick_scale(i % 9 == 4 ? layout.division * 4 : layout.division)};
+        score_overrides given;
+        if (i % 6 == 1) given.key = 2;
+        if (i % 6 == 2) given.bar_offset = 1;
+        if (i % 6 == 3) given.beats_per_bar = 3;
+        const song_facts plain = plain_facts(song, division, given);
+        expect_same_facts(plain, scan_song_by_windows(song, division, true, given));
+        keys_guessed += plain.durations != pitch_counts{};
+        bars_weighed += !plain.accents.empty();
+    }
+    // Both choices were made often enough to tell.
+    EXPECT_GT(keys_guessed, 100);
+    EXPECT_GT(bars_weighed, 20);
+}
+
+// The first key signature in the merge's order is the earliest, whichever
+// track has it: a C major at tick 0 in the last track, a default for notes
+// of E major, comes before a later key in the first, which the first pass
+// reads first; and the notes are weighed for the guess.
+TEST(Windowed, AKeyOfALaterTrackAtTickZeroIsTheFirst) {
+    std::vector<test::timed_note> scale;
+    const int e_major[] = {64, 66, 68, 69, 71, 73, 75, 76};
+    for (std::uint32_t i = 0; i < 64; ++i)
+        scale.push_back({96 * i, 1 + static_cast<int>(i % 2), e_major[i % 8], 20 + 7 * (i % 5)});
+    const midi_bytes file = test::smf(1,
+                                      {test::track_of(scale, {{40, test::key_sig(2)}}),
+                                       test::track_of(scale, {{0, test::key_sig(0)}})},
+                                      96);
+    const smf_layout layout = read_layout(file);
+    const std::vector<std::size_t> tracks{0, 1};
+    const note_choice choice = every_note(layout);
+    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_facts plain = plain_facts(song, 96, {});
+    ASSERT_NE(plain.durations, pitch_counts{});
+    expect_same_facts(plain, scan_song_by_windows(song, 96, true, {}));
+}
+
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {
     const midi_bytes file = test::header(0, 0);
     const smf_layout layout = read_layout(file);
     note_choice choice;
     choice.channels.fill(true);
     const song_input song{file, layout, {}, choice, tick_scale(layout.division)};
-    const song_facts windowed = scan_song_by_windows(song, 96, true);
+    const song_facts windowed = scan_song_by_windows(song, 96, true, {});
     expect_same_facts(scan_song(song, 96, true), windowed);
     EXPECT_EQ(windowed.notes, 0u);
 }

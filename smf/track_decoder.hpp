@@ -101,10 +101,11 @@ class track_decoder {
     // of its end-of-track event.
     std::uint64_t tick() const { return tick_; }
 
-    // For a decoder that hands out no note-offs: reads the run of common
-    // events that lie before tick `end` (channel messages of two data bytes,
-    // of which only note-ons are handed out), handing each to `take(tick,
-    // status, note, on)`, where `on` tells a note-on, and stops at the first
+    // Reads the run of common events that lie before tick `end` (channel
+    // messages of two data bytes), handing each to `take(tick, status, note,
+    // on, velocity)`, the two data bytes, where `on` tells a note-on
+    // (note-offs are among the others, for a decoder that hands them out),
+    // and stops at the first
     // event at or past `end` (returning true, with its tick in `next_tick`,
     // the event left unread), at one of another form, or before reading more
     // than `most_bytes` bytes (returning false: `next` reads on).
@@ -187,7 +188,7 @@ inline bool track_decoder::quick_run(track_event& event) {
 template <typename Take>
 inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes,
                                        std::uint64_t& next_tick, Take&& take) {
-    if (!quick_ || done_ || (extras_ & note_offs) != 0) return false;
+    if (!quick_ || done_) return false;
     const std::uint8_t* p = reader_.here();
     const std::size_t left = reader_.remaining();
     const std::uint8_t* const stop = p + std::min(left >= 4 ? left - 3 : 0, most_bytes);
@@ -211,7 +212,7 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
         p += n;
         tick += delta;
         status = s;
-        take(tick, s, d1, note_on && d2 != 0);
+        take(tick, s, std::uint32_t{d1}, note_on && d2 != 0, std::uint32_t{d2});
         // Two events a step while both lie before `end` (a note-on and its
         // note-off, as often as not), then one.
         while (p + 3 < stop) {
@@ -221,8 +222,8 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
             const std::uint64_t at = tick + (v & 0x7Fu);
             const std::uint64_t after = at + (u & 0x7Fu);
             if (after >= end) break;
-            take(at, s, (v >> 8) & 0x7Fu, note_on && (v & 0x7F0000u) != 0);
-            take(after, s, (u >> 8) & 0x7Fu, note_on && (u & 0x7F0000u) != 0);
+            take(at, s, (v >> 8) & 0x7Fu, note_on && (v & 0x7F0000u) != 0, (v >> 16) & 0x7Fu);
+            take(after, s, (u >> 8) & 0x7Fu, note_on && (u & 0x7F0000u) != 0, (u >> 16) & 0x7Fu);
             last = p + 3;
             p += 6;
             tick = after;
@@ -239,7 +240,7 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
             last = p;
             p += 3;
             tick = at;
-            take(tick, s, (v >> 8) & 0x7Fu, note_on && (v & 0x7F0000u) != 0);
+            take(tick, s, (v >> 8) & 0x7Fu, note_on && (v & 0x7F0000u) != 0, (v >> 16) & 0x7Fu);
         }
     }
     reader_.skip(static_cast<std::size_t>(p - reader_.here()));

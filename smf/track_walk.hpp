@@ -27,7 +27,7 @@ class track_walk {
     static constexpr std::uint64_t ended = UINT64_MAX;
 
     // Walks the events of `chunk` that a track decoder with `extras`
-    // (no_extras or texts) hands out.
+    // (note_offs and texts, or neither) hands out.
     track_walk(std::span<const std::uint8_t> file, track_chunk chunk, unsigned extras = no_extras)
         : decoder_(file, chunk, extras) {}
 
@@ -35,13 +35,14 @@ class track_walk {
     // the tick of the next event, which no event left is before, or `ended`
     // once the track has ended.
     //
-    // Each note-on goes to notes(tick, status, note, true); in the runs of
-    // common channel messages, the others (note-offs, controllers and the
-    // like) go to notes(tick, status, first data byte, false), for the caller
-    // to pass over, which spares its loop a branch. The channel is the low 4
-    // bits of `status`. Every other event goes to others(event). Before each
-    // run, room() gives the most bytes the run may read: a message takes 3
-    // bytes or more.
+    // Each note-on goes to notes(tick, status, note, true, velocity); in the
+    // runs of common channel messages, the others (note-offs, controllers and
+    // the like) go to notes(tick, status, first data byte, false, second),
+    // for the caller to pass over, which spares its loop a branch. The
+    // channel is the low 4 bits of `status`. Every other event goes to
+    // others(event): for a walk with note-offs, the note-offs read outside
+    // those runs too. Before each run, room() gives the
+    // most bytes the run may read: a message takes 3 bytes or more.
     template <typename Room, typename Notes, typename Others>
     std::uint64_t read_until(std::uint64_t end, Room&& room, Notes&& notes, Others&& others) {
         while (live_) {
@@ -50,7 +51,7 @@ class track_walk {
                 pending_set_ = false;
                 if (pending_.kind == track_event::note_on) {
                     notes(pending_.tick, 0x90u | pending_.channel, std::uint32_t{pending_.number},
-                          true);
+                          true, std::uint32_t{pending_.qualifier});
                 } else {
                     others(static_cast<const track_event&>(pending_));
                 }

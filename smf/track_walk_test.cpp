@@ -105,17 +105,17 @@ struct seen {
     bool operator==(const seen&) const = default;
 };
 
-// What the event says: a note-on its channel and note (its velocity is not
-// handed out), a signature its two bytes, a text where it is.
+// What the event says: a note-on or note-off its channel, note and
+// velocity, a signature its two bytes, a text where it is.
 seen of(const track_event& e, std::uint64_t tick) {
-    const bool note = e.kind == track_event::note_on;
+    const bool note = e.kind == track_event::note_on || e.kind == track_event::note_off;
     const bool words = e.kind == track_event::lyric || e.kind == track_event::text ||
                        e.kind == track_event::marker || e.kind == track_event::tempo;
     return {tick,
             e.kind,
             note ? e.channel : std::uint8_t{0},
             words ? std::uint8_t{0} : e.number,
-            note || words ? std::uint8_t{0} : e.qualifier,
+            words ? std::uint8_t{0} : e.qualifier,
             words ? e.text_at : 0,
             words ? e.text_size : 0};
 }
@@ -135,7 +135,8 @@ TEST(TrackWalk, ReadsWhatTheTrackDecoderReads) {
         bytes file(begin, 0x90);
         file.insert(file.end(), track.begin(), track.end());
         const track_chunk chunk{begin, file.size(), random() % 5 == 0};
-        const unsigned extras = random() % 2 == 0 ? no_extras : texts;
+        const unsigned extras_of[] = {no_extras, texts, note_offs, note_offs | texts};
+        const unsigned extras = extras_of[random() % 4];
         // Runs unbounded, or bounded to a few bytes now and then.
         const bool bounded = random() % 2 == 0;
 
@@ -152,13 +153,17 @@ TEST(TrackWalk, ReadsWhatTheTrackDecoderReads) {
             if (random() % 20 == 0) to = next;
             next = walk.read_until(
                 to, [&] { return bounded ? static_cast<std::size_t>(random() % 40) : SIZE_MAX; },
-                [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on) {
+                [&](std::uint64_t tick, std::uint32_t status, std::uint32_t note, bool on,
+                    std::uint32_t velocity) {
                     ASSERT_LT(tick, to);
-                    if (!on) return;
+                    // A note-off is a message of 0x80, or 0x90 not on.
+                    const bool off = (status & 0xE0u) == 0x80u && !on;
+                    if (!on && !(off && (extras & note_offs) != 0)) return;
                     track_event e;
-                    e.kind = track_event::note_on;
+                    e.kind = on ? track_event::note_on : track_event::note_off;
                     e.channel = static_cast<std::uint8_t>(status & 0x0Fu);
                     e.number = static_cast<std::uint8_t>(note);
+                    e.qualifier = static_cast<std::uint8_t>(velocity);
                     read.push_back(of(e, tick));
                 },
                 [&](const track_event& e) {

@@ -8,6 +8,7 @@
 #include "cli/vemra_midi.hpp"
 #include "converter/convert.hpp"
 #include "io/memory_stream.hpp"
+#include "midi/song_passes.hpp"
 
 namespace vemra::test {
 
@@ -28,12 +29,12 @@ inline outcome run_vemra(const std::vector<std::string>& args, const std::string
 }
 
 // vemra-midi with `files` to open and `input` on standard input; output
-// past `out_limit` bytes fails as a full disk does. `passes` chooses the
-// windowed passes or the plain ones.
+// past `out_limit` bytes fails as a full disk does. `passes` are the
+// program's, or the plain ones (testing/plain_passes.hpp).
 inline outcome run_vemra_midi_on(const std::vector<std::string>& args, memory_files& files,
                                  const std::string& input = "",
                                  std::size_t out_limit = static_cast<std::size_t>(-1),
-                                 const midi::pass_choice& passes = {}) {
+                                 const midi::song_passes& passes = midi::windowed_passes()) {
     string_source in(input);
     string_sink out(out_limit);
     string_sink err;
@@ -44,7 +45,7 @@ inline outcome run_vemra_midi_on(const std::vector<std::string>& args, memory_fi
 // vemra-midi with `file` as the file "song.mid", named after `args`.
 inline outcome run_vemra_midi(const std::vector<std::uint8_t>& file,
                               std::vector<std::string> args = {},
-                              const midi::pass_choice& passes = {}) {
+                              const midi::song_passes& passes = midi::windowed_passes()) {
     args.push_back("song.mid");
     memory_files files;
     files.files["song.mid"] = std::string(file.begin(), file.end());

@@ -1,4 +1,4 @@
-#include "midi/note_weights.hpp"
+#include "testing/plain_weights.hpp"
 
 #include <vector>
 

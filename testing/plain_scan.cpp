@@ -1,7 +1,9 @@
-#include "midi/song_scan.hpp"
+#include "testing/plain_scan.hpp"
 
 #include <algorithm>
 
+#include "midi/drawn_notes.hpp"
+#include "midi/note_counts.hpp"
 #include "midi/song_meta.hpp"
 #include "smf/event_merge.hpp"
 
@@ -12,6 +14,7 @@ song_facts scan_song(const song_input& song, std::uint32_t spacing_division, boo
     facts.drawing.assign(song.tracks.size(), 0);
     song_meta meta(song.file);
     event_merge merge(song.file, song.layout, song.tracks, texts ? midi::texts : no_extras);
+    note_counts counts;
     track_event e;
     std::size_t slot = 0;
     while (merge.next(e, slot)) {
@@ -20,25 +23,12 @@ song_facts scan_song(const song_input& song, std::uint32_t spacing_division, boo
             case track_event::note_on: {
                 std::uint8_t number = 0;
                 const note_verdict verdict = choose_note(song.choice, e, song.tracks[slot], number);
-                if (verdict == note_verdict::left_out && tick <= last_tick &&
-                    struck_in_lane(song.choice, e.channel, song.tracks[slot]))
-                    facts.drums.push_back({tick, e.number});
-                if (verdict == note_verdict::moved_out) ++facts.moved_out;
-                if (verdict != note_verdict::drawn) break;
-                if (tick > last_tick) {
-                    ++facts.past_range;
-                    break;
+                if (counts.count(facts.phases, tick, drawn_notes::entry(verdict, number), e.number,
+                                 e.channel == drum_channel,
+                                 struck_in_lane(song.choice, drum_channel, song.tracks[slot]))) {
+                    facts.end = tick;
+                    facts.drawing[slot] = 1;
                 }
-                if (e.channel != drum_channel) {
-                    facts.phases.add(tick);
-                    ++facts.pitches[number % 12];
-                    ++facts.numbers[number];
-                    facts.first_pitched = std::min(facts.first_pitched, tick);
-                    facts.last_pitched = tick;
-                }
-                ++facts.notes;
-                facts.end = tick;
-                facts.drawing[slot] = 1;
                 break;
             }
             default:
@@ -46,6 +36,7 @@ song_facts scan_song(const song_input& song, std::uint32_t spacing_division, boo
                 break;
         }
     }
+    counts.add_to(facts);
     meta.add_to(facts);
     facts.damage = merge.damage();
     return facts;

@@ -1,8 +1,9 @@
-// A pass over a file for what the choices of a score weigh by how long and
-// how loud the notes are: the ticks the notes of each pitch class sound (for
-// the key guess), and the accents by beat of the bar (for moving the bars).
-// The program makes it only where those choices are to be made, after the
-// first pass, the same for the windowed passes and the plain ones.
+// A pass over a file of its own for what the choices of a score weigh by
+// how long and how loud the notes are: the ticks the notes of each pitch
+// class sound (for the key guess), and the accents by beat of the bar (for
+// moving the bars). The plain passes make it after their first pass, where
+// those choices are to be made; the program weighs the notes in its first
+// pass (midi/windowed_weights.hpp), which is held to this one.
 #pragma once
 
 #include <cstdint>
