@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/in_process.hpp"
+#include "testing/plain_passes.hpp"
 #include "testing/score_lines.hpp"
 #include "testing/smf_writer.hpp"
 #include "testing/song_maker.hpp"
@@ -583,13 +584,13 @@ TEST(MusicxmlMode, AScoreFromALaterBarDrawsAsTheMidiFileDoes) {
         std::vector<std::string> args = options;
         args.push_back("song.mid");
         const outcome from_midi = run_vemra_midi_on(args, files);
-        const outcome plain_passes =
-            run_vemra_midi_on(args, files, "", static_cast<std::size_t>(-1), {false});
+        const outcome through_plain =
+            run_vemra_midi_on(args, files, "", static_cast<std::size_t>(-1), midi::plain_passes());
         args.back() = "song.musicxml";
         const outcome from_xml = run_vemra_midi_on(args, files);
         EXPECT_EQ(from_xml.status, 0) << from_xml.err;
         EXPECT_EQ(from_xml.out, from_midi.out);
-        EXPECT_EQ(plain_passes.out, from_midi.out);
+        EXPECT_EQ(through_plain.out, from_midi.out);
     }
     // From past the last note: the same empty score, and the same warning.
     std::vector<std::string> past;

@@ -152,7 +152,7 @@ class windowed_weights {
     pitch_counts durations_{};
     // The first key signature met, in the merge's order.
     std::size_t keys_seen_ = 0;
-    std::optional<song_meta::placed<key_signature>> first_key_;
+    std::optional<song_meta::merge_ordered<key_signature>> first_key_;
     // The meter: the signatures' (all one), from the first; or none.
     std::size_t signatures_seen_ = 0;
     std::optional<time_signature> meter_;
