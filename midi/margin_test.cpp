@@ -201,6 +201,16 @@ TEST(Margin, WordsVersesKaraokeHeadersAndMarkers) {
     EXPECT_EQ(margins(run_vemra_midi(song, {"--score", "--verse", "2"}).out),
               (std::vector<std::string>{"  1 4/4", "        [Verse] take it", " .2     [Solo]",
                                         " .3", " .4"}));
+    // Three verses at one tick, in the order they came, and the third alone.
+    const midi_bytes verses =
+        smf(1, {track_of({{0, 1, 60, 96}, {96, 1, 62, 96}}, {{0, text(0x05, "One")},
+                                                             {0, text(0x05, "Two")},
+                                                             {0, text(0x05, "Three")},
+                                                             {96, text(0x05, "la")}})});
+    EXPECT_EQ(margins(run_vemra_midi(verses, {"--score"}).out),
+              (std::vector<std::string>{"  1 4/4", "        One / Two / Three", " .2     la"}));
+    EXPECT_EQ(margins(run_vemra_midi(verses, {"--score", "--verse", "3"}).out),
+              (std::vector<std::string>{"  1 4/4", "        Three", " .2"}));
     // A karaoke file: its words after the last header line of the words' track.
     const midi_bytes karaoke = smf(1, {track_of({}, {{0, text(0x01, "@KMIDI KARAOKE FILE")}}),
                                        track_of({}, {{0, text(0x01, "@TTwinkle")},
