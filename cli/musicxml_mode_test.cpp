@@ -277,6 +277,14 @@ TEST(MusicxmlMode, TheKeyIsTheFirstChosenPartsThatHasOne) {
         score({{"Piano", measure(attributes(1, "2/4") + n("D4", 2))},
                {"Clarinet", measure(attributes(1, "2/4", key(-1)) + n("F4", 2))}});
     EXPECT_EQ(run_on(second_only, {"--options"}).out, "-T1 -B2 -D4 -K-1\n");
+    // The key of a B-flat clarinet after a piano without one: as it sounds.
+    const std::string clarinet = score(
+        {{"Piano", measure(attributes(1, "2/4") + n("D4", 2))},
+         {"Clarinet", measure(attributes(1, "2/4",
+                                         key(1) + "<transpose><diatonic>-1</diatonic><chromatic>-2"
+                                                  "</chromatic></transpose>") +
+                              n("F4", 2))}});
+    EXPECT_EQ(run_on(clarinet, {"--options"}).out, "-T1 -B2 -D4 -K-1\n");
 }
 
 TEST(MusicxmlMode, OptionsComeFromTheNotation) {
