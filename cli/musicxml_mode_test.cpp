@@ -399,10 +399,9 @@ TEST(MusicxmlMode, FromBarLTheLaneFitsTheNumbersShown) {
 }
 
 TEST(MusicxmlMode, FromBarLTheEarlierNotesAreLeftOut) {
-    GTEST_SKIP() << "the notes before bar L are drawn in its first row, and no bar past the "
-                    "last note is warned of";
     const std::string xml = score(measure(attributes(1, "2/4") + n("C4", 2)) +
                                   measure(n("D4", 2), "2") + measure(n("E4", 2), "3"));
+    // Bar 3 opens on the last note's row: that note alone, and no warning.
     const outcome last = run_on(xml, {"--plain", "-L3"});
     EXPECT_EQ(last.out, "Key is:0\r\n" + bar + row_with({{32, 'o'}}));
     EXPECT_EQ(last.err, "");
