@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "io/out_buffer.hpp"
 #include "testing/in_process.hpp"
 #include "testing/plain_passes.hpp"
 #include "testing/smf_writer.hpp"
@@ -559,6 +561,31 @@ TEST(BadInput, WriteErrorIsReportedWithStatus1) {
     const outcome r = run_vemra_midi_on({"song.mid"}, files, "", 0);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vemra-midi: write error: No space left on device\n");
+}
+
+// Held notes leave the staff's right half blank on most rows: past many
+// blocks of output, and where a block ends inside a line's trailing blanks,
+// every line is the score's, tidied.
+TEST(TextConversion, AHeldScoreOfManyBlocksIsTheScoreTidied) {
+    std::vector<timed_note> notes;
+    for (std::uint32_t bar = 0; bar < 1000; ++bar)
+        notes.push_back({bar * 384, 1, 48 + static_cast<int>(bar % 24), 384 * 3});
+    // A marker whose length puts the end of the first block in blanks.
+    const midi_bytes song = smf(1, {track_of(notes, {{0, text(0x06, std::string(15, 'M'))}})});
+    const outcome score = run_vemra_midi(song, {"--score", "--held"});
+    ASSERT_EQ(score.status, 0);
+    const std::size_t block = out_buffer::capacity;
+    ASSERT_GT(score.out.size(), 2 * block);
+    ASSERT_EQ(score.out.find_first_not_of(' ', block - 1), score.out.find('\r', block));
+    std::string tidied;
+    std::istringstream in(score.out);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        tidied += line + "\n";
+    }
+    const outcome text = run_vemra_midi(song, {"--textconv", "--held"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out == tidied);  // too long to print
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "io/memory_stream.hpp"
 
@@ -31,6 +32,35 @@ TEST(TidyLines, LineEndsAreLfAndTrailingBlanksGo) {
             ASSERT_EQ(tidy.finish(), 0);
             EXPECT_EQ(sink.text, c.out) << c.in << " in pieces of " << piece;
         }
+    }
+}
+
+// Blanks held back where a block is passed on: those that end a line go
+// with it, those inside one stay, however long the run.
+TEST(TidyLines, ARunOfBlanksAcrossABlockIsHeldBack) {
+    const std::string run(70000, ' ');
+    struct run_case {
+        const char* name;
+        std::vector<std::string> writes;
+        std::string out;
+    };
+    const run_case cases[] = {
+        {"trailing, longer than a block", {"a" + run, "\r\nb"}, "a\nb"},
+        {"inside a line, longer than a block", {"a" + run, "b\n"}, "a" + run + "b\n"},
+        {"trailing at the end", {"a" + run}, "a"},
+        {"trailing, the block full before it",
+         {std::string(65536, 'x') + "   ", "\r\ny"},
+         std::string(65536, 'x') + "\ny"},
+        {"inside, the block full before it",
+         {std::string(65536, 'x') + "   ", "y"},
+         std::string(65536, 'x') + "   y"},
+    };
+    for (const run_case& c : cases) {
+        string_sink sink;
+        tidy_lines_sink tidy(sink);
+        for (const std::string& w : c.writes) ASSERT_EQ(tidy.write(w.data(), w.size()), 0);
+        ASSERT_EQ(tidy.finish(), 0);
+        EXPECT_EQ(sink.text, c.out) << c.name;
     }
 }
 

@@ -48,6 +48,64 @@ TEST(Lyrics, KaraokeWordsComeFromTheTrackWithTheMost) {
     EXPECT_EQ(flat(pick_lyrics(unmarked, true)), words);
 }
 
+TEST(Lyrics, TheKaraokeTrackIsTheOneWithTheMostWordsAfterItsHeaders) {
+    struct case_ {
+        const char* name;
+        texts events;
+        pairs words;
+    };
+    const case_ cases[] = {
+        // Track 1's header lines count for nothing: track 2 has more words.
+        {"headers are no words",
+         {{0, 1, false, "@KMIDI KARAOKE FILE"},
+          {0, 1, false, "@LENGL"},
+          {0, 1, false, "@TSong"},
+          {0, 1, false, "Once"},
+          {0, 2, false, "@TWords"},
+          {0, 2, false, "Twin"},
+          {96, 2, false, "kle"}},
+         {{0, "Twin"}, {96, "kle"}}},
+        // Text before a track's last header line is not among its words.
+        {"only after the last header",
+         {{0, 1, false, "@KMIDI KARAOKE FILE"},
+          {0, 1, false, "Intro"},
+          {0, 1, false, "by"},
+          {0, 1, false, "@TSong"},
+          {48, 1, false, "La"},
+          {0, 2, false, "Twin"},
+          {96, 2, false, "kle"}},
+         {{0, "Twin"}, {96, "kle"}}},
+        // As many words in two tracks: the first track's.
+        {"a tie goes to the first track",
+         {{0, 3, false, "@KMIDI KARAOKE FILE"},
+          {0, 3, false, "Oh"},
+          {96, 3, false, "my"},
+          {0, 5, false, "Twin"},
+          {96, 5, false, "kle"}},
+         {{0, "Oh"}, {96, "my"}}},
+        // Markers are no words: track 2 has two, track 3 three.
+        {"markers are not counted",
+         {{0, 1, false, "@KMIDI KARAOKE FILE"},
+          {0, 2, false, "Twin"},
+          {0, 2, false, "Chorus", true},
+          {96, 2, false, "kle"},
+          {192, 2, false, "Bridge", true},
+          {0, 3, false, "A"},
+          {48, 3, false, "B"},
+          {96, 3, false, "C"}},
+         {{0, "A"}, {48, "B"}, {96, "C"}}},
+    };
+    for (const case_& c : cases) EXPECT_EQ(flat(pick_lyrics(c.events, false)), c.words) << c.name;
+}
+
+TEST(Lyrics, SyllablesAtOneTickAreVersesInTheOrderTheyCame) {
+    const texts events{{0, 1, true, "One"}, {0, 1, true, "Two"}, {0, 2, true, "Three"},
+                       {96, 1, true, "la"}, {96, 2, true, "di"}, {192, 1, true, "da"}};
+    std::vector<std::size_t> verses;
+    for (const syllable& x : pick_lyrics(events, false)) verses.push_back(x.verse);
+    EXPECT_EQ(verses, (std::vector<std::size_t>{0, 1, 2, 0, 1, 0}));
+}
+
 TEST(Lyrics, KaraokeNames) {
     EXPECT_TRUE(karaoke_name("song.kar"));
     EXPECT_TRUE(karaoke_name("dir/SONG.KaR"));

@@ -103,6 +103,12 @@ TEST(Margin, BeatsAtSeveralGrids) {
         {"-D16", 2, 2, {"", "", "", "", " .2", "", "", ""}},
         {"-D8", 6, 3, {"", " .2", " .3", " .4", " .5", " .6"}},
         {"-D4", 6, 3, {"", " .3", " .5"}},  // rows of two eighths
+        // Ten rows a whole note: of the quarters only the third opens a row.
+        {"-D10", 4, 2, {"", "", "", "", "", " .3", "", "", "", ""}},
+        // Five rows a bar of 2/4, a beat every two and a half: none but the first.
+        {"-D10", 2, 2, {"", "", "", "", ""}},
+        // Half notes: the second opens row 5 of 10.
+        {"-D10", 2, 1, {"", "", "", "", "", " .2", "", "", "", ""}},
     };
     for (const grid_case& c : cases) {
         SCOPED_TRACE(c.grid + std::to_string(c.numerator));
@@ -116,6 +122,21 @@ TEST(Margin, BeatsAtSeveralGrids) {
                 m.begin() + 1, m.begin() + 1 + static_cast<std::ptrdiff_t>(c.first_bar.size())),
             c.first_bar);
     }
+}
+
+// At ten rows a whole note the words of every eighth stand in rows that
+// mostly open no beat: those have no beat mark.
+TEST(Margin, WordsOffTheBeatsAtAGridTheMeterDoesNotDivide) {
+    std::vector<std::pair<std::uint32_t, midi_bytes>> words;
+    for (std::uint32_t tick = 0; tick < 384; tick += 48) words.push_back({tick, text(0x05, "la")});
+    const midi_bytes song =
+        smf(1, {track_of({}, {{0, time_sig(4, 2)}}), track_of(notes_every(48, 384 * 2), words)});
+    // Eighths of 48 ticks at rows of 38.4: rows 0, 1, 3, 4, 5, 6, 8 and 9.
+    std::vector<std::string> m = margins(run_vemra_midi(song, {"--score", "-D10"}).out);
+    m.resize(12);
+    EXPECT_EQ(m, (std::vector<std::string>{"  1 4/4", "        la", "        la", "", "        la",
+                                           "        la", " .3     la", "        la", "",
+                                           "        la", "        la", "  2"}));
 }
 
 TEST(Margin, TemposWhereTheyAreSetOrChange) {
@@ -201,6 +222,16 @@ TEST(Margin, WordsVersesKaraokeHeadersAndMarkers) {
     EXPECT_EQ(margins(run_vemra_midi(song, {"--score", "--verse", "2"}).out),
               (std::vector<std::string>{"  1 4/4", "        [Verse] take it", " .2     [Solo]",
                                         " .3", " .4"}));
+    // Three verses at one tick, in the order they came, and the third alone.
+    const midi_bytes verses =
+        smf(1, {track_of({{0, 1, 60, 96}, {96, 1, 62, 96}}, {{0, text(0x05, "One")},
+                                                             {0, text(0x05, "Two")},
+                                                             {0, text(0x05, "Three")},
+                                                             {96, text(0x05, "la")}})});
+    EXPECT_EQ(margins(run_vemra_midi(verses, {"--score"}).out),
+              (std::vector<std::string>{"  1 4/4", "        One / Two / Three", " .2     la"}));
+    EXPECT_EQ(margins(run_vemra_midi(verses, {"--score", "--verse", "3"}).out),
+              (std::vector<std::string>{"  1 4/4", "        Three", " .2"}));
     // A karaoke file: its words after the last header line of the words' track.
     const midi_bytes karaoke = smf(1, {track_of({}, {{0, text(0x01, "@KMIDI KARAOKE FILE")}}),
                                        track_of({}, {{0, text(0x01, "@TTwinkle")},

@@ -136,6 +136,20 @@ TEST(Score, KeyChangesAreWrittenAndSpeltFromTheirRow) {
                   row_with({{35, '#'}}));
 }
 
+TEST(Score, KeySignaturesAtOneTick) {
+    // At the start the first in track order holds; at a later tick, the last.
+    const midi_bytes song = smf(
+        1,
+        {track_of({}, {{0, key_sig(-1)}, {0, key_sig(2)}, {384, key_sig(3)}, {384, key_sig(-2)}}),
+         track_of({{0, 1, 60, 96}, {384, 1, 60, 96}}, {{0, key_sig(4)}, {384, key_sig(-5)}})});
+    std::vector<std::string> keys;
+    std::istringstream in(run_vemra_midi(song, {"--plain"}).out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("Key is:")) keys.push_back(line);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Key is:-1\r", "Key is:-5\r"}));
+    EXPECT_EQ(run_vemra_midi(song, {"--options"}).out, "-T96 -B4 -D4 -K-1\n");
+}
+
 TEST(Score, HeldNotesShowUntilTheirNoteOff) {
     // C4 for three rows; E4 (on a staff line) for two, from the second; C4
     // again in the fifth row, while D4 sounds across it from the fourth.
@@ -148,6 +162,20 @@ TEST(Score, HeldNotesShowUntilTheirNoteOff) {
     EXPECT_EQ(run_vemra_midi(song, {"--plain"}).out,
               "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + row_with({{32, 'o'}}) + blank +
                   row_with({{31, 'o'}}) + bar + row_with({{30, 'o'}}));
+}
+
+TEST(Score, ANoteStruckTwiceSoundsUntilItsLastNoteOff) {
+    // C4 struck at rows 0 and 2, its note-offs at rows 3 and 5: the first
+    // note-off ends one of the two, and the note is held to row 5.
+    const midi_bytes song = smf(1, {track_of({{0, 1, 60, 288}, {192, 1, 60, 288}})});
+    const std::string held = row_with({{30, ':'}});
+    EXPECT_EQ(run_vemra_midi(song, {"--plain", "--held"}).out,
+              "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + held + row_with({{30, 'o'}}) + held +
+                  bar + held + blank);
+    // Struck again after its note-off, it ends at its own.
+    const midi_bytes apart = smf(1, {track_of({{0, 1, 60, 96}, {192, 1, 60, 96}})});
+    EXPECT_EQ(run_vemra_midi(apart, {"--plain", "--held"}).out,
+              "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + blank + row_with({{30, 'o'}}) + blank);
 }
 
 TEST(Score, AFineDivisionIsScaledDown) {
@@ -268,6 +296,11 @@ TEST(Score, FromBarLTheEarlierNotesAreLeftOut) {
     EXPECT_EQ(from_2.out, "Key is:0\r\n" + bar + row_with({{34, 'o'}}) + row_with({{35, 'o'}}) +
                               row_with({{36, 'o'}}) + row_with({{37, 'o'}}));
     EXPECT_EQ(from_2.err, "");
+    // Bar 8 opens on the last note's row: that note alone, and no warning.
+    const outcome last = run_vemra_midi(song, {"--plain", "-L8", "-B1"});
+    EXPECT_EQ(last.out, "Key is:0\r\n" + bar + row_with({{37, 'o'}}));
+    EXPECT_EQ(last.err, "");
+    EXPECT_NE(run_vemra_midi(song, {"--plain", "-L9", "-B1"}).err, "");
     const outcome past = run_vemra_midi(song, {"--score", "-L9"});
     EXPECT_EQ(past.status, 0);
     EXPECT_EQ(past.err,

@@ -350,6 +350,69 @@ TEST(PartwiseReader, RepeatsEndingsTemposAndWordsStandWhereWritten) {
     EXPECT_EQ(r.score.endings[3].tick, 16u);
 }
 
+TEST(PartwiseReader, MetronomeMarksGiveQuartersAMinute) {
+    struct case_ {
+        const char* name;
+        std::string mark;
+        double quarters;
+    };
+    const case_ cases[] = {
+        {"a quarter", "<beat-unit>quarter</beat-unit><per-minute>60</per-minute>", 60},
+        {"a double-dotted quarter",
+         "<beat-unit>quarter</beat-unit><beat-unit-dot/><beat-unit-dot/>"
+         "<per-minute>60</per-minute>",
+         105},
+        {"a double-dotted half",
+         "<beat-unit>half</beat-unit><beat-unit-dot/><beat-unit-dot/><per-minute>40</per-minute>",
+         140},
+        {"a triple-dotted eighth",
+         "<beat-unit>eighth</beat-unit><beat-unit-dot/><beat-unit-dot/><beat-unit-dot/>"
+         "<per-minute>64</per-minute>",
+         60},
+    };
+    for (const case_& c : cases) {
+        const read_result r = read(score(
+            "<measure number=\"1\">" + four_four + "<direction><direction-type><metronome>" +
+            c.mark + "</metronome></direction-type></direction>" + n("C4", 4) + "</measure>"));
+        ASSERT_EQ(r.score.tempos.size(), 1u) << c.name;
+        EXPECT_DOUBLE_EQ(r.score.tempos[0].quarters_per_minute, c.quarters) << c.name;
+    }
+}
+
+// An ending's bar line without a location is the measure's right one; an
+// ending of a type the format does not have is no ending.
+TEST(PartwiseReader, EndingsStandAtTheirBarLines) {
+    const auto ending = [](const std::string& location, const std::string& type) {
+        return "<barline" + (location.empty() ? "" : " location=\"" + location + "\"") +
+               "><ending number=\"1\" type=\"" + type + "\"/></barline>";
+    };
+    struct case_ {
+        const char* name;
+        std::string barline;
+        std::size_t endings;
+        std::uint64_t tick;
+    };
+    const case_ cases[] = {
+        {"a start on the left", ending("left", "start"), 1, 4},
+        {"a start without a location", ending("", "start"), 1, 8},
+        {"a stop on the right", ending("right", "stop"), 1, 8},
+        {"a stop without a location", ending("", "stop"), 1, 8},
+        {"a discontinue on the left", ending("left", "discontinue"), 1, 8},
+        {"no type", "<barline><ending number=\"1\"/></barline>", 0, 0},
+        {"a type of its own", ending("left", "begin"), 0, 0},
+    };
+    for (const case_& c : cases) {
+        const read_result r =
+            read(score("<measure number=\"1\">" + four_four + n("C4", 4) +
+                       "</measure><measure number=\"2\">" + c.barline + n("D4", 4) + "</measure>"));
+        ASSERT_EQ(r.score.endings.size(), c.endings) << c.name;
+        if (c.endings > 0) {
+            EXPECT_EQ(r.score.endings[0].tick, c.tick) << c.name;
+            EXPECT_EQ(r.score.endings[0].measure, 1u) << c.name;
+        }
+    }
+}
+
 // A part that fills a bar short does not shift the others: each bar is as
 // long as its longest part. Meter and tempo given by every part come once.
 TEST(PartwiseReader, SeveralPartsShareTheBars) {

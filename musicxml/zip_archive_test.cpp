@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "testing/zip_writer.hpp"
 
@@ -43,6 +44,28 @@ TEST(ZipArchive, ReadsStoredAndDeflatedEntries) {
     EXPECT_EQ(zip.read(*zip.find("dir/b.xml")), big);
     EXPECT_EQ(zip.read(*zip.find("empty")), "");
     EXPECT_EQ(zip.find("b.xml"), nullptr);
+}
+
+// Info-ZIP's zip writes longer extra fields in the local headers than in the
+// central directory: each entry's data starts after its local header's own.
+TEST(ZipArchive, LocalExtraFieldsOfTheirOwnLengthAreSkipped) {
+    std::vector<zip_file> files{{"mimetype", "application/vnd.recordare.musicxml", false},
+                                {"score.xml", std::string(3000, 'y')},
+                                {"stored.xml", "<score/>", false}};
+    for (zip_file& f : files) {
+        f.local_extra = test::info_zip_local_extra();
+        f.central_extra = test::info_zip_central_extra();
+    }
+    files[2].central_extra.clear();  // and none in the directory
+    const std::string archive = make_zip(files);
+    const zip_archive zip(bytes_of(archive));
+    ASSERT_EQ(zip.entries().size(), 3u);
+    for (const zip_file& f : files) {
+        SCOPED_TRACE(f.name);
+        const zip_entry* entry = zip.find(f.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(zip.read(*entry), f.data);
+    }
 }
 
 TEST(ZipArchive, DamageAndLiesAreRefused) {

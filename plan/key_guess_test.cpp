@@ -74,6 +74,15 @@ TEST(KeyGuess, ByProfileAmongTheKeysThatMarkNearlyTheFewest) {
         // B flat and E flat major both leave these plain but for one A flat:
         // the tonic held long is E flat.
         {"E flat major", notes_of({63, 65, 67, 68, 70, 72, 74, 75}, {63, 70, 63}), -3},
+        // Keys that mark as few as a minor key's own: the notes dwell on its
+        // tonic and fifth, and its relative major's signature is chosen.
+        // C minor with its raised seventh: E flat and A flat major both mark
+        // the B natural.
+        {"C minor, B natural", notes_of({60, 63, 65, 67, 71}, {60, 67, 63, 60}), -3},
+        // C sharp minor without its D sharp: E major or A major.
+        {"C sharp minor", notes_of({61, 64, 66, 68}, {61, 68}), 4},
+        // D minor without E: F major or B flat major.
+        {"D minor", notes_of({62, 65, 69, 70, 72}, {62, 69}), -1},
     };
     for (const case_& c : cases)
         EXPECT_EQ(guess_key(c.notes.counts, c.notes.durations), c.key) << c.name;
@@ -90,6 +99,21 @@ TEST(KeyGuess, ADefaultCMajorMarksAFifthAndTwiceTheFewest) {
     // the fewest.
     EXPECT_FALSE(default_key(notes_of({60, 63, 64, 65, 66, 67, 69, 70}).counts));
     EXPECT_FALSE(default_key(notes_of({}).counts));
+}
+
+TEST(KeyGuess, ADefaultMarksAtLeastTwiceWhatTheBestKeyMarks) {
+    struct case_ {
+        const char* name;
+        pitch_counts counts;
+        bool default_;
+    };
+    const case_ cases[] = {
+        // G major with two F sharps and one F: C major marks 2, G major 1.
+        {"twice the fewest", count({67, 69, 71, 72, 74, 76, 66, 66, 65}), true},
+        // Three F sharps and two Fs: C major marks 3, G major 2.
+        {"under twice the fewest", count({67, 69, 71, 74, 66, 66, 66, 65, 65}), false},
+    };
+    for (const case_& c : cases) EXPECT_EQ(default_key(c.counts), c.default_) << c.name;
 }
 
 // A tune that dwells on A, C and E sounds in A minor; on C, E and G, in C

@@ -54,7 +54,8 @@ std::string make_zip(const std::vector<zip_file>& files) {
             put32(to, static_cast<std::uint32_t>(body.size()));
             put32(to, size);
             put16(to, static_cast<std::uint32_t>(file.name.size()));
-            put16(to, 0);  // extra
+            const std::string& extra = central ? file.central_extra : file.local_extra;
+            put16(to, static_cast<std::uint32_t>(extra.size()));
             if (central) {
                 put16(to, 0);  // comment
                 put16(to, 0);  // disk
@@ -63,6 +64,7 @@ std::string make_zip(const std::vector<zip_file>& files) {
                 put32(to, offset);
             }
             to += file.name;
+            to += central ? file.central_extra : file.local_extra;
         };
         record(out, false);
         out += body;
@@ -77,6 +79,32 @@ std::string make_zip(const std::vector<zip_file>& files) {
     put16(out, static_cast<std::uint32_t>(files.size()));
     put32(out, static_cast<std::uint32_t>(directory.size()));
     put32(out, directory_offset);
+    put16(out, 0);
+    return out;
+}
+
+std::string info_zip_local_extra() {
+    std::string out = "UT";
+    put16(out, 9);
+    out += '\x03';  // modification and access times
+    put32(out, 1700000000);
+    put32(out, 1700000100);
+    out += "ux";
+    put16(out, 11);
+    out += '\x01';  // version
+    out += '\x04';
+    put32(out, 1000);
+    out += '\x04';
+    put32(out, 1000);
+    return out;
+}
+
+std::string info_zip_central_extra() {
+    std::string out = "UT";
+    put16(out, 5);
+    out += '\x03';
+    put32(out, 1700000000);
+    out += "ux";
     put16(out, 0);
     return out;
 }

@@ -25,7 +25,17 @@ struct zip_file {
     bool deflate = true;
     std::optional<std::uint32_t> stated_crc;   // in place of the true CRC-32
     std::optional<std::uint32_t> stated_size;  // in place of the true inflated size
+    // Extra fields of the local header and of the central directory's
+    // record; Info-ZIP's zip writes longer ones in the local header.
+    std::string local_extra;
+    std::string central_extra;
 };
+
+// Info-ZIP's extra fields for a file: the extended timestamp (modification
+// and access times in the local header, the modification time alone in the
+// central directory) and the Unix owner ("ux": uid and gid of 4 bytes).
+std::string info_zip_local_extra();
+std::string info_zip_central_extra();
 
 std::string make_zip(const std::vector<zip_file>& files);
 
