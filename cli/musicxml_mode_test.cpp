@@ -553,7 +553,6 @@ TEST(MusicxmlMode, ElidedSyllablesAreOneWord) {
 }
 
 TEST(MusicxmlMode, AnEmptyFirstElidedSyllableLeavesNoBlank) {
-    GTEST_SKIP() << "an empty syllable before an elision leaves a blank before the next";
     const std::string xml = score(measure(
         attributes(1, "2/4") + n("C4", 2, "<lyric><text></text><elision/><text>a</text></lyric>")));
     EXPECT_EQ(margins(run_on(xml, {"--score"}).out),

@@ -530,7 +530,7 @@ class reader {
         for (const pugi::xml_node& child : element.children()) {
             const string_view name = name_of(child);
             if (name == "text") {
-                if (!l.text.empty() || !first_syllable) l.text += ' ';
+                if (!l.text.empty()) l.text += ' ';
                 l.text += child.child_value();
                 first_syllable = false;
             } else if (name == "syllabic" && first_syllable) {
