@@ -1,0 +1,155 @@
+// One song read both ways: random songs written as a MIDI file and as a
+// MusicXML score must come out of vemra-midi alike in every mode, with the
+// options the file's readers share.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/in_process.hpp"
+#include "testing/song_both_ways.hpp"
+
+namespace vemra::test {
+namespace {
+
+struct both_outcomes {
+    outcome midi;
+    outcome musicxml;
+};
+
+both_outcomes run_both(const song_both_ways& song, std::vector<std::string> args) {
+    memory_files files;
+    files.files["song.mid"] = std::string(song.midi.begin(), song.midi.end());
+    files.files["song.musicxml"] = song.musicxml;
+    std::vector<std::string> xml_args = args;
+    args.push_back("song.mid");
+    xml_args.push_back("song.musicxml");
+    return {run_vemra_midi_on(args, files), run_vemra_midi_on(xml_args, files)};
+}
+
+// What of the two outputs must be the same.
+enum class compare {
+    whole,
+    // --list: the song's lines both formats share.
+    shared_list,
+    // --options but -B, which the readers choose by rules of their own where
+    // the meter changes.
+    options_but_bar_rows,
+};
+
+struct mode_case {
+    const char* name;
+    std::vector<std::string> args;
+    song_knobs knobs = {};
+    compare what = compare::whole;
+    // Where the readers disagree by a fault still to mend: why.
+    const char* known_difference = nullptr;
+};
+
+void PrintTo(const mode_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string without_bar_rows(const std::string& options) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < options.size()) {
+        const std::size_t end = std::min(options.find_first_of(" \n", at), options.size());
+        if (options.compare(at, 2, "-B") != 0) out.append(options, at, end + 1 - at);
+        at = end + 1;
+    }
+    return out;
+}
+
+class CrossFormat : public testing::TestWithParam<mode_case> {};
+
+constexpr std::uint32_t seeds = 150;
+
+TEST_P(CrossFormat, SameOutputFromBothFiles) {
+    const mode_case& c = GetParam();
+    if (c.known_difference) GTEST_SKIP() << c.known_difference;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const song_both_ways song = make_song_both_ways(seed, c.knobs);
+        const both_outcomes r = run_both(song, c.args);
+        ASSERT_EQ(r.midi.status, 0) << r.midi.err;
+        ASSERT_EQ(r.musicxml.status, 0) << r.musicxml.err;
+        switch (c.what) {
+            case compare::whole:
+                ASSERT_EQ(r.midi.out, r.musicxml.out);
+                break;
+            case compare::shared_list:
+                ASSERT_EQ(shared_list_lines(r.midi.out), shared_list_lines(r.musicxml.out));
+                break;
+            case compare::options_but_bar_rows:
+                ASSERT_EQ(without_bar_rows(r.midi.out), without_bar_rows(r.musicxml.out));
+                break;
+        }
+    }
+}
+
+// -T is left out: it reads the ticks at another speed, and a MIDI file's bars,
+// made from its meters, move with it, where a score's measures stand as
+// written.
+std::vector<mode_case> mode_cases() {
+    using args = std::vector<std::string>;
+    const song_knobs plain;
+    const song_knobs one_meter{.meter_changes = false};
+    const song_knobs no_pickup{.pickups = false};
+    const song_knobs not_c{.c_major = false};
+    return {
+        {"EventLines", {}},
+        {"EventLinesNoDrums", args{"--no-drums"}},
+        {"Options", args{"--options"}, plain, compare::options_but_bar_rows},
+        {"OptionsOneMeter", args{"--options"}, one_meter},
+        {"Score", args{"--score"}},
+        {"ScoreHeld", args{"--score", "--held"}},
+        {"ScorePlain", args{"--score", "--plain"}},
+        {"List", args{"--list"}, no_pickup, compare::shared_list},
+        {"TextConv", args{"--textconv"}},
+        {"HeldTextConv", args{"--score", "--held", "--textconv"}},
+        {"FromBar", args{"--score", "-L2"}, plain, compare::whole,
+         "-L of a score keeps the notes and words before its first bar in its first row"},
+        {"KeyAndGrid", args{"--score", "-K-3", "-D16"}},
+        {"BarRows", args{"--score", "-B6"}},
+        {"OctaveAndGrid", args{"--score", "-C3", "-D48", "--held"}},
+        {"Transposed", args{"--score", "--transpose", "5", "--drums"}, not_c},
+        {"TransposedOptions", args{"--options", "--transpose", "-3"}, not_c,
+         compare::options_but_bar_rows},
+        {"FirstVerse", args{"--score", "--verse", "1"}},
+        {"SecondVerse", args{"--score", "--verse", "2"}},
+        {"BarOffsetZero", args{"--score", "--bar-offset", "0"}},
+        {"BarOffset", args{"--score", "--bar-offset", "1"}, plain, compare::whole,
+         "a score's bars stay on its measures under --bar-offset"},
+        {"FractionalTempoScore", args{"--score"}, {.fractional_tempo = true}},
+        {"FractionalTempoList",
+         args{"--list"},
+         {.fractional_tempo = true, .pickups = false},
+         compare::shared_list,
+         "--list rounds a score's tempo to a whole number: q=101 for 100.5"},
+        {"OneSyllableList",
+         args{"--list"},
+         {.pickups = false, .one_syllable = true},
+         compare::shared_list,
+         "--list of a score counts one syllable as \"1 syllables\""},
+        {"RestatedList",
+         args{"--list"},
+         {.pickups = false, .restated = true},
+         compare::shared_list,
+         "--list of a score names a key or tempo again where it is in force"},
+        {"RestatedScore", args{"--score"}, {.restated = true}},
+        {"MeterOfLastBar",
+         args{"--score"},
+         {.meter_change_at_last_bar = true},
+         compare::whole,
+         "a score's grid leaves out where its last measure ends"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CrossFormat, testing::ValuesIn(mode_cases()),
+                         [](const testing::TestParamInfo<mode_case>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace vemra::test

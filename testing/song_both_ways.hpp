@@ -1,0 +1,57 @@
+// One random song written both ways, as a Standard MIDI File and as a
+// MusicXML partwise score, for the tests that hold vemra-midi's two readers
+// to each other. The song has only what both formats say alike: notes and
+// chords in one or two parts (the first maybe in two voices), a few bars of
+// meters and keys changing at bar lines, tempos, and words in one or more
+// verses. The score's divisions are the file's division, its measures the
+// file's bars, and its pitches spelt to sound as the file's note numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "testing/smf_writer.hpp"
+
+namespace vemra::test {
+
+// What a song may hold beyond the plain ones.
+struct song_knobs {
+    // A tempo of a fraction of a quarter note a minute (q=100.5), which a MIDI
+    // file holds only to the microsecond.
+    bool fractional_tempo = false;
+    // A first bar shorter than the second: a pickup. The MIDI file's --list
+    // counts it as bar 1 by design, where the score's counts it as written, 0.
+    bool pickups = true;
+    // A song that opens in C major. Moved by --transpose, its notes leave
+    // the key, and the MIDI file's reader takes the key signature for a
+    // default and guesses, by design; the score's reader trusts it.
+    bool c_major = true;
+    // Changes of meter. The two readers choose -B by rules of their own: the
+    // MIDI file's by the signature that holds longest up to the last note,
+    // the score's by the measure length that lasts longest.
+    bool meter_changes = true;
+    // A change of meter at the last bar, which may leave that bar a fraction
+    // of a row long on the grid the other bars choose.
+    bool meter_change_at_last_bar = false;
+    // A key and a tempo written again at the second bar, where they are in force.
+    bool restated = false;
+    // Words of one syllable alone, in place of none or several.
+    bool one_syllable = false;
+};
+
+struct song_both_ways {
+    midi_bytes midi;       // format 1: the signatures, tempos and words in the first track
+    std::string musicxml;  // score-partwise, one part a track
+};
+
+// The same `seed` gives the same song on every platform.
+song_both_ways make_song_both_ways(std::uint32_t seed, const song_knobs& knobs = {});
+
+// The lines of a --list that both formats share: of the song's lines after
+// the table, those of its meters, keys, tempos, bars and lyrics. The table
+// (tracks or parts), the format, the division's name and the time differ by
+// design.
+std::string shared_list_lines(std::string_view list);
+
+}  // namespace vemra::test
