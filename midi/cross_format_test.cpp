@@ -44,21 +44,20 @@ struct mode_case {
     compare what = compare::whole;
     // Where the readers disagree by a fault still to mend: why.
     const char* known_difference = nullptr;
+    // With a -D: only the songs whose bars are whole rows of whole ticks at
+    // it, or only the others.
+    enum class bar_rows { any, whole, split } rows = bar_rows::any;
 };
+
+// The -D among `args`, or 0.
+int grid_of(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a.starts_with("-D")) return std::stoi(a.substr(2));
+    return 0;
+}
 
 void PrintTo(const mode_case& c, std::ostream* out) {
     *out << c.name;
-}
-
-std::string without_bar_rows(const std::string& options) {
-    std::string out;
-    std::size_t at = 0;
-    while (at < options.size()) {
-        const std::size_t end = std::min(options.find_first_of(" \n", at), options.size());
-        if (options.compare(at, 2, "-B") != 0) out.append(options, at, end + 1 - at);
-        at = end + 1;
-    }
-    return out;
 }
 
 class CrossFormat : public testing::TestWithParam<mode_case> {};
@@ -71,6 +70,9 @@ TEST_P(CrossFormat, SameOutputFromBothFiles) {
     for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const song_both_ways song = make_song_both_ways(seed, c.knobs);
+        if (c.rows != mode_case::bar_rows::any &&
+            bars_of_whole_rows(song, grid_of(c.args)) != (c.rows == mode_case::bar_rows::whole))
+            continue;
         const both_outcomes r = run_both(song, c.args);
         ASSERT_EQ(r.midi.status, 0) << r.midi.err;
         ASSERT_EQ(r.musicxml.status, 0) << r.musicxml.err;
@@ -82,7 +84,7 @@ TEST_P(CrossFormat, SameOutputFromBothFiles) {
                 ASSERT_EQ(shared_list_lines(r.midi.out), shared_list_lines(r.musicxml.out));
                 break;
             case compare::options_but_bar_rows:
-                ASSERT_EQ(without_bar_rows(r.midi.out), without_bar_rows(r.musicxml.out));
+                ASSERT_EQ(options_but_bar_rows(r.midi.out), options_but_bar_rows(r.musicxml.out));
                 break;
         }
     }
@@ -97,6 +99,8 @@ std::vector<mode_case> mode_cases() {
     const song_knobs one_meter{.meter_changes = false};
     const song_knobs no_pickup{.pickups = false};
     const song_knobs not_c{.c_major = false};
+    const auto whole = mode_case::bar_rows::whole;
+    const auto split = mode_case::bar_rows::split;
     return {
         {"EventLines", {}},
         {"EventLinesNoDrums", args{"--no-drums"}},
@@ -108,11 +112,24 @@ std::vector<mode_case> mode_cases() {
         {"List", args{"--list"}, no_pickup, compare::shared_list},
         {"TextConv", args{"--textconv"}},
         {"HeldTextConv", args{"--score", "--held", "--textconv"}},
+        {"TextConvCoarseGrid", args{"--textconv", "-D4"}, plain, compare::whole,
+         "--textconv marks the ticks of notes off their rows (E4@485) in a MIDI file's score,"
+         " never in a score's",
+         whole},
         {"FromBar", args{"--score", "-L2"}, plain, compare::whole,
          "-L of a score keeps the notes and words before its first bar in its first row"},
-        {"KeyAndGrid", args{"--score", "-K-3", "-D16"}},
+        {"KeyAndGrid", args{"--score", "-K-3", "-D16"}, plain, compare::whole, nullptr, whole},
+        {"CoarseGrid", args{"--score", "-D4", "--held"}, plain, compare::whole, nullptr, whole},
+        {"TripletGrid", args{"--score", "-D12"}, plain, compare::whole, nullptr, whole},
+        {"BarsAcrossRows", args{"--score", "-D12"}, plain, compare::whole,
+         "where a bar is not a whole number of rows, the MIDI file's bar lines drift from the bars"
+         " by the rows each bar is rounded to",
+         split},
+        {"RowsOfAFractionOfATick", args{"--score", "--plain", "-D46"}, plain, compare::whole,
+         "at rows of a fraction of a tick, the two readers draw a bar line a row apart"},
         {"BarRows", args{"--score", "-B6"}},
-        {"OctaveAndGrid", args{"--score", "-C3", "-D48", "--held"}},
+        {"OctaveAndGrid", args{"--score", "-C3", "-D48", "--held"}, plain, compare::whole, nullptr,
+         whole},
         {"Transposed", args{"--score", "--transpose", "5", "--drums"}, not_c},
         {"TransposedOptions", args{"--options", "--transpose", "-3"}, not_c,
          compare::options_but_bar_rows},

@@ -110,15 +110,21 @@ onset_group random_group(chooser& pick, std::uint32_t tick, std::uint32_t length
     return g;
 }
 
-// A voice of notes and rests on a grid of `step` ticks from `from` to the end.
+// A voice of notes and rests on a grid of `step` ticks from `from` to the
+// end, of `most` notes at most: rests once they are spent.
 voice random_voice(chooser& pick, const song& s, std::uint32_t step, std::uint32_t from, range r,
-                   const std::array<int, 7>& scale, bool chromatic) {
+                   const std::array<int, 7>& scale, bool chromatic, std::size_t most) {
     voice v;
+    std::size_t notes = 0;
     std::uint32_t at = from;
     while (at < s.end) {
         const std::uint32_t length = std::min(step * (1 + pick.below(4)), s.end - at);
-        if (!pick.one_in(4) || at == from)
-            v.groups.push_back(random_group(pick, at, length, r, scale, chromatic));
+        if (!pick.one_in(4) || at == from) {
+            onset_group g = random_group(pick, at, length, r, scale, chromatic);
+            notes += g.pitches.size();
+            if (notes > most) break;
+            v.groups.push_back(std::move(g));
+        }
         at += length;
     }
     return v;
@@ -219,14 +225,16 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
                                              s.division / 3};
     // The first part starts at tick 0, so that its bars are where the file has them.
     // A voice on a grid of its own, from a few steps in.
-    auto another_voice = [&](range r, bool from_start) {
+    // Fewer than 50 notes in all: of more, a MIDI file's grid may leave one
+    // note off its rows, by design, where a score's grid is exact.
+    auto another_voice = [&](range r, bool from_start, std::size_t most) {
         const std::uint32_t step = pick.of(steps);
         const std::uint32_t from = from_start ? 0 : step * pick.below(3);
-        return random_voice(pick, s, step, from, r, scale, chromatic);
+        return random_voice(pick, s, step, from, r, scale, chromatic, most);
     };
     part first;
-    first.voices.push_back(another_voice({60, 81}, true));
-    if (pick.one_in(3)) first.voices.push_back(another_voice({48, 60}, false));
+    first.voices.push_back(another_voice({60, 81}, true, 20));
+    if (pick.one_in(3)) first.voices.push_back(another_voice({48, 60}, false, 12));
     std::vector<onset_group>& lead = first.voices.front().groups;
     if (!pick.one_in(2)) add_words(pick, first.voices.front());
     std::size_t syllables = 0;
@@ -235,7 +243,7 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
         for (onset_group& g : lead) g.verses.clear();
     if (knobs.one_syllable) lead.front().verses.push_back({"la", syllabic::single});
     s.parts.push_back(std::move(first));
-    if (pick.one_in(2)) s.parts.push_back(part{{another_voice({33, 57}, false)}});
+    if (pick.one_in(2)) s.parts.push_back(part{{another_voice({33, 57}, false, 16)}});
     return s;
 }
 
@@ -487,7 +495,16 @@ class score_writer {
 
 song_both_ways make_song_both_ways(std::uint32_t seed, const song_knobs& knobs) {
     const song s = random_song(seed, knobs);
-    return {as_midi(s), score_writer(s).write()};
+    song_both_ways out{as_midi(s), score_writer(s).write(), s.division, {}};
+    for (const bar& b : s.bars) out.bar_lengths.push_back(b.length);
+    return out;
+}
+
+bool bars_of_whole_rows(const song_both_ways& song, int grid) {
+    if (grid <= 0 || 4 * song.division % static_cast<std::uint32_t>(grid) != 0) return false;
+    const std::uint32_t row = 4 * song.division / static_cast<std::uint32_t>(grid);
+    return std::all_of(song.bar_lengths.begin(), song.bar_lengths.end(),
+                       [row](std::uint32_t length) { return length % row == 0; });
 }
 
 std::string shared_list_lines(std::string_view list) {
@@ -503,6 +520,16 @@ std::string shared_list_lines(std::string_view list) {
         for (const std::string_view name : shared)
             if (line.starts_with(name)) out += line;
         rest.remove_prefix(cut);
+    }
+    return out;
+}
+
+std::string options_but_bar_rows(std::string_view options) {
+    std::string out;
+    while (!options.empty()) {
+        const std::size_t cut = std::min(options.find_first_of(" \n"), options.size() - 1) + 1;
+        if (!options.starts_with("-B")) out += options.substr(0, cut);
+        options.remove_prefix(cut);
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "testing/smf_writer.hpp"
 
@@ -41,8 +42,10 @@ struct song_knobs {
 };
 
 struct song_both_ways {
-    midi_bytes midi;       // format 1: the signatures, tempos and words in the first track
-    std::string musicxml;  // score-partwise, one part a track
+    midi_bytes midi;             // format 1: the signatures, tempos and words in the first track
+    std::string musicxml;        // score-partwise, one part a track
+    std::uint32_t division = 0;  // ticks a quarter note
+    std::vector<std::uint32_t> bar_lengths;  // in ticks, in order
 };
 
 // The same `seed` gives the same song on every platform.
@@ -53,5 +56,13 @@ song_both_ways make_song_both_ways(std::uint32_t seed, const song_knobs& knobs =
 // (tracks or parts), the format, the division's name and the time differ by
 // design.
 std::string shared_list_lines(std::string_view list);
+
+// Whether every bar of `song` is a whole number of rows of whole ticks at
+// `grid` rows a whole note (vemra's -D).
+bool bars_of_whole_rows(const song_both_ways& song, int grid);
+
+// A line of --options without its -B, which the readers choose by rules of
+// their own where the meter changes (see song_knobs::meter_changes).
+std::string options_but_bar_rows(std::string_view options);
 
 }  // namespace vemra::test
