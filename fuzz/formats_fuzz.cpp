@@ -40,7 +40,7 @@ choice choose(const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 5; i < size && i < 12; ++i) {
         const unsigned b = data[i];
         const unsigned n = b >> 4;
-        switch (b % 13) {
+        switch (b % 14) {
             case 0:
                 c.args.push_back("--held");
                 break;
@@ -79,10 +79,30 @@ choice choose(const std::uint8_t* data, std::size_t size) {
             case 11:
                 c.knobs.fractional_tempo = !c.list;
                 break;
+            case 12:
+                // A drum part, with --drums or --no-drums: by default a score's
+                // event lines take its drums and a MIDI file's do not.
+                c.knobs.drums = true;
+                c.args.push_back(n % 2 ? "--drums" : "--no-drums");
+                break;
+            case 13:
+                // One track, without the words, which a MIDI file shows whatever
+                // the track, and with its bars kept where the file has them, which
+                // a MIDI file's reader may move to where the track's music starts.
+                // A second track that may not be there stays out of --textconv,
+                // where the readers still disagree on its status.
+                c.args.insert(c.args.end(),
+                              {"--track", n % 2 && !c.textconv ? "2" : "1", "--bar-offset", "0"});
+                c.knobs.words = false;
+                break;
             default:
                 break;
         }
     }
+    // The drums' track alone has no key in a score, by design, where a MIDI
+    // file's keys are those of every track: with drums, the first track.
+    for (std::size_t i = 0; c.knobs.drums && i + 1 < c.args.size(); ++i)
+        if (c.args[i] == "--track") c.args[i + 1] = "1";
     return c;
 }
 

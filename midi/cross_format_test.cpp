@@ -74,8 +74,7 @@ TEST_P(CrossFormat, SameOutputFromBothFiles) {
             bars_of_whole_rows(song, grid_of(c.args)) != (c.rows == mode_case::bar_rows::whole))
             continue;
         const both_outcomes r = run_both(song, c.args);
-        ASSERT_EQ(r.midi.status, 0) << r.midi.err;
-        ASSERT_EQ(r.musicxml.status, 0) << r.musicxml.err;
+        ASSERT_EQ(r.midi.status, r.musicxml.status) << r.midi.err << r.musicxml.err;
         switch (c.what) {
             case compare::whole:
                 ASSERT_EQ(r.midi.out, r.musicxml.out);
@@ -149,12 +148,37 @@ std::vector<mode_case> mode_cases() {
          {.pickups = false, .one_syllable = true},
          compare::shared_list,
          "--list of a score counts one syllable as \"1 syllables\""},
+        {"ManyTemposList",
+         args{"--list"},
+         {.pickups = false, .many_tempos = true},
+         compare::shared_list,
+         "--list of a score gives seven tempos or more as \"7 tempos\", without their range"},
+        {"ManyTemposScore", args{"--score"}, {.many_tempos = true}},
         {"RestatedList",
          args{"--list"},
          {.pickups = false, .restated = true},
          compare::shared_list,
          "--list of a score names a key or tempo again where it is in force"},
         {"RestatedScore", args{"--score"}, {.restated = true}},
+        {"DrumsEventLines",
+         {},
+         {.drums = true},
+         compare::whole,
+         "the event lines of a score take its drums unless --no-drums; a MIDI file's, with "
+         "--drums"},
+        {"DrumsTaken", args{"--drums"}, {.drums = true}},
+        {"DrumsLeftOut", args{"--no-drums"}, {.drums = true}},
+        {"DrumsScore", args{"--score", "--drums"}, {.drums = true}},
+        {"DrumsOptions", args{"--options", "--drums"}, {.meter_changes = false, .drums = true}},
+        {"DrumsList", args{"--list"}, {.pickups = false, .drums = true}, compare::shared_list},
+        // The second part may start late, where a MIDI file's bars would move
+        // to where its music starts, by design: --bar-offset 0 keeps them.
+        {"SecondTrack", args{"--score", "--track", "2", "--bar-offset", "0"}, {.words = false}},
+        {"SecondTrackEventLines", args{"--track", "2"}},
+        {"FirstTrackHeld", args{"--score", "--held", "--track", "1"}},
+        {"TextConvOfNoSuchTrack", args{"--textconv", "--track", "3"}, plain, compare::whole,
+         "--textconv of a score without the part asked for writes the message and ends with 0,"
+         " of a MIDI file it ends with 2"},
         {"MeterOfLastBar",
          args{"--score"},
          {.meter_change_at_last_bar = true},

@@ -49,6 +49,7 @@ struct voice {
 
 struct part {
     std::vector<voice> voices;  // voice 1, maybe voice 2
+    bool drums = false;         // on channel 10; in the score, unpitched notes
 };
 
 struct song {
@@ -236,14 +237,37 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
     first.voices.push_back(another_voice({60, 81}, true, 20));
     if (pick.one_in(3)) first.voices.push_back(another_voice({48, 60}, false, 12));
     std::vector<onset_group>& lead = first.voices.front().groups;
-    if (!pick.one_in(2)) add_words(pick, first.voices.front());
+    if (!pick.one_in(2) && knobs.words) add_words(pick, first.voices.front());
     std::size_t syllables = 0;
     for (const onset_group& g : lead) syllables += g.verses.size();
     if (syllables == 1 || knobs.one_syllable)
         for (onset_group& g : lead) g.verses.clear();
     if (knobs.one_syllable) lead.front().verses.push_back({"la", syllabic::single});
+    // Now and then a tempo within a bar, at an onset of the first voice; six
+    // tempos at most, or seven and more.
+    for (const onset_group& g : lead) {
+        if (!pick.one_in(knobs.many_tempos ? 2 : 10) ||
+            (s.tempos.size() == 6 && !knobs.many_tempos))
+            continue;
+        const auto& [text, micros] = pick.of(tempos);
+        const auto after = std::upper_bound(
+            s.tempos.begin(), s.tempos.end(), g.tick,
+            [](std::uint32_t tick, const tempo_change& t) { return tick < t.tick; });
+        if (std::prev(after)->tick == g.tick || std::prev(after)->micros == micros ||
+            (after != s.tempos.end() && after->micros == micros))
+            continue;
+        s.tempos.insert(after, {g.tick, std::string(text), micros});
+    }
     s.parts.push_back(std::move(first));
-    if (pick.one_in(2)) s.parts.push_back(part{{another_voice({33, 57}, false, 16)}});
+    if (pick.one_in(2)) s.parts.push_back(part{{another_voice({33, 57}, false, 16)}, false});
+    if (knobs.drums) {
+        // Bass drum, snare and closed hi-hat on eighths.
+        static constexpr std::array<int, 3> kit{36, 38, 42};
+        voice v;
+        for (std::uint32_t at = 0; at < s.end && v.groups.size() < 12; at += s.division / 2)
+            if (!pick.one_in(4)) v.groups.push_back({at, s.division / 2, {pick.of(kit)}, {}});
+        s.parts.push_back(part{{v}, true});
+    }
     return s;
 }
 
@@ -289,7 +313,7 @@ track_writer midi_track(const song& s, std::size_t index) {
                                                 static_cast<std::uint8_t>(t.micros >> 8),
                                                 static_cast<std::uint8_t>(t.micros)})});
     }
-    const auto channel = static_cast<std::uint8_t>(index);
+    const auto channel = static_cast<std::uint8_t>(s.parts[index].drums ? 9 : index);
     for (const voice& v : s.parts[index].voices)
         for (const onset_group& g : v.groups) {
             for (const syllable& w : g.verses)
@@ -323,7 +347,7 @@ track_writer midi_track(const song& s, std::size_t index) {
 midi_bytes as_midi(const song& s) {
     std::vector<track_writer> tracks;
     for (std::size_t i = 0; i < s.parts.size(); ++i) tracks.push_back(midi_track(s, i));
-    return smf(1, tracks, static_cast<int>(s.division));
+    return smf(tracks.size() == 1 ? 0 : 1, tracks, static_cast<int>(s.division));
 }
 
 // --- as a MusicXML score ------------------------------------------------
@@ -384,9 +408,23 @@ class score_writer {
         out_ =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<score-partwise version=\"4.0\">\n<part-list>\n";
-        for (std::size_t p = 0; p < s_.parts.size(); ++p)
-            out_ += "<score-part id=\"P" + std::to_string(p + 1) + "\"><part-name>Part " +
-                    std::to_string(p + 1) + "</part-name></score-part>\n";
+        for (std::size_t p = 0; p < s_.parts.size(); ++p) {
+            const std::string id = "P" + std::to_string(p + 1);
+            out_ += "<score-part id=\"" + id + "\"><part-name>Part " + std::to_string(p + 1) +
+                    "</part-name>";
+            // A drum part names its instruments, each with its drum's number.
+            if (s_.parts[p].drums) {
+                for (const int drum : {36, 38, 42})
+                    out_ += "<score-instrument id=\"" + drum_id(p, drum) +
+                            "\"><instrument-name>Drum " + std::to_string(drum) +
+                            "</instrument-name></score-instrument>";
+                for (const int drum : {36, 38, 42})
+                    out_ += "<midi-instrument id=\"" + drum_id(p, drum) +
+                            "\"><midi-channel>10</midi-channel><midi-unpitched>" +
+                            std::to_string(drum + 1) + "</midi-unpitched></midi-instrument>";
+            }
+            out_ += "</score-part>\n";
+        }
         out_ += "</part-list>\n";
         for (std::size_t p = 0; p < s_.parts.size(); ++p) {
             out_ += "<part id=\"P" + std::to_string(p + 1) + "\">\n";
@@ -398,6 +436,10 @@ class score_writer {
     }
 
   private:
+    static std::string drum_id(std::size_t part, int drum) {
+        return "P" + std::to_string(part + 1) + "-I" + std::to_string(drum + 1);
+    }
+
     void measure(std::size_t p, std::size_t m) {
         const bar& b = s_.bars[m];
         // A first bar shorter than the next is a pickup, as the MIDI file's
@@ -423,13 +465,16 @@ class score_writer {
         for (std::size_t v = 0; v < voices.size(); ++v) {
             if (v > 0)
                 out_ += "<backup><duration>" + std::to_string(b.length) + "</duration></backup>\n";
-            voice_in_bar(voices[v], v + 1, b, p == 0 && v == 0);
+            voice_in_bar(voices[v], v + 1, b, p);
         }
         out_ += "</measure>\n";
     }
 
     // The voice's notes, rests and tied pieces within bar `b`.
-    void voice_in_bar(const voice& v, std::size_t number, const bar& b, bool leads) {
+    // The tempos go with the first part's first voice.
+    void voice_in_bar(const voice& v, std::size_t number, const bar& b, std::size_t p) {
+        const bool leads = p == 0 && number == 1;
+        const bool drums = s_.parts[p].drums;
         const std::uint32_t end = b.tick + b.length;
         std::uint32_t at = b.tick;
         auto tempos_at = [&](std::uint32_t tick) {
@@ -463,10 +508,13 @@ class score_writer {
             for (std::size_t i = 0; i < g.pitches.size(); ++i) {
                 out_ += "<note>";
                 if (i > 0) out_ += "<chord/>";
-                out_ += pitch_xml(g.pitches[i], flats_);
+                out_ += drums ? "<unpitched><display-step>E</display-step><display-octave>4"
+                                "</display-octave></unpitched>"
+                              : pitch_xml(g.pitches[i], flats_);
                 out_ += "<duration>" + std::to_string(to - from) + "</duration>";
                 if (tie_stop) out_ += "<tie type=\"stop\"/>";
                 if (tie_start) out_ += "<tie type=\"start\"/>";
+                if (drums) out_ += "<instrument id=\"" + drum_id(p, g.pitches[i]) + "\"/>";
                 out_ += "<voice>" + std::to_string(number) + "</voice>";
                 if (tie_stop || tie_start) {
                     out_ += "<notations>";

@@ -3,7 +3,7 @@
 // to each other. The song has only what both formats say alike: notes and
 // chords in one or two parts (the first maybe in two voices), a few bars of
 // meters and keys changing at bar lines, tempos, and words in one or more
-// verses. The score's divisions are the file's division, its measures the
+// verses, and maybe drums. The score's divisions are the file's division, its measures the
 // file's bars, and its pitches spelt to sound as the file's note numbers.
 #pragma once
 
@@ -35,10 +35,19 @@ struct song_knobs {
     // A change of meter at the last bar, which may leave that bar a fraction
     // of a row long on the grid the other bars choose.
     bool meter_change_at_last_bar = false;
+    // Seven tempos or more, which --list gives as a count and a range.
+    bool many_tempos = false;
     // A key and a tempo written again at the second bar, where they are in force.
     bool restated = false;
+    // Words, in the first part. A MIDI file's words are shown whatever
+    // --track chooses, by design (they often stand in a track of their own);
+    // a score's are those of the parts chosen.
+    bool words = true;
     // Words of one syllable alone, in place of none or several.
     bool one_syllable = false;
+    // A part of drums, last: on channel 10, and in the score a percussion part
+    // of unpitched notes, each naming its drum.
+    bool drums = false;
 };
 
 struct song_both_ways {
