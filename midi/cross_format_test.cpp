@@ -1,6 +1,6 @@
 // One song read both ways: random songs written as a MIDI file and as a
 // MusicXML score must come out of vemra-midi alike in every mode, with the
-// options the file's readers share.
+// options the two readers share.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -185,6 +185,19 @@ std::vector<mode_case> mode_cases() {
          compare::whole,
          "a score's grid leaves out where its last measure ends"},
     };
+}
+
+// The comparisons' own cuts keep what they must, so that a compare of
+// nothing never passes.
+TEST(CrossFormatCuts, KeepTheSharedLinesAndAllOptionsButB) {
+    const std::string list =
+        "track\tchannels\n1\t1\n\nformat\t1\ndivision\t96\ntracks\t2\nmeters\t3/4 (bar 1)\n"
+        "keys\t0 C major (bar 1)\ntempos\tq=120 (bar 1)\nbars\t4\ntime\t0:08\nlyrics\tno";
+    EXPECT_EQ(shared_list_lines(list),
+              "division\t96\nmeters\t3/4 (bar 1)\nkeys\t0 C major (bar 1)\n"
+              "tempos\tq=120 (bar 1)\nbars\t4\nlyrics\tno");
+    EXPECT_EQ(options_but_bar_rows("-T96 -B12 -D16 -K-2\n"), "-T96 -D16 -K-2\n");
+    EXPECT_EQ(options_but_bar_rows("-T96 -D16 -K0 -B3\n"), "-T96 -D16 -K0 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CrossFormat, testing::ValuesIn(mode_cases()),

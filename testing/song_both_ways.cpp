@@ -84,8 +84,8 @@ std::array<int, 7> scale_of(int fifths) {
     return out;
 }
 
-// The pitches a voice sings from, low to high: a part's voices keep apart, so
-// that no two of its notes of one pitch ever sound at once.
+// The pitches a voice sings from, `high` left out: a part's voices keep
+// apart, so that no two of its notes of one pitch ever sound at once.
 struct range {
     int low;
     int high;
@@ -224,10 +224,11 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
     const bool chromatic = first_fifths != 0;
     const std::array<std::uint32_t, 4> steps{s.division, s.division / 2, s.division / 4,
                                              s.division / 3};
-    // The first part starts at tick 0, so that its bars are where the file has them.
-    // A voice on a grid of its own, from a few steps in.
-    // Fewer than 50 notes in all: of more, a MIDI file's grid may leave one
-    // note off its rows, by design, where a score's grid is exact.
+    // Each voice on a grid of its own, from a few steps in; the first part's
+    // first voice from tick 0, so that its bars stay where the file has them
+    // (a MIDI file's bars move where its music plainly starts later). Fewer
+    // than 50 notes in all: of more, a MIDI file's grid may leave a note off
+    // its rows, by design, where a score's grid is exact.
     auto another_voice = [&](range r, bool from_start, std::size_t most) {
         const std::uint32_t step = pick.of(steps);
         const std::uint32_t from = from_start ? 0 : step * pick.below(3);
@@ -556,8 +557,8 @@ bool bars_of_whole_rows(const song_both_ways& song, int grid) {
 }
 
 std::string shared_list_lines(std::string_view list) {
-    static constexpr std::array<std::string_view, 5> shared{"meters\t", "keys\t", "tempos\t",
-                                                            "bars\t", "lyrics\t"};
+    static constexpr std::array<std::string_view, 6> shared{"division\t", "meters\t", "keys\t",
+                                                            "tempos\t",   "bars\t",   "lyrics\t"};
     std::string out;
     const std::size_t song_lines = list.find("\n\n");
     if (song_lines == std::string_view::npos) return out;

@@ -2,9 +2,10 @@
 // MusicXML partwise score, for the tests that hold vemra-midi's two readers
 // to each other. The song has only what both formats say alike: notes and
 // chords in one or two parts (the first maybe in two voices), a few bars of
-// meters and keys changing at bar lines, tempos, and words in one or more
-// verses, and maybe drums. The score's divisions are the file's division, its measures the
-// file's bars, and its pitches spelt to sound as the file's note numbers.
+// meters and keys changing at bar lines, tempos, words in one or more verses,
+// and maybe drums. The score's divisions are the file's division, its
+// measures the file's bars, and its pitches spelt to sound as the file's note
+// numbers. The knobs bring in what the two readers take differently.
 #pragma once
 
 #include <cstdint>
@@ -51,9 +52,11 @@ struct song_knobs {
 };
 
 struct song_both_ways {
-    midi_bytes midi;             // format 1: the signatures, tempos and words in the first track
-    std::string musicxml;        // score-partwise, one part a track
-    std::uint32_t division = 0;  // ticks a quarter note
+    // Format 0 of one track, else 1; the signatures, tempos and words in the
+    // first track.
+    midi_bytes midi;
+    std::string musicxml;                    // score-partwise, one part a track
+    std::uint32_t division = 0;              // ticks a quarter note
     std::vector<std::uint32_t> bar_lengths;  // in ticks, in order
 };
 
@@ -61,9 +64,9 @@ struct song_both_ways {
 song_both_ways make_song_both_ways(std::uint32_t seed, const song_knobs& knobs = {});
 
 // The lines of a --list that both formats share: of the song's lines after
-// the table, those of its meters, keys, tempos, bars and lyrics. The table
-// (tracks or parts), the format, the division's name and the time differ by
-// design.
+// the table, those of its division, meters, keys, tempos, bars and lyrics.
+// The table (of tracks or of parts), the format, the count of tracks or parts
+// and the time (a MIDI file's alone) differ by design.
 std::string shared_list_lines(std::string_view list);
 
 // Whether every bar of `song` is a whole number of rows of whole ticks at
