@@ -75,6 +75,7 @@ choice choose(const std::uint8_t* data, std::size_t size) {
                 break;
             case 10:
                 c.knobs.meter_changes = n % 2 == 0;
+                c.knobs.keys_within_bars = n / 2 % 2 == 1;
                 break;
             case 11:
                 c.knobs.fractional_tempo = !c.list;
@@ -99,9 +100,11 @@ choice choose(const std::uint8_t* data, std::size_t size) {
                 break;
         }
     }
-    // The drums' track alone has no key in a score, by design, where a MIDI
-    // file's keys are those of every track: with drums, the first track.
-    for (std::size_t i = 0; c.knobs.drums && i + 1 < c.args.size(); ++i)
+    // A score's keys are those of the first part chosen, where a MIDI file's
+    // are those of every track: with drums, whose part has no key, and with
+    // keys within bars, which only the first part has, the first track.
+    const bool first_track = c.knobs.drums || c.knobs.keys_within_bars;
+    for (std::size_t i = 0; first_track && i + 1 < c.args.size(); ++i)
         if (c.args[i] == "--track") c.args[i + 1] = "1";
     return c;
 }

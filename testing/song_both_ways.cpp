@@ -52,8 +52,15 @@ struct part {
     bool drums = false;         // on channel 10; in the score, unpitched notes
 };
 
+struct key_change {
+    std::uint32_t tick = 0;
+    int fifths = 0;
+    bool minor = false;
+};
+
 struct song {
     std::uint32_t division = 96;
+    std::vector<key_change> keys_within_bars;
     std::vector<bar> bars;
     std::vector<tempo_change> tempos;
     std::vector<part> parts;
@@ -178,7 +185,7 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
             meter = next;
         }
         std::tie(b.numerator, b.power) = meter;
-        if (i == 0 || pick.one_in(5)) {
+        if (i == 0 || (pick.one_in(5) && !knobs.keys_within_bars)) {
             b.fifths = i == 0 ? first_fifths : static_cast<int>(pick.below(13)) - 6;
             b.minor = pick.one_in(3);
             if (*b.fifths == key.first && b.minor == key.second) b.fifths.reset();
@@ -244,6 +251,13 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
     if (syllables == 1 || knobs.one_syllable)
         for (onset_group& g : lead) g.verses.clear();
     if (knobs.one_syllable) lead.front().verses.push_back({"la", syllabic::single});
+    if (knobs.keys_within_bars)
+        for (const onset_group& g : lead)
+            if (g.tick % s.division != 0 && pick.one_in(4)) {
+                const key_change k{g.tick, static_cast<int>(pick.below(13)) - 6, pick.one_in(3)};
+                if (k.fifths != key.first || k.minor != key.second) s.keys_within_bars.push_back(k);
+                key = {k.fifths, k.minor};
+            }
     // Now and then a tempo within a bar, at an onset of the first voice; six
     // tempos at most, or seven and more.
     for (const onset_group& g : lead) {
@@ -308,6 +322,10 @@ track_writer midi_track(const song& s, std::size_t index) {
                                   meta_event(0x59, {static_cast<std::uint8_t>(*b.fifths),
                                                     static_cast<std::uint8_t>(b.minor)})});
         }
+        for (const key_change& k : s.keys_within_bars)
+            events.push_back({k.tick, 0,
+                              meta_event(0x59, {static_cast<std::uint8_t>(k.fifths),
+                                                static_cast<std::uint8_t>(k.minor)})});
         for (const tempo_change& t : s.tempos)
             events.push_back({t.tick, 0,
                               meta_event(0x51, {static_cast<std::uint8_t>(t.micros >> 16),
@@ -480,6 +498,11 @@ class score_writer {
         std::uint32_t at = b.tick;
         auto tempos_at = [&](std::uint32_t tick) {
             if (!leads) return;
+            for (const key_change& k : s_.keys_within_bars)
+                if (k.tick == tick)
+                    out_ += "<attributes><key><fifths>" + std::to_string(k.fifths) +
+                            "</fifths><mode>" + (k.minor ? "minor" : "major") +
+                            "</mode></key></attributes>\n";
             for (const tempo_change& t : s_.tempos)
                 if (t.tick == tick)
                     out_ +=

@@ -40,6 +40,9 @@ struct song_knobs {
     bool many_tempos = false;
     // A key and a tempo written again at the second bar, where they are in force.
     bool restated = false;
+    // Changes of key within a bar, at onsets of the first part (whose keys a
+    // score's reader takes), in place of those at bar lines.
+    bool keys_within_bars = false;
     // Words, in the first part. A MIDI file's words are shown whatever
     // --track chooses, by design (they often stand in a track of their own);
     // a score's are those of the parts chosen.
