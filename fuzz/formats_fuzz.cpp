@@ -78,7 +78,9 @@ choice choose(const std::uint8_t* data, std::size_t size) {
                 c.knobs.keys_within_bars = n / 2 % 2 == 1;
                 break;
             case 11:
-                c.knobs.fractional_tempo = !c.list;
+                // Out of --list, which names these otherwise for a score.
+                c.knobs.fractional_tempo = !c.list && n % 2 == 1;
+                c.knobs.transposing = !c.list && n / 2 % 2 == 1;
                 break;
             case 12:
                 // A drum part, with --drums or --no-drums: by default a score's

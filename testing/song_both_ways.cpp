@@ -60,6 +60,7 @@ struct key_change {
 
 struct song {
     std::uint32_t division = 96;
+    bool transposing = false;  // the first part is written a whole tone up
     std::vector<key_change> keys_within_bars;
     std::vector<bar> bars;
     std::vector<tempo_change> tempos;
@@ -160,12 +161,19 @@ void add_words(chooser& pick, voice& v) {
 song random_song(std::uint32_t seed, const song_knobs& knobs) {
     chooser pick(seed);
     song s;
+    s.transposing = knobs.transposing;
+    // A key of six sharps would be written in eight for the instrument in B-flat.
+    auto random_fifths = [&] {
+        const int fifths = static_cast<int>(pick.below(13)) - 6;
+        return knobs.transposing ? std::clamp(fifths, -5, 5) : fifths;
+    };
     static constexpr std::array<std::uint32_t, 7> divisions{12, 24, 48, 96, 120, 192, 480};
     s.division = pick.of(divisions);
     static constexpr std::array<std::pair<int, int>, 9> meters{
         {{4, 2}, {3, 2}, {2, 2}, {6, 3}, {3, 3}, {5, 2}, {2, 1}, {7, 3}, {12, 3}}};
-    int first_fifths = static_cast<int>(pick.below(13)) - 6;
-    if (first_fifths == 0 && !knobs.c_major) first_fifths = 1 + static_cast<int>(pick.below(6));
+    int first_fifths = knobs.six_flats ? -6 : random_fifths();
+    if (first_fifths == 0 && !knobs.c_major)
+        first_fifths = 1 + static_cast<int>(pick.below(knobs.transposing ? 5 : 6));
     const std::uint32_t bar_count = 2 + pick.below(4);
     auto bar_length = [&s](std::pair<int, int> m) {
         return s.division * 4 * static_cast<std::uint32_t>(m.first) >> m.second;
@@ -186,7 +194,7 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
         }
         std::tie(b.numerator, b.power) = meter;
         if (i == 0 || (pick.one_in(5) && !knobs.keys_within_bars)) {
-            b.fifths = i == 0 ? first_fifths : static_cast<int>(pick.below(13)) - 6;
+            b.fifths = i == 0 ? first_fifths : random_fifths();
             b.minor = pick.one_in(3);
             if (*b.fifths == key.first && b.minor == key.second) b.fifths.reset();
         }
@@ -254,7 +262,7 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
     if (knobs.keys_within_bars)
         for (const onset_group& g : lead)
             if (g.tick % s.division != 0 && pick.one_in(4)) {
-                const key_change k{g.tick, static_cast<int>(pick.below(13)) - 6, pick.one_in(3)};
+                const key_change k{g.tick, random_fifths(), pick.one_in(3)};
                 if (k.fifths != key.first || k.minor != key.second) s.keys_within_bars.push_back(k);
                 key = {k.fifths, k.minor};
             }
@@ -455,6 +463,9 @@ class score_writer {
     }
 
   private:
+    // Semitones (and fifths of the key) from the sound to what part `p` writes.
+    int shift(std::size_t p) const { return p == 0 && s_.transposing ? 2 : 0; }
+
     static std::string drum_id(std::size_t part, int drum) {
         return "P" + std::to_string(part + 1) + "-I" + std::to_string(drum + 1);
     }
@@ -471,13 +482,15 @@ class score_writer {
             out_ += "<attributes>";
             if (m == 0) out_ += "<divisions>" + std::to_string(s_.division) + "</divisions>";
             if (b.fifths) {
-                out_ += "<key><fifths>" + std::to_string(*b.fifths) + "</fifths><mode>" +
+                out_ += "<key><fifths>" + std::to_string(*b.fifths + shift(p)) + "</fifths><mode>" +
                         (b.minor ? "minor" : "major") + "</mode></key>";
                 flats_ = *b.fifths < 0;
             }
             if (b.new_meter)
                 out_ += "<time><beats>" + std::to_string(b.numerator) + "</beats><beat-type>" +
                         std::to_string(1 << b.power) + "</beat-type></time>";
+            if (m == 0 && shift(p) != 0)
+                out_ += "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic></transpose>";
             out_ += "</attributes>\n";
         }
         const std::vector<voice>& voices = s_.parts[p].voices;
@@ -500,7 +513,7 @@ class score_writer {
             if (!leads) return;
             for (const key_change& k : s_.keys_within_bars)
                 if (k.tick == tick)
-                    out_ += "<attributes><key><fifths>" + std::to_string(k.fifths) +
+                    out_ += "<attributes><key><fifths>" + std::to_string(k.fifths + shift(p)) +
                             "</fifths><mode>" + (k.minor ? "minor" : "major") +
                             "</mode></key></attributes>\n";
             for (const tempo_change& t : s_.tempos)
@@ -534,7 +547,7 @@ class score_writer {
                 if (i > 0) out_ += "<chord/>";
                 out_ += drums ? "<unpitched><display-step>E</display-step><display-octave>4"
                                 "</display-octave></unpitched>"
-                              : pitch_xml(g.pitches[i], flats_);
+                              : pitch_xml(g.pitches[i] + shift(p), flats_);
                 out_ += "<duration>" + std::to_string(to - from) + "</duration>";
                 if (tie_stop) out_ += "<tie type=\"stop\"/>";
                 if (tie_start) out_ += "<tie type=\"start\"/>";

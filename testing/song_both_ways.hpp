@@ -43,6 +43,13 @@ struct song_knobs {
     // Changes of key within a bar, at onsets of the first part (whose keys a
     // score's reader takes), in place of those at bar lines.
     bool keys_within_bars = false;
+    // The first part for an instrument in B-flat: written a whole tone above
+    // its sound, its keys two sharps up, and the score's transpose saying so.
+    bool transposing = false;
+    // A song that opens in six flats (written in four for the instrument in
+    // B-flat), where a transposing part's keys otherwise keep within five
+    // sharps or flats.
+    bool six_flats = false;
     // Words, in the first part. A MIDI file's words are shown whatever
     // --track chooses, by design (they often stand in a track of their own);
     // a score's are those of the parts chosen.
