@@ -8,6 +8,7 @@
 
 #include "testing/in_process.hpp"
 #include "testing/song_both_ways.hpp"
+#include "testing/zip_writer.hpp"
 
 namespace vemra::test {
 namespace {
@@ -17,13 +18,18 @@ struct both_outcomes {
     outcome musicxml;
 };
 
-both_outcomes run_both(const song_both_ways& song, std::vector<std::string> args) {
+// The score plain, or compressed (.mxl) where `compressed`.
+both_outcomes run_both(const song_both_ways& song, std::vector<std::string> args, bool compressed) {
     memory_files files;
     files.files["song.mid"] = std::string(song.midi.begin(), song.midi.end());
     files.files["song.musicxml"] = song.musicxml;
+    files.files["song.mxl"] = make_zip(
+        {{"META-INF/container.xml",
+          "<container><rootfiles><rootfile full-path=\"song.musicxml\"/></rootfiles></container>"},
+         {"song.musicxml", song.musicxml}});
     std::vector<std::string> xml_args = args;
     args.push_back("song.mid");
-    xml_args.push_back("song.musicxml");
+    xml_args.push_back(compressed ? "song.mxl" : "song.musicxml");
     return {run_vemra_midi_on(args, files), run_vemra_midi_on(xml_args, files)};
 }
 
@@ -47,6 +53,7 @@ struct mode_case {
     // With a -D: only the songs whose bars are whole rows of whole ticks at
     // it, or only the others.
     enum class bar_rows { any, whole, split } rows = bar_rows::any;
+    bool compressed = false;  // the score as a .mxl archive
 };
 
 // The -D among `args`, or 0.
@@ -73,7 +80,7 @@ TEST_P(CrossFormat, SameOutputFromBothFiles) {
         if (c.rows != mode_case::bar_rows::any &&
             bars_of_whole_rows(song, grid_of(c.args)) != (c.rows == mode_case::bar_rows::whole))
             continue;
-        const both_outcomes r = run_both(song, c.args);
+        const both_outcomes r = run_both(song, c.args, c.compressed);
         ASSERT_EQ(r.midi.status, r.musicxml.status) << r.midi.err << r.musicxml.err;
         switch (c.what) {
             case compare::whole:
@@ -110,6 +117,16 @@ std::vector<mode_case> mode_cases() {
         {"ScorePlain", args{"--score", "--plain"}},
         {"List", args{"--list"}, no_pickup, compare::shared_list},
         {"TextConv", args{"--textconv"}},
+        {"CompressedScore", args{"--score", "--held"}, plain, compare::whole, nullptr,
+         mode_case::bar_rows::any, true},
+        {"CompressedEventLines",
+         {},
+         plain,
+         compare::whole,
+         nullptr,
+         mode_case::bar_rows::any,
+         true},
+        {"ThirdVerse", args{"--score", "--verse", "3"}},
         {"HeldTextConv", args{"--score", "--held", "--textconv"}},
         {"TextConvCoarseGrid", args{"--textconv", "-D4"}, plain, compare::whole,
          "--textconv marks the ticks of notes off their rows (E4@485) in a MIDI file's score,"
