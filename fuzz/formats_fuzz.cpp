@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "io/memory_stream.hpp"
 #include "cli/vemra_midi.hpp"
+#include "io/memory_stream.hpp"
 #include "testing/song_both_ways.hpp"
 
 namespace {
@@ -26,7 +26,7 @@ struct choice {
 // Each byte after the seed chooses one thing: its low bits what, the rest how.
 // Left out: -T, which reads the ticks at another speed (a MIDI file's bars,
 // made from its meters, move with it; a score's measures stand as written);
-// -L and a --bar-offset above 0, where the readers still disagree.
+// a --bar-offset above 0, where the readers still disagree.
 choice choose(const std::uint8_t* data, std::size_t size) {
     choice c;
     const unsigned mode = size > 4 ? data[4] % 8 : 0;
@@ -71,22 +71,23 @@ choice choose(const std::uint8_t* data, std::size_t size) {
                 c.args.insert(c.args.end(), {"--verse", std::to_string(n % 4)});
                 break;
             case 9:
-                c.args.insert(c.args.end(), {"--bar-offset", "0"});
+                if (n < 8)
+                    c.args.insert(c.args.end(), {"--bar-offset", "0"});
+                else
+                    c.args.push_back("-L" + std::to_string(n - 8));
                 break;
             case 10:
                 c.knobs.meter_changes = n % 2 == 0;
                 c.knobs.keys_within_bars = n / 2 % 2 == 1;
                 break;
             case 11:
-                // Out of --list, which names these otherwise for a score.
-                c.knobs.fractional_tempo = !c.list && n % 2 == 1;
-                c.knobs.transposing = !c.list && n / 2 % 2 == 1;
+                c.knobs.fractional_tempo = n % 2 == 1;
+                c.knobs.transposing = n / 2 % 2 == 1;
                 break;
             case 12:
-                // A drum part, with --drums or --no-drums: by default a score's
-                // event lines take its drums and a MIDI file's do not.
+                // A drum part, with --drums, --no-drums or neither.
                 c.knobs.drums = true;
-                c.args.push_back(n % 2 ? "--drums" : "--no-drums");
+                if (n % 3 != 2) c.args.push_back(n % 3 ? "--drums" : "--no-drums");
                 break;
             case 13:
                 // One track, without the words, which a MIDI file shows whatever
