@@ -8,10 +8,10 @@
 #include "cli/command_line.hpp"
 #include "cli/musicxml_mode.hpp"
 #include "cli/report.hpp"
+#include "cli/song_file.hpp"
 #include "io/out_buffer.hpp"
 #include "io/tidy_lines.hpp"
 #include "io/whole_input.hpp"
-#include "musicxml/read_score.hpp"
 
 #ifndef VEMRA_VERSION
 #error "VEMRA_VERSION is set by the build from the project's version"
@@ -20,12 +20,12 @@
 namespace vemra::midi {
 namespace {
 
-// The file named, or standard input for "-", read whole.
-byte_block load(const std::string& file, file_system& files, byte_source& in) {
+// The file named, or standard input for "-", read as far as its format asks.
+song_file load(const std::string& file, file_system& files, byte_source& in) {
     try {
-        if (file == "-") return read_whole(in);
+        if (file == "-") return read_song(in);
         const std::unique_ptr<byte_source> source = files.open(file);
-        return read_whole(*source);
+        return read_song(*source);
     } catch (const io_failure& failure) {
         throw run_stopped{std::strerror(failure.error), exit_failed};
     }
@@ -45,12 +45,26 @@ int run_modes(const command_line& o, file_system& files, byte_source& in, out_bu
         return exit_ok;
     }
 
-    say.name_file(o.file == "-" ? "standard input" : o.file, o.is(program_mode::textconv));
-    const byte_block bytes = load(o.file, files, in);
-    const std::span<const std::uint8_t> file = bytes.bytes();
-    if (musicxml::looks_like_musicxml(file)) {
+    const bool textconv = o.is(program_mode::textconv);
+    say.name_file(o.file == "-" ? "standard input" : o.file, textconv);
+    // What is no song at all: to git, the text says so.
+    const auto refuse = [&](const std::string& why) {
+        if (!textconv) throw run_stopped{why, exit_failed};
+        say.tell(why);
+        return exit_ok;
+    };
+    song_file song;
+    try {
+        song = load(o.file, files, in);
+    } catch (const input_too_large&) {
+        return refuse(std::string("the file is larger than ") + largest_song_text +
+                      ", more than a song file holds: it is not read");
+    }
+    const std::span<const std::uint8_t> file = song.bytes.bytes();
+    if (song.format == song_format::empty) return refuse("empty file");
+    if (song.format == song_format::musicxml) {
         const int status = run_musicxml(file, o, out, say);
-        return o.is(program_mode::textconv) ? exit_ok : status;
+        return textconv ? exit_ok : status;
     }
     return run_midi(file, o, out, say, passes);
 }

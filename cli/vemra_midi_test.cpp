@@ -359,7 +359,7 @@ TEST(BadInput, NotReadableAsMidiExits2WithoutOutput) {
     midi_bytes short_header{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
     const std::string text = "hello, this is not music";
     const std::vector<fatal_case> cases = {
-        {"empty", {}, {}, "not a MIDI file (no MThd header) at byte offset 0"},
+        {"empty", {}, {}, "empty file"},
         {"text",
          midi_bytes(text.begin(), text.end()),
          {},
