@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "cli/command_line.hpp"
 #include "cli/musicxml_mode.hpp"
@@ -69,6 +70,22 @@ int run_modes(const command_line& o, file_system& files, byte_source& in, out_bu
     return run_midi(file, o, out, say, passes);
 }
 
+// --textconv answers whatever the file: where memory ran out, with a line
+// that says so after what was written so far, and status 0. The line is
+// written without allocating, straight to standard output if need be.
+int textconv_out_of_memory(out_buffer& buffer, tidy_lines_sink& tidy, byte_sink& out) {
+    static constexpr std::string_view line = "vemra-midi: out of memory\n";
+    try {
+        buffer.flush();
+        if (tidy.write(line.data(), line.size()) != 0 || tidy.finish() != 0) return exit_damaged;
+        return exit_ok;
+    } catch (const std::bad_alloc&) {
+        return out.write(line.data(), line.size()) == 0 ? exit_ok : exit_damaged;
+    } catch (const io_failure&) {
+        return exit_damaged;
+    }
+}
+
 }  // namespace
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
@@ -116,6 +133,7 @@ int run(std::span<const std::string> args, file_system& files, byte_source& in, 
     } catch (const std::bad_alloc&) {
         // A file read whole, and the notes kept from it, need memory as
         // large as the file's notes: where there is none, say so.
+        if (textconv) return textconv_out_of_memory(buffer, tidy, out);
         say.say("out of memory");
         return exit_failed;
     }

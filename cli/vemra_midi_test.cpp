@@ -2,11 +2,13 @@
 // merge, what the filters keep, and how each kind of damage is reported.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "testing/in_process.hpp"
+#include "testing/no_xml_memory.hpp"
 #include "testing/smf_writer.hpp"
 #include "testing/song_maker.hpp"
 
@@ -609,6 +611,33 @@ TEST(TextConversion, EveryFileGivesTextAndStatusZero) {
     EXPECT_NE(missing.err.find("gone.mid"), std::string::npos);
     EXPECT_EQ(run_vemra_midi(song, {"--textconv", "--list"}).status, 2);
     EXPECT_EQ(run_vemra_midi(song, {"--textconv", "--bogus"}).status, 2);
+}
+
+// A source whose reading runs out of memory, as a block that cannot grow.
+class no_memory_source final : public byte_source {
+  public:
+    long read(char*, std::size_t) override { throw std::bad_alloc(); }
+};
+
+TEST(TextConversion, OutOfMemoryIsALineOfTheTextWithStatusZero) {
+    memory_files files;
+    files.files["song.musicxml"] = "<score-partwise><part-list/></score-partwise>";
+    for (const bool textconv : {false, true}) {
+        for (const bool xml : {false, true}) {
+            const std::vector<std::string> args = {textconv ? "--textconv" : "--score",
+                                                   xml ? "song.musicxml" : "-"};
+            no_memory_source in;
+            string_sink out, err;
+            int status = 0;
+            {
+                const no_xml_memory none;
+                status = midi::run(args, files, in, out, err);
+            }
+            EXPECT_EQ(status, textconv ? 0 : 2) << args[1];
+            EXPECT_EQ(textconv ? out.text : err.text, "vemra-midi: out of memory\n") << args[1];
+            EXPECT_EQ(textconv ? err.text : out.text, "") << args[1];
+        }
+    }
 }
 
 }  // namespace
