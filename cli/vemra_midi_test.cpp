@@ -537,6 +537,23 @@ TEST(BadInput, DamagedFileGivesEventsBeforeTheDamageAndExits1) {
     }
 }
 
+TEST(BadInput, TracksPastTheHeadersCountAreReadWithAWarning) {
+    track_writer t;
+    for (int i = 0; i < 16; ++i) t.on(i == 0 ? 0 : 24, 1, 60 + i);
+    t.end();
+    midi_bytes file = header(1, 0);
+    append(file, chunk("MTrk", t.bytes()));
+    const outcome events = run_vemra_midi(file);
+    EXPECT_EQ(events.status, 1);
+    EXPECT_TRUE(events.out.starts_with("0 60\n24 61\n")) << events.out;
+    EXPECT_EQ(events.err,
+              "vemra-midi: song.mid: warning: track 1 lies past the header's count of 0 tracks and "
+              "is read all the same: its chunk starts at byte offset 14\n");
+    const outcome drawn = run_vemra_midi(file, {"--score"});
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_NE(drawn.out.find('o'), std::string::npos);
+}
+
 TEST(BadInput, ManyDamagedTracksGiveTenWarningsAndACount) {
     track_writer open;
     open.on(0, 1, 60);  // no end of track
