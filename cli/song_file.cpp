@@ -24,7 +24,12 @@ bool is_blank(std::uint8_t byte) {
 std::optional<song_format> format_of(std::span<const std::uint8_t> start, bool whole) {
     if (start.empty() && whole) return song_format::empty;
     if (musicxml::looks_like_musicxml(start)) return song_format::musicxml;
-    if (starts_with(start, "MThd") || starts_with(start, "RIFF")) return song_format::midi;
+    if (starts_with(start, "MThd")) return song_format::midi;
+    // A RIFF file of another form than RMID (a WAVE, an AVI) is told by its
+    // first 12 bytes.
+    if (starts_with(start, "RIFF"))
+        return start.size() >= 12 && !starts_with(start.subspan(8), "RMID") ? song_format::neither
+                                                                            : song_format::midi;
     if (whole) return song_format::neither;
     // Too short to tell, or blanks (after a byte order mark) that may lead
     // to a '<'.

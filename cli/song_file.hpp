@@ -16,7 +16,7 @@ namespace vemra::midi {
 
 enum class song_format {
     empty,
-    midi,      // MThd, or a RIFF file (RMID)
+    midi,      // MThd, or a RIFF file of form RMID (or too short to tell)
     musicxml,  // XML, or a zip archive
     neither,   // only the first bytes are read
 };

@@ -48,6 +48,8 @@ TEST(SongFile, TheFormatIsToldByTheFirstBytes) {
         {"", true, song_format::empty},
         {"MThd\0\0\0\6", false, song_format::midi},
         {"RIFF", true, song_format::midi},  // its own reader says what is wrong
+        {std::string("RIFF\4\0\0\0RMID", 12), false, song_format::midi},
+        {std::string("RIFF\4\0\0\0WAVEfmt ", 16), false, song_format::neither},
         {"PK\3\4", false, song_format::musicxml},
         {"\xEF\xBB\xBF  \n<?xml", false, song_format::musicxml},
         {"\xFF\xFE<\0", false, song_format::musicxml},
@@ -114,6 +116,8 @@ TEST(SongFile, TheProgramRefusesWhatIsNoSongAtOnce) {
         {"", 0, "/dev/zero", "not a MIDI file (no MThd header) at byte offset 0"},
         {"", std::size_t{8} << 30, "big.mid", "not a MIDI file (no MThd header) at byte offset 0"},
         {"MThd", std::size_t{8} << 30, "big.mid", big},
+        {std::string("RIFF\xFF\xFF\xFF\xFFWAVE", 12), 0, "a.wav",
+         "not a MIDI file (a RIFF file, but not of form RMID) at byte offset 8"},
         {"<score-partwise>", std::size_t{1} << 40, "big.musicxml", big},
     };
     memory_files files;
