@@ -61,8 +61,7 @@ TEST(CommandLine, DashReadsStandardInputAndNoFileDoesToo) {
     // Messages name standard input as such.
     const outcome empty = run_vemra_midi_on({"-"}, none);
     EXPECT_EQ(empty.status, 2);
-    EXPECT_EQ(empty.err,
-              "vemra-midi: standard input: not a MIDI file (no MThd header) at byte offset 0\n");
+    EXPECT_EQ(empty.err, "vemra-midi: standard input: empty file\n");
 }
 
 TEST(CommandLine, AFileNamedLikeAnOptionAfterDoubleDash) {

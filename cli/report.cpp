@@ -1,6 +1,7 @@
 #include "cli/report.hpp"
 
 #include "midi/song_scan.hpp"
+#include "text/shown_text.hpp"
 
 namespace vemra::midi {
 
@@ -8,10 +9,13 @@ namespace {
 
 constexpr std::string_view prefix = "vemra-midi: ";
 
+// Messages hold text from the file (names, ids, measure numbers, entry
+// names) and the file's own path: each line is shown as such text is, so
+// that none of it reaches the terminal as a control or a line of its own.
 void write_line(byte_sink& to, std::string_view head, std::string_view message) {
     std::string line;
     line.reserve(prefix.size() + head.size() + message.size() + 1);
-    line.append(prefix).append(head).append(message) += '\n';
+    line.append(prefix).append(shown_text(head)).append(shown_text(message)) += '\n';
     to.write(line.data(), line.size());
 }
 

@@ -4,14 +4,15 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "cli/command_line.hpp"
 #include "cli/musicxml_mode.hpp"
 #include "cli/report.hpp"
+#include "cli/song_file.hpp"
 #include "io/out_buffer.hpp"
 #include "io/tidy_lines.hpp"
 #include "io/whole_input.hpp"
-#include "musicxml/read_score.hpp"
 
 #ifndef VEMRA_VERSION
 #error "VEMRA_VERSION is set by the build from the project's version"
@@ -20,12 +21,12 @@
 namespace vemra::midi {
 namespace {
 
-// The file named, or standard input for "-", read whole.
-byte_block load(const std::string& file, file_system& files, byte_source& in) {
+// The file named, or standard input for "-", read as far as its format asks.
+song_file load(const std::string& file, file_system& files, byte_source& in) {
     try {
-        if (file == "-") return read_whole(in);
+        if (file == "-") return read_song(in);
         const std::unique_ptr<byte_source> source = files.open(file);
-        return read_whole(*source);
+        return read_song(*source);
     } catch (const io_failure& failure) {
         throw run_stopped{std::strerror(failure.error), exit_failed};
     }
@@ -45,14 +46,44 @@ int run_modes(const command_line& o, file_system& files, byte_source& in, out_bu
         return exit_ok;
     }
 
-    say.name_file(o.file == "-" ? "standard input" : o.file, o.is(program_mode::textconv));
-    const byte_block bytes = load(o.file, files, in);
-    const std::span<const std::uint8_t> file = bytes.bytes();
-    if (musicxml::looks_like_musicxml(file)) {
+    const bool textconv = o.is(program_mode::textconv);
+    say.name_file(o.file == "-" ? "standard input" : o.file, textconv);
+    // What is no song at all: to git, the text says so.
+    const auto refuse = [&](const std::string& why) {
+        if (!textconv) throw run_stopped{why, exit_failed};
+        say.tell(why);
+        return exit_ok;
+    };
+    song_file song;
+    try {
+        song = load(o.file, files, in);
+    } catch (const input_too_large&) {
+        return refuse(std::string("the file is larger than ") + largest_song_text +
+                      ", more than a song file holds: it is not read");
+    }
+    const std::span<const std::uint8_t> file = song.bytes.bytes();
+    if (song.format == song_format::empty) return refuse("empty file");
+    if (song.format == song_format::musicxml) {
         const int status = run_musicxml(file, o, out, say);
-        return o.is(program_mode::textconv) ? exit_ok : status;
+        return textconv ? exit_ok : status;
     }
     return run_midi(file, o, out, say, passes);
+}
+
+// --textconv answers whatever the file: where memory ran out, with a line
+// that says so after what was written so far, and status 0. The line is
+// written without allocating, straight to standard output if need be.
+int textconv_out_of_memory(out_buffer& buffer, tidy_lines_sink& tidy, byte_sink& out) {
+    static constexpr std::string_view line = "vemra-midi: out of memory\n";
+    try {
+        buffer.flush();
+        if (tidy.write(line.data(), line.size()) != 0 || tidy.finish() != 0) return exit_damaged;
+        return exit_ok;
+    } catch (const std::bad_alloc&) {
+        return out.write(line.data(), line.size()) == 0 ? exit_ok : exit_damaged;
+    } catch (const io_failure&) {
+        return exit_damaged;
+    }
 }
 
 }  // namespace
@@ -102,6 +133,7 @@ int run(std::span<const std::string> args, file_system& files, byte_source& in, 
     } catch (const std::bad_alloc&) {
         // A file read whole, and the notes kept from it, need memory as
         // large as the file's notes: where there is none, say so.
+        if (textconv) return textconv_out_of_memory(buffer, tidy, out);
         say.say("out of memory");
         return exit_failed;
     }

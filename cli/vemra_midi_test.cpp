@@ -2,6 +2,7 @@
 // merge, what the filters keep, and how each kind of damage is reported.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "io/out_buffer.hpp"
 #include "testing/in_process.hpp"
+#include "testing/no_xml_memory.hpp"
 #include "testing/plain_passes.hpp"
 #include "testing/smf_writer.hpp"
 #include "testing/song_maker.hpp"
@@ -362,7 +364,7 @@ TEST(BadInput, NotReadableAsMidiExits2WithoutOutput) {
     midi_bytes short_header{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
     const std::string text = "hello, this is not music";
     const std::vector<fatal_case> cases = {
-        {"empty", {}, {}, "not a MIDI file (no MThd header) at byte offset 0"},
+        {"empty", {}, {}, "empty file"},
         {"text",
          midi_bytes(text.begin(), text.end()),
          {},
@@ -538,6 +540,23 @@ TEST(BadInput, DamagedFileGivesEventsBeforeTheDamageAndExits1) {
     }
 }
 
+TEST(BadInput, TracksPastTheHeadersCountAreReadWithAWarning) {
+    track_writer t;
+    for (int i = 0; i < 16; ++i) t.on(i == 0 ? 0 : 24, 1, 60 + i);
+    t.end();
+    midi_bytes file = header(1, 0);
+    append(file, chunk("MTrk", t.bytes()));
+    const outcome events = run_vemra_midi(file);
+    EXPECT_EQ(events.status, 1);
+    EXPECT_TRUE(events.out.starts_with("0 60\n24 61\n")) << events.out;
+    EXPECT_EQ(events.err,
+              "vemra-midi: song.mid: warning: track 1 lies past the header's count of 0 tracks and "
+              "is read all the same: its chunk starts at byte offset 14\n");
+    const outcome drawn = run_vemra_midi(file, {"--score"});
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_NE(drawn.out.find('o'), std::string::npos);
+}
+
 TEST(BadInput, ManyDamagedTracksGiveTenWarningsAndACount) {
     track_writer open;
     open.on(0, 1, 60);  // no end of track
@@ -637,6 +656,33 @@ TEST(TextConversion, EveryFileGivesTextAndStatusZero) {
     EXPECT_NE(missing.err.find("gone.mid"), std::string::npos);
     EXPECT_EQ(run_vemra_midi(song, {"--textconv", "--list"}).status, 2);
     EXPECT_EQ(run_vemra_midi(song, {"--textconv", "--bogus"}).status, 2);
+}
+
+// A source whose reading runs out of memory, as a block that cannot grow.
+class no_memory_source final : public byte_source {
+  public:
+    long read(char*, std::size_t) override { throw std::bad_alloc(); }
+};
+
+TEST(TextConversion, OutOfMemoryIsALineOfTheTextWithStatusZero) {
+    memory_files files;
+    files.files["song.musicxml"] = "<score-partwise><part-list/></score-partwise>";
+    for (const bool textconv : {false, true}) {
+        for (const bool xml : {false, true}) {
+            const std::vector<std::string> args = {textconv ? "--textconv" : "--score",
+                                                   xml ? "song.musicxml" : "-"};
+            no_memory_source in;
+            string_sink out, err;
+            int status = 0;
+            {
+                const no_xml_memory none;
+                status = midi::run(args, files, in, out, err);
+            }
+            EXPECT_EQ(status, textconv ? 0 : 2) << args[1];
+            EXPECT_EQ(textconv ? out.text : err.text, "vemra-midi: out of memory\n") << args[1];
+            EXPECT_EQ(textconv ? err.text : out.text, "") << args[1];
+        }
+    }
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ namespace vemra {
 
 // Serves a fixed text, which must outlive it, at most `chunk` bytes per read (to exercise short
 // reads), then end of input; or fails with `error` once the text is used up. With `tells_size`,
-// it tells its size as a regular file does (size_hint), which large inputs' readers act on.
+// it tells the size left as a regular file does (size_hint), which large inputs' readers act on.
 class string_source final : public byte_source {
   public:
     explicit string_source(std::string_view text, std::size_t chunk = 1 << 20, int error = 0,
                            bool tells_size = false)
-        : text_(text), chunk_(chunk), error_(error), size_(tells_size ? text.size() : 0) {}
-    std::size_t size_hint() const override { return size_; }
+        : text_(text), chunk_(chunk), error_(error), tells_size_(tells_size) {}
+    std::size_t size_hint() const override { return tells_size_ ? text_.size() : 0; }
     long read(char* buffer, std::size_t capacity) override {
         if (text_.empty() && error_ != 0) return -error_;
         const std::size_t n = std::min({capacity, chunk_, text_.size()});
@@ -36,7 +36,7 @@ class string_source final : public byte_source {
     std::string_view text_;
     std::size_t chunk_;
     int error_;
-    std::size_t size_;
+    bool tells_size_;
 };
 
 // Collects what is written; past `limit` bytes it keeps what fits and fails

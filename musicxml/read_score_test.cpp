@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <span>
 #include <string>
 
+#include "testing/no_xml_memory.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/zip_writer.hpp"
 
@@ -97,6 +99,17 @@ TEST(ReadScore, WhatCannotBeReadHasAMessageAndStatus2) {
         EXPECT_TRUE(r.score.notes.empty());
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
     }
+}
+
+// No memory is no XML error: it is thrown, plain or compressed, for the
+// program to say.
+TEST(ReadScore, ParsingOutOfMemoryIsThrownNotAnXmlError) {
+    const std::string archive = test::make_mxl(body);
+    for (const std::string* bytes : {&body, &archive}) {
+        const test::no_xml_memory none;
+        EXPECT_THROW(read(*bytes), std::bad_alloc);
+    }
+    EXPECT_EQ(read(body).status, read_status::read);
 }
 
 TEST(ReadScore, XmlThatDoesNotParseIsPlacedByLineColumnAndOffset) {

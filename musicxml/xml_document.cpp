@@ -1,6 +1,7 @@
 #include "musicxml/xml_document.hpp"
 
 #include <algorithm>
+#include <new>
 
 namespace vemra::musicxml {
 
@@ -19,6 +20,9 @@ bool parse_xml(std::string_view text, pugi::xml_document& document, xml_failure&
     const pugi::xml_parse_result result =
         document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (result) return true;
+    // No memory is no fault of the document: it goes where every failed
+    // allocation goes.
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
     failure.what = result.description();
     failure.offset = static_cast<std::size_t>(result.offset);
     locate(text, failure.offset, failure.line, failure.column);

@@ -20,6 +20,7 @@ struct xml_failure {
 };
 
 // Parses `text` into `document`; on failure returns false and fills `failure`.
+// Throws std::bad_alloc where pugixml runs out of memory.
 bool parse_xml(std::string_view text, pugi::xml_document& document, xml_failure& failure);
 
 // The line and column (from 1, the column in bytes) of a byte offset in `text`.

@@ -62,6 +62,40 @@ void find_rmid_data(std::span<const std::uint8_t> file, smf_region& region,
     }
 }
 
+// Track chunks after those the header counts: read as well, each with a
+// warning, where a header that counts too few (0, say) would lose them
+// without a word. What follows that is no whole chunk is left as it is.
+void read_uncounted_tracks(byte_reader& r, smf_layout& layout) {
+    const std::string count =
+        num(layout.declared_tracks) + (layout.declared_tracks == 1 ? " track" : " tracks");
+    while (r.remaining() >= 8) {
+        const std::size_t chunk_at = r.offset();
+        const bool is_track = tag_is(r.here(), "MTrk");
+        r.skip(4);
+        std::uint32_t length = 0;
+        r.be32(length);
+        const std::size_t begin = r.offset();
+        const bool cut = length > r.remaining();
+        if (cut && !is_track) return;
+        if (is_track) {
+            const std::string track = "track " + num(layout.tracks.size() + 1);
+            layout.damage.push_back({track + " lies past the header's count of " + count +
+                                         " and is read all the same: its chunk starts",
+                                     chunk_at});
+            if (cut) {
+                layout.damage.push_back({track + " length " + num(length) +
+                                             " runs past the end of the file (" +
+                                             num(r.remaining()) + " bytes left)",
+                                         chunk_at});
+                layout.tracks.push_back({begin, begin + r.remaining(), true});
+                return;
+            }
+            layout.tracks.push_back({begin, begin + length, false});
+        }
+        r.skip(length);
+    }
+}
+
 }  // namespace
 
 smf_layout read_layout(std::span<const std::uint8_t> file) {
@@ -141,6 +175,7 @@ smf_layout read_layout(std::span<const std::uint8_t> file) {
         // Chunks of other types are skipped, as the format asks of readers.
         if (is_track) layout.tracks.push_back({begin, begin + length, false});
     }
+    if (layout.tracks.size() == layout.declared_tracks) read_uncounted_tracks(r, layout);
     return layout;
 }
 

@@ -7,10 +7,9 @@
 
 namespace vemra {
 
-// The name as UTF-8, one '?' in place of each control character (C0, DEL
-// and C1, U+0080 to U+009F) and each byte that is no part of a well-formed
-// UTF-8 character; without blanks at either end; cut to 29 characters and
-// "..." where longer than 32; "-" where nothing is left.
+// The name as shown_text shows it (UTF-8, each control and broken byte as
+// '?', a line break as a blank); without blanks at either end; cut to 29
+// characters and "..." where longer than 32; "-" where nothing is left.
 std::string listed_name(std::string_view raw);
 
 }  // namespace vemra

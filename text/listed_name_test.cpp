@@ -28,6 +28,8 @@ TEST(ListedName, KeepsUtf8AndReplacesControlsAndBrokenBytes) {
         {"cut \xE2\x99", "cut ??"},                        // a character cut short
         {"\xED\xA0\x80", "???"},                           // a surrogate
         {"\xF4\x90\x80\x80", "????"},                      // past U+10FFFF
+        {"\xE2\x80\xAEPiano", "?Piano"},                   // a bidirectional override
+        {"\nPiano\r\nright hand\n", "Piano right hand"},   // line breaks as blanks
         {"   ", "-"},
         {"", "-"},
         {std::string(32, 'x'), std::string(32, 'x')},
