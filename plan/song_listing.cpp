@@ -42,6 +42,16 @@ std::string at_bar(const std::string& bar) {
     return " (bar " + listed_name(bar) + ")";
 }
 
+// A meter, key or tempo that repeats what holds already is no change, as
+// a file may write it again at a later bar.
+template <typename Item, typename Same>
+std::vector<Item> changes(const std::vector<Item>& items, Same same) {
+    std::vector<Item> out;
+    for (const Item& item : items)
+        if (out.empty() || !same(out.back(), item)) out.push_back(item);
+    return out;
+}
+
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
     for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
@@ -84,16 +94,27 @@ std::string write_listing(const song_listing& listing) {
         if (listing.timed) out += "time\t-\n";
     } else {
         std::vector<std::string> meters, keys;
-        for (const listed_meter& m : listing.meters)
+        for (const listed_meter& m :
+             changes(listing.meters,
+                     [](const listed_meter&a, const listed_meter&b) { return a.text == b.text; }))
             meters.push_back(listed_name(m.text) + at_bar(m.bar));
-        for (const listed_key& k : listing.keys) {
+        for (const listed_key& k :
+             changes(listing.keys, [](const listed_key&a, const listed_key&b) {
+                 return a.sharps == b.sharps && a.minor == b.minor;
+             })) {
             const std::string name = key_name(k.sharps, k.minor);
             keys.push_back(std::to_string(k.sharps) + (name.empty() ? "" : " " + name) +
                            at_bar(k.bar));
         }
         out += "meters\t" + joined(meters) + "\n";
         out += "keys\t" + joined(keys) + "\n";
-        out += "tempos\t" + tempos_text(listing.tempos) + "\n";
+        out += "tempos\t" +
+               tempos_text(changes(listing.tempos,
+                                   [](const listed_tempo& a, const listed_tempo& b) {
+                                       return tempo_text(a.quarters_per_minute) ==
+                                              tempo_text(b.quarters_per_minute);
+                                   })) +
+               "\n";
         out += "bars\t" + std::to_string(listing.bars) + "\n";
         if (listing.timed) {
             char time[48];
