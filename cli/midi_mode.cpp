@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/exit_status.hpp"
+#include "cli/verse_check.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/kept_notes.hpp"
 #include "midi/lyric_events.hpp"
@@ -117,7 +118,13 @@ int session::score(const song_input& song, const command_line& o) {
     {
         std::vector<syllable>& words = facts.words;
         words = pick_lyrics(facts.texts, karaoke_name(o.file));
-        if (o.verse > 0) words = one_verse(words, o.verse - 1);
+        if (o.verse > 0) {
+            // The verses of the words are their places among those of a tick.
+            std::vector<unsigned> verses;
+            for (const syllable& s : words) verses.push_back(static_cast<unsigned>(s.verse + 1));
+            if (const auto missing = missing_verse(o.verse, std::move(verses))) warn(*missing);
+            words = one_verse(words, o.verse - 1);
+        }
         if (o.is(program_mode::textconv)) {
             std::vector<syllable> ticks = exact_ticks(song, row_span::of(plan));
             std::vector<syllable> all;

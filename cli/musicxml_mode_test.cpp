@@ -456,6 +456,13 @@ TEST(MusicxmlMode, VersesAtOneTickAreJoinedUnlessOneIsChosen) {
               (std::vector<std::string>{"  1 2/4", "        Ah", " .2"}));
     EXPECT_EQ(margins(run_on(xml, {"--score", "--verse", "2"}).out),
               (std::vector<std::string>{"  1 2/4", "        Oh", " .2     so"}));
+    EXPECT_EQ(run_on(xml, {"--score", "--verse", "2"}).err, "");
+    const outcome beyond = run_on(xml, {"--score", "--verse", "3"});
+    EXPECT_EQ(beyond.status, 0);
+    EXPECT_EQ(beyond.err,
+              "vemra-midi: song.musicxml: warning: there is no verse 3 to show: the song has 2 "
+              "verses\n");
+    EXPECT_EQ(margins(beyond.out), (std::vector<std::string>{"  1 2/4", "", " .2"}));
 }
 
 TEST(MusicxmlMode, WhatCannotBeReadAndWhatIsBroken) {
