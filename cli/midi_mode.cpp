@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/drum_hint.hpp"
 #include "cli/exit_status.hpp"
 #include "cli/verse_check.hpp"
 #include "midi/event_line_pass.hpp"
@@ -244,6 +245,7 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
 
     const std::vector<std::size_t> tracks = chosen_tracks(layout, o);
     const note_choice choice = choice_of(layout, tracks, o);
+    if (const auto hint = drums_hint(file, layout, tracks, choice, o)) note(*hint);
     std::vector<std::size_t> all(layout.tracks.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
 
