@@ -9,6 +9,7 @@ namespace {
 // Whether the notes chosen of `tracks` are drums, and there are some.
 bool drums_only(std::span<const std::uint8_t> file, const smf_layout& layout,
                 const std::vector<std::size_t>& tracks, const note_choice& choice) {
+    if (!choice.channels[drum_channel]) return false;
     bool drums = false;
     for (const std::size_t t : tracks) {
         track_decoder decoder(file, layout.tracks[t]);
