@@ -45,11 +45,11 @@ const std::string_view help_text =
     "  --verse N       show only the Nth verse of the words\n"
     "  --plain         the score alone, as vemra draws it: nothing right of the\n"
     "                  62 columns, and 'Key is:' lines without the key's name\n"
-    "  -Tn -Bn -Dn -Kn -Ln -Cn\n"
+    "  -Tn -Bn -Dn -Kn -Ln -Cn  (the number joined or apart: -L5 or -L 5)\n"
     "                  vemra's options, in place of those the file suggests: ticks\n"
-    "                  per quarter note, rows per bar, rows per whole note, key,\n"
-    "                  first bar drawn (notes before it are left out), octave of\n"
-    "                  the centre C\n"
+    "                  per quarter note, rows per bar, rows per whole note, key\n"
+    "                  (-6 to 6), first bar drawn (notes before it are left out),\n"
+    "                  octave of the centre C\n"
     "  --bar-offset N  move the bar lines N beats later than the file has them;\n"
     "                  0 keeps the file's bars (by default they move where the\n"
     "                  music plainly starts its bars later)\n"
@@ -78,8 +78,10 @@ bool is_override(const std::string& arg) {
 }
 
 // One of vemra's options: -T, -B, -D, -K, -L or -C and its number, in the
-// ranges that give a score.
-void read_override(const std::string& arg, score_overrides& to) {
+// ranges that give a score. The number follows the letter, or is the next
+// argument (`-L5` or `-L 5`); returns the index of the last argument taken.
+std::size_t read_override(std::span<const std::string> args, std::size_t i, score_overrides& to) {
+    const std::string& arg = args[i];
     const char letter = to_upper(arg[1]);
     const int index = setting_index(letter);
     struct range {
@@ -90,16 +92,19 @@ void read_override(const std::string& arg, score_overrides& to) {
         {1, 8191, "ticks per quarter note from 1 to 8191"},
         {1, 32767, "rows per bar from 1 to 32767"},
         {1, 32767, "rows per whole note from 1 to 32767"},
-        {-32768, 32767, "key (-6 to 6 draws a key)"},
+        {-6, 6, "key from -6 to 6"},
         {-32768, 32767, "bar number"},
         {-32768, 32767, "octave number"},
     };
     const range& r = ranges[index];
+    std::string value = arg.substr(2);
+    if (value.empty() && i + 1 < args.size()) value = args[++i];
     long n = 0;
-    if (!parse_int(std::string_view(arg).substr(2), r.lo, r.hi, n))
+    if (!parse_int(value, r.lo, r.hi, n))
         throw command_line_error{std::string("-") + letter + " needs a " + r.what + ", not '" +
-                                 arg.substr(2) + "'"};
+                                 value + "'"};
     setting_at(to, index) = static_cast<std::int16_t>(n);
+    return i;
 }
 
 // The command line as it is read: the options that choose the mode, and
@@ -220,9 +225,12 @@ reading read_arguments(std::span<const std::string> args) {
         } else if (arg == "--") {
             r.options_done = true;
         } else if (is_override(arg)) {
-            // vemra's own options: a dash, one of its letters in either case, a number.
-            read_override(arg, r.o.overrides);
-            if (r.first_override.empty()) r.first_override = arg;
+            // vemra's own options: a dash, one of its letters in either case, and
+            // a number after it or in the next argument.
+            const std::size_t last = read_override(args, i, r.o.overrides);
+            if (r.first_override.empty())
+                r.first_override = last > i ? arg + " " + args[last] : arg;
+            i = last;
         } else {
             i = read_named_option(r, args, i);
         }

@@ -140,6 +140,46 @@ TEST(CommandLine, EachOptionGoesWithItsModes) {
     }
 }
 
+// vemra's options take their number after the letter or as the next
+// argument, as the help writes them and as the completion leaves them.
+TEST(CommandLine, VemrasOptionsTakeTheirNumberJoinedOrApart) {
+    track_writer t;
+    t.on(0, 1, 60).on(96, 1, 64).on(192, 1, 67).on(384, 1, 72).on(768, 1, 60).end();
+    const midi_bytes song = smf(0, {t});
+    const std::vector<std::pair<std::string, std::string>> options = {
+        {"-T", "48"}, {"-B", "8"}, {"-D", "8"}, {"-K", "-2"},
+        {"-L", "2"},  {"-C", "3"}, {"-k", "+3"}};
+    const outcome plain = run_vemra_midi(song, {"--score"});
+    for (const auto& [letter, number] : options) {
+        SCOPED_TRACE(letter + " " + number);
+        const outcome joined = run_vemra_midi(song, {"--score", letter + number});
+        const outcome apart = run_vemra_midi(song, {"--score", letter, number});
+        EXPECT_EQ(apart.status, 0) << apart.err;
+        EXPECT_EQ(apart.out, joined.out);
+        EXPECT_EQ(apart.err, joined.err);
+        EXPECT_NE(apart.out, plain.out);
+    }
+    const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
+        {{"--score", "-K", "9"}, "-K needs a key from -6 to 6, not '9'"},
+        {{"--score", "-K-7"}, "-K needs a key from -6 to 6, not '-7'"},
+        {{"--score", "-L", "x"}, "-L needs a bar number, not 'x'"},
+        {{"--score", "-L"}, "-L needs a bar number, not ''"},
+        {{"-L", "5"}, "option '-L 5' is vemra's: it needs --score"},
+    };
+    for (const auto& [args, message] : wrong) {
+        SCOPED_TRACE(message);
+        memory_files files;
+        files.files["song.mid"] = std::string(song.begin(), song.end());
+        std::vector<std::string> with_file = {"song.mid"};
+        with_file.insert(with_file.end(), args.begin(), args.end());
+        const outcome r = run_vemra_midi_on(with_file, files);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "vemra-midi: " + message +
+                             "\nvemra-midi: try 'vemra-midi --help' for more information\n");
+    }
+}
+
 TEST(CommandLine, OptionWithoutItsValueAtTheEnd) {
     memory_files none;
     const outcome r = run_vemra_midi_on({"--track"}, none);

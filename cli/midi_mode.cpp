@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "cli/drum_hint.hpp"
 #include "cli/exit_status.hpp"
+#include "cli/verse_check.hpp"
 #include "midi/event_line_pass.hpp"
 #include "midi/kept_notes.hpp"
 #include "midi/lyric_events.hpp"
@@ -107,7 +109,13 @@ int session::score(const song_input& song, const command_line& o) {
     {
         std::vector<syllable>& words = facts.words;
         words = pick_lyrics(facts.texts, karaoke_name(o.file));
-        if (o.verse > 0) words = one_verse(words, o.verse - 1);
+        if (o.verse > 0) {
+            // The verses of the words are their places among those of a tick.
+            std::vector<unsigned> verses;
+            for (const syllable& s : words) verses.push_back(static_cast<unsigned>(s.verse + 1));
+            if (const auto missing = missing_verse(o.verse, std::move(verses))) warn(*missing);
+            words = one_verse(words, o.verse - 1);
+        }
         if (o.is(program_mode::textconv)) {
             std::vector<syllable> ticks = exact_ticks(song, row_span::of(plan));
             std::vector<syllable> all;
@@ -221,6 +229,7 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
 
     const std::vector<std::size_t> tracks = chosen_tracks(layout, o);
     const note_choice choice = choice_of(layout, tracks, o);
+    if (const auto hint = drums_hint(file, layout, tracks, choice, o)) note(*hint);
     std::vector<std::size_t> all(layout.tracks.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
 

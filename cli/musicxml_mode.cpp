@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/exit_status.hpp"
+#include "cli/verse_check.hpp"
 #include "midi/musicxml_list.hpp"
 #include "midi/musicxml_song.hpp"
 #include "midi/song_scan.hpp"
@@ -97,11 +98,18 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         o_.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o_.overrides.ticks_per_quarter)
                                        : r.score.division;
     const musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
+    if (o_.verse > 0 && o_.draws()) {
+        std::vector<unsigned> verses;
+        for (const musicxml::lyric& l : r.score.lyrics)
+            if (l.part < choice.parts.size() && choice.parts[l.part]) verses.push_back(l.verse);
+        if (const auto missing = missing_verse(o_.verse, std::move(verses))) warn(*missing);
+    }
     if (!o_.draws() && !o_.is(program_mode::options)) {
         write_song_events(out_, song);
         return report_reading(r, song, true);
     }
-    const score_choices choices = choose_score(song, song.division, o_.overrides, o_.is(program_mode::options));
+    const score_choices choices =
+        choose_score(song, song.division, o_.overrides, o_.is(program_mode::options));
     const settings& chosen = choices.chosen;
     if (o_.is(program_mode::options)) {
         const std::string line = options_line(chosen, song.division) + "\n";

@@ -537,6 +537,27 @@ TEST(MusicxmlMode, VersesAtOneTickAreJoinedUnlessOneIsChosen) {
               (std::vector<std::string>{"  1 2/4", "        Ah", " .2"}));
     EXPECT_EQ(margins(run_on(xml, {"--score", "--verse", "2"}).out),
               (std::vector<std::string>{"  1 2/4", "        Oh", " .2     so"}));
+    EXPECT_EQ(run_on(xml, {"--score", "--verse", "2"}).err, "");
+    const outcome beyond = run_on(xml, {"--score", "--verse", "3"});
+    EXPECT_EQ(beyond.status, 0);
+    EXPECT_EQ(beyond.err,
+              "vemra-midi: song.musicxml: warning: there is no verse 3 to show: the song has 2 "
+              "verses\n");
+    EXPECT_EQ(margins(beyond.out), (std::vector<std::string>{"  1 2/4", "", " .2"}));
+}
+
+// The verses that --verse can show are those of the parts chosen.
+TEST(MusicxmlMode, AVerseBeyondThoseOfThePartsChosenIsSaid) {
+    const std::string two_verses =
+        "<lyric number=\"1\"><text>Ah</text></lyric>"
+        "<lyric number=\"2\"><text>Oh</text></lyric>";
+    const std::string xml =
+        score({{"Voice", measure(attributes(1, "2/4") + n("C4", 2, two_verses))},
+               {"Piano", measure(attributes(1, "2/4") + n("E4", 2))}});
+    EXPECT_EQ(run_on(xml, {"--score", "--verse", "2"}).err, "");
+    EXPECT_EQ(run_on(xml, {"--score", "--verse", "2", "--part", "2"}).err,
+              "vemra-midi: song.musicxml: warning: there is no verse 2 to show: the song has no "
+              "words\n");
 }
 
 TEST(MusicxmlMode, ElidedSyllablesAreOneWord) {

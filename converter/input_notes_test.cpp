@@ -35,6 +35,12 @@ std::string notes(const std::vector<std::string>& args, bool terminal) {
 TEST(InputNotes, WaitingOnATerminalAndFilesThatAreNotRead) {
     const std::string not_read =
         "vemra: song.txt is not read: vemra reads standard input only (vemra < song.txt)\r\n";
+    const std::string as_options =
+        "vemra: /song.txt is read as options, not as a file: vemra reads standard input only "
+        "(vemra < /song.txt)\r\n";
+    const std::string skipped =
+        "vemra: 480 is skipped and -T is read without a number: vemra's options take their "
+        "number with no blank (-T480)\r\n";
     const struct {
         std::vector<std::string> args;
         bool terminal;
@@ -47,8 +53,24 @@ TEST(InputNotes, WaitingOnATerminalAndFilesThatAreNotRead) {
         {{"-K2", "song.txt", "-T48", "song.txt"}, true, not_read + not_read + waiting},
         // Arguments that name no file are skipped silently, as always.
         {{"missing.txt", ""}, false, ""},
-        // A path that starts with '/' is options, not a file: here the usage text.
-        {{"/song.txt"}, false, ""},
+        // A path that starts with '/' is options, not a file: here the usage
+        // text. It is said where the path names a file and is read.
+        {{"/song.txt"}, false, as_options},
+        {{"/missing.txt"}, false, ""},
+        {{"-X", "/song.txt"}, false, ""},
+        // A number apart from its option letter is skipped, and the letter
+        // taken for 0, unless the options are read no further.
+        {{"-T", "480"}, false, skipped},
+        {{"/K", "+2", "-T48"},
+         true,
+         "vemra: +2 is skipped and /K is read without a number: "
+         "vemra's options take their number with no blank (/K+2)\r\n" +
+             waiting},
+        {{"-K", "-1"}, false, ""},
+        {{"-T"}, false, ""},
+        {{"-T48", "480"}, false, ""},
+        {{"-X", "-T", "480"}, false, ""},
+        {{"-T", "48x"}, false, ""},
         // The usage text ends the run before it reads anything.
         {{"--help"}, true, ""},
         {{"-K1", "-X"}, true, ""},

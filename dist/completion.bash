@@ -40,7 +40,8 @@ _vemra_midi() {
     local i word
     COMPREPLY=()
     case $prev in
-    --track | --transpose | --part) return ;;  # a number (or a part's name)
+    # A number (or a part's name); vemra's letters take theirs after a blank too.
+    --track | --transpose | --part | --verse | --bar-offset | -[TBDKLCtbdklc]) return ;;
     --channel)
         mapfile -t COMPREPLY < <(compgen -W '{1..16}' -- "$cur")
         return
@@ -50,7 +51,8 @@ _vemra_midi() {
         return
         ;;
     esac
-    # After --, every argument is a file name; vemra's letters go with --score.
+    # After --, every argument is a file name; vemra's letters go with the
+    # options that draw the score.
     local score=
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
@@ -58,11 +60,11 @@ _vemra_midi() {
             _vemra_midi_files "$cur"
             return
         fi
-        [[ $word == --score ]] && score=1
+        [[ $word == --score || $word == --plain || $word == --textconv ]] && score=1
     done
     if [[ $cur == -* ]]; then
         local options='--track --part --channel --no-drums --transpose --score --options --list --textconv --drums --held
-            --help --version --'
+            --verse --plain --bar-offset --help --version --'
         [[ $score ]] && options+=' -T -B -D -K -L -C'
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return

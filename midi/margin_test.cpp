@@ -168,7 +168,6 @@ TEST(Margin, KeyNamesMajorAndMinor) {
         {{{0, key_sig(-6)}}, {"--score"}, {"Key is:-6 Gb major"}},
         {{}, {"--score"}, {"Key is:0 C major"}},  // a guess: major
         {{{0, key_sig(-1, true)}}, {"--score", "-K4"}, {"Key is:4 E major"}},
-        {{{0, key_sig(-1, true)}}, {"--score", "-K9"}, {"Key is:9"}},  // no such key
         {{{0, key_sig(-1, true)}, {384, key_sig(2)}}, {"--plain"}, {"Key is:-1", "Key is:2"}},
     };
     for (const key_case& c : cases) {

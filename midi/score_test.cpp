@@ -400,8 +400,8 @@ TEST(Score, OptionsThatMakeNoScoreExit2) {
         {{"--score", "--verse", "0"}, "--verse needs a verse number from 1 to 65535, not '0'"},
         {{"--score", "--drums", "--no-drums"}, "--drums and --no-drums cannot go together"},
         {{"--score", "-T0"}, "-T needs a ticks per quarter note from 1 to 8191, not '0'"},
-        {{"--score", "-B"}, "-B needs a rows per bar from 1 to 32767, not ''"},
-        {{"--score", "-Kx"}, "-K needs a key (-6 to 6 draws a key), not 'x'"},
+        {{"--score", "-B"}, "-B needs a rows per bar from 1 to 32767, not 'song.mid'"},
+        {{"--score", "-Kx"}, "-K needs a key from -6 to 6, not 'x'"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);

@@ -351,6 +351,8 @@ class reader {
         double alter = 0;
         int octave = 4;
         bool has_step = false, has_octave = false;
+        // Written, but not a step A to G or an octave the notes reach.
+        bool bad_step = false, bad_octave = false;
         pugi::xml_node instrument;
 
         bool stops() const { return any_tie ? tie_stop : tied_stop; }
@@ -366,10 +368,12 @@ class reader {
             if (part_name == (display ? "display-step" : "step")) {
                 const auto semitone = step_semitone(text_of(part));
                 e.has_step = semitone.has_value();
+                e.bad_step = !e.has_step;
                 e.step = semitone.value_or(0);
             } else if (part_name == (display ? "display-octave" : "octave")) {
                 const auto value = integer_of(text_of(part));
                 e.has_octave = value && *value >= -1 && *value <= 10;
+                e.bad_octave = !e.has_octave;
                 if (e.has_octave) e.octave = static_cast<int>(*value);
             } else if (!display && part_name == "alter") {
                 e.alter = decimal_of(text_of(part)).value_or(0);
@@ -442,7 +446,10 @@ class reader {
             if (e.n.unpitched && !e.has_step) {
                 e.step = 0;  // a drum with no place on the staff: its number, or middle C
             } else {
-                warn_here("a pitch without a step or an octave: the note is left out");
+                warn_here(e.bad_step     ? "a step that is not A to G: the note is left out"
+                          : e.bad_octave ? "an octave that is not -1 to 10: the note is left out"
+                                         : "a pitch without a step or an octave: the note is "
+                                           "left out");
                 return std::nullopt;
             }
         }

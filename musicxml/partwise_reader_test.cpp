@@ -465,6 +465,18 @@ TEST(PartwiseReader, RuleBreaksWarnAndKeepWhatWasRead) {
          n("D4", 1) + "<note><pitch><step>B</step><octave>10</octave></pitch>"
                       "<duration>1</duration></note>",
          2, "measure 2: a note beyond MIDI's notes"},
+        {"step not a letter of the scale",
+         n("D4", 1) + "<note><pitch><step>H</step><octave>4</octave></pitch>"
+                      "<duration>1</duration></note>",
+         2, "measure 2: a step that is not A to G: the note is left out"},
+        {"octave too high",
+         "<note><pitch><step>C</step><octave>100</octave></pitch><duration>1</duration></note>", 1,
+         "measure 2: an octave that is not -1 to 10: the note is left out"},
+        {"octave not a number",
+         "<note><pitch><step>C</step><octave>x</octave></pitch><duration>1</duration></note>", 1,
+         "measure 2: an octave that is not -1 to 10"},
+        {"no octave", "<note><pitch><step>C</step></pitch><duration>1</duration></note>", 1,
+         "measure 2: a pitch without a step or an octave: the note is left out"},
     };
     for (const rule_case& c : cases) {
         SCOPED_TRACE(c.name);

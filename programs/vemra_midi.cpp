@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/waiting_note.hpp"
 #include "io/fd_stream.hpp"
+#include "io/os_calls.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -12,5 +14,6 @@ int main(int argc, char** argv) {
     vemra::fd_source in(0);
     vemra::fd_sink out(1);
     vemra::fd_sink err(2);
+    vemra::midi::note_the_input(args, vemra::os::is_terminal(0), err);
     return vemra::midi::run(args, files, in, out, err);
 }

@@ -208,5 +208,26 @@ TEST(Binary, GitDiffShowsTheChangedRowsOfAScore) {
     EXPECT_NE(r.out.find("byte offset"), std::string::npos) << r.out;
 }
 
+// Standard input on a pseudo-terminal, with only Ctrl-D typed: the note of
+// what it waits for comes before what the run says of its input.
+TEST(Binary, AtATerminalItSaysWhatItWaitsFor) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        if (master >= 0) ::close(master);
+        GTEST_SKIP() << "no pseudo-terminal";
+    }
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::write(master, "\x04", 1), 1);
+    const process_exit r = spawn({"--score"}, from_fd(terminal));
+    ::close(terminal);
+    ::close(master);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "vemra-midi: reading a MIDI file or a MusicXML score from standard input; end it "
+              "with Ctrl-D\nvemra-midi: standard input: empty file\n");
+}
+
 }  // namespace
 }  // namespace vemra::test
