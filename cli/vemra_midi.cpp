@@ -63,11 +63,19 @@ int run_modes(const command_line& o, file_system& files, byte_source& in, out_bu
     }
     const std::span<const std::uint8_t> file = song.bytes.bytes();
     if (song.format == song_format::empty) return refuse("empty file");
+    // Once the file is read, --textconv answers with status 0 whatever it
+    // holds, what stopped the score in its text, in either format.
     if (song.format == song_format::musicxml) {
         const int status = run_musicxml(file, o, out, say);
         return textconv ? exit_ok : status;
     }
-    return run_midi(file, o, out, say, passes);
+    try {
+        return run_midi(file, o, out, say, passes);
+    } catch (const run_stopped& stopped) {
+        if (!textconv) throw;
+        say.tell(stopped.message, stopped.of_file);
+        return exit_ok;
+    }
 }
 
 // --textconv answers whatever the file: where memory ran out, with a line

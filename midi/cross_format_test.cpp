@@ -3,6 +3,7 @@
 // options the two readers share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ enum class compare {
     // --options but -B, which the readers choose by rules of their own where
     // the meter changes.
     options_but_bar_rows,
+    // The status alone, and that there is one line of text: what a MIDI file
+    // calls a track a score calls a part.
+    status_and_one_line,
 };
 
 struct mode_case {
@@ -91,6 +95,11 @@ TEST_P(CrossFormat, SameOutputFromBothFiles) {
                 break;
             case compare::options_but_bar_rows:
                 ASSERT_EQ(options_but_bar_rows(r.midi.out), options_but_bar_rows(r.musicxml.out));
+                break;
+            case compare::status_and_one_line:
+                ASSERT_EQ(std::count(r.midi.out.begin(), r.midi.out.end(), '\n'), 1) << r.midi.out;
+                ASSERT_EQ(std::count(r.musicxml.out.begin(), r.musicxml.out.end(), '\n'), 1)
+                    << r.musicxml.out;
                 break;
         }
     }
@@ -207,9 +216,8 @@ std::vector<mode_case> mode_cases() {
         {"SecondTrack", args{"--score", "--track", "2", "--bar-offset", "0"}, {.words = false}},
         {"SecondTrackEventLines", args{"--track", "2"}},
         {"FirstTrackHeld", args{"--score", "--held", "--track", "1"}},
-        {"TextConvOfNoSuchTrack", args{"--textconv", "--track", "3"}, plain, compare::whole,
-         "--textconv of a score without the part asked for writes the message and ends with 0,"
-         " of a MIDI file it ends with 2"},
+        {"TextConvOfNoSuchTrack", args{"--textconv", "--track", "3"}, plain,
+         compare::status_and_one_line},
         {"MeterOfLastBar",
          args{"--score"},
          {.meter_change_at_last_bar = true},
