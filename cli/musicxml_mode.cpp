@@ -98,12 +98,6 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         o_.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o_.overrides.ticks_per_quarter)
                                        : r.score.division;
     const musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
-    if (o_.verse > 0 && o_.draws()) {
-        std::vector<unsigned> verses;
-        for (const musicxml::lyric& l : r.score.lyrics)
-            if (l.part < choice.parts.size() && choice.parts[l.part]) verses.push_back(l.verse);
-        if (const auto missing = missing_verse(o_.verse, std::move(verses))) warn(*missing);
-    }
     if (!o_.draws() && !o_.is(program_mode::options)) {
         write_song_events(out_, song);
         return report_reading(r, song, true);
@@ -124,6 +118,14 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         return exit_failed;
     }
     if (const auto empty = empty_from_start(plan, song, o_.overrides)) warn(*empty);
+    // The verses of the parts chosen, after the start's warning as for a MIDI
+    // file.
+    if (o_.verse > 0) {
+        std::vector<unsigned> verses;
+        for (const musicxml::lyric& l : r.score.lyrics)
+            if (l.part < choice.parts.size() && choice.parts[l.part]) verses.push_back(l.verse);
+        if (const auto missing = missing_verse(o_.verse, std::move(verses))) warn(*missing);
+    }
     // The margin: bars and meters, the drums, tempos, directions and the
     // words; where the bars are the measures, their numbers as written and
     // their repeats and endings. The drum lane with --drums, as for a MIDI

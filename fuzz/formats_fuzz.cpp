@@ -5,6 +5,7 @@
 // same standard output (of --list, the song's lines both formats share).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -146,13 +147,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.files["song.musicxml"] = song.musicxml;
     const outcome midi = run(c.args, files, "song.mid");
     const outcome score = run(c.args, files, "song.musicxml");
-    if (midi.status != score.status) std::abort();
+    // What differs, for whoever replays the input.
+    const auto differ = [&] {
+        std::fprintf(stderr, "vemra-midi");
+        for (const std::string& a : c.args) std::fprintf(stderr, " %s", a.c_str());
+        std::fprintf(stderr, "\n-- MIDI file (status %d):\n%s-- score (status %d):\n%s",
+                     midi.status, midi.out.c_str(), score.status, score.out.c_str());
+        std::abort();
+    };
+    if (midi.status != score.status) differ();
     const bool same =
         c.list
             ? vemra::test::shared_list_lines(midi.out) == vemra::test::shared_list_lines(score.out)
         : c.options && c.knobs.meter_changes ? vemra::test::options_but_bar_rows(midi.out) ==
                                                    vemra::test::options_but_bar_rows(score.out)
                                              : midi.out == score.out;
-    if (!same) std::abort();
+    if (!same) differ();
     return 0;
 }
