@@ -20,6 +20,7 @@
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
 #include "plan/song_listing.hpp"
+#include "plan/tick_marks.hpp"
 #include "smf/event_merge.hpp"
 #include "smf/smf_layout.hpp"
 #include "staff/pitch_names.hpp"
@@ -38,7 +39,8 @@ class session {
   private:
     void warn(const std::string& what) { say_.warn(what); }
     void note(const std::string& what) { say_.note(what); }
-    std::vector<syllable> exact_ticks(const song_input& song, const row_span& rows) const;
+    std::vector<syllable> exact_ticks(const song_input& song, const row_span& rows,
+                                      const std::vector<syllable>& words) const;
     int report_damage(const smf_layout& layout,
                       const std::vector<std::pair<std::size_t, problem>>& tracks);
     std::vector<std::size_t> chosen_tracks(const smf_layout& layout, const command_line& o);
@@ -116,14 +118,7 @@ int session::score(const song_input& song, const command_line& o) {
             if (const auto missing = missing_verse(o.verse, std::move(verses))) warn(*missing);
             words = one_verse(words, o.verse - 1);
         }
-        if (o.is(program_mode::textconv)) {
-            std::vector<syllable> ticks = exact_ticks(song, row_span::of(plan));
-            std::vector<syllable> all;
-            std::merge(words.begin(), words.end(), ticks.begin(), ticks.end(),
-                       std::back_inserter(all),
-                       [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
-            words = std::move(all);
-        }
+        if (o.is(program_mode::textconv)) words = exact_ticks(song, row_span::of(plan), words);
         plan_margin(plan, facts, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
     }
     const track_damage damage =
@@ -132,27 +127,22 @@ int session::score(const song_input& song, const command_line& o) {
     return report_damage(song.layout, damage);
 }
 
-// For --textconv: each drawn note whose tick is not its row's, as words
-// at its row, so that a change too small for the grid still changes a line.
-// Read through the merge: the conversion is for songs, which are small.
-std::vector<syllable> session::exact_ticks(const song_input& song, const row_span& rows) const {
-    std::vector<syllable> marks;
+// For --textconv: the words with the marks of the notes off their rows'
+// ticks. Read through the merge: the conversion is for songs, which are
+// small.
+std::vector<syllable> session::exact_ticks(const song_input& song, const row_span& rows,
+                                           const std::vector<syllable>& words) const {
+    tick_marks marks(rows, song.scale.division(), song.scale.file_division());
     event_merge merge(song.file, song.layout, song.tracks);
     track_event e;
     std::size_t slot = 0;
-    // A file tick t lies on a row line when t x to / from, the score's tick,
-    // is a whole number of rows of whole / parts ticks.
-    const auto parts = static_cast<std::uint64_t>(rows.parts) * song.scale.division();
-    const auto step = static_cast<std::uint64_t>(rows.whole) * song.scale.file_division();
     while (merge.next(e, slot)) {
         if (e.kind != track_event::note_on) continue;
         std::uint8_t number = 0;
         if (choose_note(song.choice, e, song.tracks[slot], number) != note_verdict::drawn) continue;
-        if (e.tick * parts % step == 0 || song.scale(e.tick) > last_tick) continue;
-        marks.push_back(
-            {song.scale(e.tick), " " + note_name(number) + "@" + std::to_string(e.tick)});
+        marks.note(e.tick, song.scale(e.tick), number);
     }
-    return marks;
+    return marks.merged_with(words);
 }
 
 // The tracks that --track chooses, by index; all where it is not given,

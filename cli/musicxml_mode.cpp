@@ -12,6 +12,8 @@
 #include "plan/margin_setup.hpp"
 #include "plan/score_setup.hpp"
 #include "plan/song_listing.hpp"
+#include "plan/tick_marks.hpp"
+#include "staff/row_span.hpp"
 #include "text/listed_name.hpp"
 
 namespace vemra::midi {
@@ -97,7 +99,7 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     const std::uint32_t spacing_division =
         o_.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o_.overrides.ticks_per_quarter)
                                        : r.score.division;
-    const musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
+    musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
     if (!o_.draws() && !o_.is(program_mode::options)) {
         write_song_events(out_, song);
         return report_reading(r, song, true);
@@ -131,6 +133,11 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     // their repeats and endings. The drum lane with --drums, as for a MIDI
     // file, or for a percussion part chosen by name or number.
     const bool drum_lane = !o_.plain && (o_.drums || (choice.drums && !song.drums.empty()));
+    if (o_.is(program_mode::textconv)) {
+        tick_marks marks(row_span::of(plan), song.division, song.division);
+        for (const onset& n : song.onsets) marks.note(n.tick, n.tick, n.number);
+        song.words = marks.merged_with(song.words);
+    }
     plan_margin(plan, song, chosen, o_.overrides, {!o_.plain, drum_lane});
     draw_song(out_, song, std::move(plan));
     return report_reading(r, song, false);

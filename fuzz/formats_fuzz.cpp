@@ -136,11 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     choice c = choose(data, size);
     const vemra::test::song_both_ways song = vemra::test::make_song_both_ways(seed, c.knobs);
     // A -D is left out where the readers still disagree: where a bar is not a
-    // whole number of rows of whole ticks, and with --textconv, which marks
-    // the ticks of notes off their rows in a MIDI file's score alone.
+    // whole number of rows of whole ticks.
     std::erase_if(c.args, [&](const std::string& a) {
         return a.starts_with("-D") &&
-               (c.textconv || !vemra::test::bars_of_whole_rows(song, std::stoi(a.substr(2))));
+               !vemra::test::bars_of_whole_rows(song, std::stoi(a.substr(2)));
     });
     vemra::memory_files files;
     files.files["song.mid"] = std::string(song.midi.begin(), song.midi.end());

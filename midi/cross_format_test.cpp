@@ -137,10 +137,7 @@ std::vector<mode_case> mode_cases() {
          true},
         {"ThirdVerse", args{"--score", "--verse", "3"}},
         {"HeldTextConv", args{"--score", "--held", "--textconv"}},
-        {"TextConvCoarseGrid", args{"--textconv", "-D4"}, plain, compare::whole,
-         "--textconv marks the ticks of notes off their rows (E4@485) in a MIDI file's score,"
-         " never in a score's",
-         whole},
+        {"TextConvCoarseGrid", args{"--textconv", "-D4"}, plain, compare::whole, nullptr, whole},
         {"FromBar", args{"--score", "-L2"}, plain, compare::whole},
         {"KeyAndGrid", args{"--score", "-K-3", "-D16"}, plain, compare::whole, nullptr, whole},
         {"CoarseGrid", args{"--score", "-D4", "--held"}, plain, compare::whole, nullptr, whole},

@@ -15,11 +15,9 @@
 #include "midi/song_input.hpp"
 #include "plan/song_summary.hpp"
 #include "smf/problem.hpp"
+#include "staff/time_range.hpp"
 
 namespace vemra::midi {
-
-// The last tick that vemra's 32-bit times reach.
-inline constexpr std::uint64_t last_tick = 0x7fffffff;
 
 // The key of a key signature's count of sharps (flats below 0, as two's
 // complement), if vemra has it: seven sharps (C sharp major) sound as five

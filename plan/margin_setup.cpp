@@ -6,13 +6,13 @@
 
 #include "plan/key_guess.hpp"
 #include "plan/tempos.hpp"
+#include "staff/time_range.hpp"
 
 namespace vemra::midi {
 
 namespace {
 
 // The last tick of vemra's 32-bit times: later events are not drawn.
-constexpr std::uint64_t last_drawn_tick = 0x7fffffff;
 
 // A guessed key is named minor where the minor key profile matches the
 // notes better than the major, over their durations where the first pass
@@ -50,7 +50,7 @@ struct margin_rows {
         return static_cast<std::int64_t>((tick + ticks / 2) / ticks);
     }
     std::int64_t in_force(std::uint64_t tick) const { return std::max(at(tick), first); }
-    bool shown(std::uint64_t tick) const { return tick <= last_drawn_tick && at(tick) >= first; }
+    bool shown(std::uint64_t tick) const { return tick <= last_tick && at(tick) >= first; }
 };
 
 // The mode of the key at the first row and of each change: as the key
@@ -163,7 +163,7 @@ std::vector<margin_drums> drums_of(std::span<const drum_hit> struck, const margi
 void size_lanes(score_margin& m, const score_plan& plan, const song_summary& facts,
                 const margin_rows& rows) {
     std::int64_t last = std::max(rows.first, m.last_row);
-    if (facts.notes > 0) last = std::max(last, rows.in_force(std::min(facts.end, last_drawn_tick)));
+    if (facts.notes > 0) last = std::max(last, rows.in_force(std::min(facts.end, last_tick)));
     const std::int64_t last_number =
         m.first_bar_number + bar_of(plan.bars, last) - bar_of(plan.bars, rows.first);
     std::uint64_t denominator = 4;
@@ -226,7 +226,7 @@ void plan_margin(score_plan& plan, const song_summary& facts, const settings& ch
     const bool pickup = !given.beats_per_bar && opens_with_pickup(plan.bars);
     m.first_bar_number = bar_of(plan.bars, rows.first) - (pickup ? 1 : 0);
     if (!given.beats_per_bar) m.meters = meters_of(facts.signatures, rows);
-    m.tempos = tempo_marks(facts.tempos, rows.ticks, rows.first, last_drawn_tick);
+    m.tempos = tempo_marks(facts.tempos, rows.ticks, rows.first, last_tick);
     m.texts = texts_of(facts, rows);
     if (!m.texts.empty()) m.last_row = std::max(m.last_row, m.texts.back().row);
     m.drum_lane = how.drum_lane;
