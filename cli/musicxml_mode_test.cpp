@@ -322,7 +322,7 @@ TEST(MusicxmlMode, TheScoreHasABarAMeasureKeysWhereTheyChangeAndTheVerses) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Key is:0\r\n" + bar + row_with({{37, 'o'}}) + bar + row_with({{33, 'o'}}) +
                          row_with({{35, '#'}}) + blank + "Key is:-1\r\n" + bar +
-                         row_with({{36, 'o'}}));
+                         row_with({{36, 'o'}}) + blank);
     // The margin: the pickup is bar 0, the meters where they change, the
     // words of verse 1 (or of the verse asked for), the keys' names.
     const outcome margin = run_on(xml, {"--score"});
@@ -380,14 +380,14 @@ TEST(MusicxmlMode, RepeatsEndingsAndDirectionsStandInTheMargin) {
     const std::string xml = score({{"Piano", piano}, {"Bass", bass}});
     const outcome r = run_on(xml, {"--score"});
     EXPECT_EQ(r.status, 0) << r.err;
-    // The signs of a measure's bar lines on its bar row, the last one's
-    // drawn past the last note; a direction after a measure's last note at
+    // The signs of a measure's bar lines on its bar row, the last measure
+    // drawn to its end past the last note; a direction after a measure's last note at
     // the first row of the next.
     EXPECT_EQ(margins(r.out),
               (std::vector<std::string>{"  1 2/4 |:", "        [A] [dolce] [pizz.]", " .2",
                                         "  2     1. :|", "", " .2", "  3     2.", "",
                                         " .2     [Fine]", "  4     :|", "        [Segno]", " .2",
-                                        "  5     :|", "        [D.C. al Fine]"}));
+                                        "  5     :|", "        [D.C. al Fine]", " .2"}));
     // A part chosen alone keeps the score's rehearsal mark, not the other's words.
     EXPECT_EQ(margins(run_on(xml, {"--score", "--part", "Bass"}).out)[1], "        [A] [pizz.]");
     // -B draws bars that are not the measures: no signs.

@@ -10,6 +10,9 @@ namespace vemra::midi {
 
 namespace {
 
+// The last tick of vemra's 32-bit times: later ones are not drawn.
+constexpr std::uint64_t last_planned_tick = 0x7fffffff;
+
 // The key from the start: the first key signature's (in time, then track
 // order); others at its tick are not looked at.
 std::optional<std::int16_t> first_key(const song_summary& facts) {
@@ -183,6 +186,15 @@ score_plan plan_score(const song_summary& facts, const score_choices& choices,
     } else {
         plan.first_row = bar_start(plan.bars, chosen.start_bar + (moved ? 1 : 0));
     }
+    // A notated score runs to the end of its last measure, rests and all: its
+    // last row is the one before the row that end falls in, as measure_bars
+    // places it.
+    if (!facts.measures.empty()) {
+        const measure_span& last = facts.measures.back();
+        const std::uint64_t end = std::min(last.tick + last.length, last_planned_tick + 1);
+        const auto ticks = static_cast<std::uint64_t>(plan.row_ticks);
+        plan.last_row = static_cast<std::int64_t>((end + ticks / 2) / ticks) - 1;
+    }
     plan.key = chosen.key;
     if (!given.key && !facts.keys.empty()) {
         std::int16_t key = chosen.key;
@@ -198,7 +210,8 @@ score_plan plan_score(const song_summary& facts, const score_choices& choices,
 std::optional<std::string> empty_from_start(const score_plan& plan, const song_summary& facts,
                                             const score_overrides& given) {
     if (!given.start_bar || facts.notes == 0 ||
-        plan.first_row <= row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
+        plan.first_row <= row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)) ||
+        plan.first_row <= plan.last_row)
         return std::nullopt;
     return "bar " + std::to_string(*given.start_bar) +
            " (-L) begins after the last note: the score is empty";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,39 @@ TEST(ScoreSetup, MeasuresMakeTheBarsAndTheirLabelsWhereverTheModelHasThem) {
     unmeasured.measures.clear();
     unmeasured.written.clear();
     EXPECT_EQ(bars_of(plan_score(unmeasured, choices, given, false)), (bars{{0, 3}}));
+}
+
+TEST(ScoreSetup, AScoreWithMeasuresRunsToTheEndOfTheLastOneRestsAndAll) {
+    // The notes stop in the second measure; the measures go on to tick 40.
+    song_summary song = measured_song();
+    song.end = 8;
+    struct end_case {
+        const char* name;
+        bool measured;
+        std::int16_t grid;
+        std::int64_t last_row;
+    };
+    const end_case cases[] = {
+        {"quarter rows", true, 4, 9},
+        {"eighth rows", true, 8, 19},
+        {"no measures: the last note ends it", false, 4, std::numeric_limits<std::int64_t>::min()},
+    };
+    for (const end_case& c : cases) {
+        song_summary in = song;
+        if (!c.measured) in.measures.clear();
+        score_overrides given;
+        given.display_resolution = c.grid;
+        const score_plan plan = plan_score(in, choose_score(in, 4, given, false), given, false);
+        EXPECT_EQ(plan.last_row, c.last_row) << c.name;
+    }
+    // A start in the measures of rests is no empty score; one past them is.
+    for (const auto& [bar, empty] : {std::pair{4, false}, std::pair{6, true}}) {
+        score_overrides given;
+        given.display_resolution = 4;
+        given.start_bar = static_cast<std::int16_t>(bar);
+        const score_plan plan = plan_score(song, choose_score(song, 4, given, false), given, false);
+        EXPECT_EQ(empty_from_start(plan, song, given).has_value(), empty) << bar;
+    }
 }
 
 TEST(ScoreSetup, ANotatedSongKeepsAnExactGridAndItsBarLines) {

@@ -8,6 +8,7 @@
 // the plan's margin stands beside the rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -44,11 +45,12 @@ class score_writer {
     // With `held`: a note of `number` ends at `time`.
     void release(std::int32_t time, std::uint8_t number);
 
-    // Writes the row being built, and the rows after it up to the margin's
-    // last: the last row.
+    // Writes the row being built, and the rows after it up to the plan's
+    // last and the margin's: the last row.
     void finish() {
-        if (plan_.margin.on && plan_.margin.last_row > row_index_)
-            advance_to(plan_.margin.last_row);
+        std::int64_t last = plan_.last_row;
+        if (plan_.margin.on) last = std::max(last, plan_.margin.last_row);
+        if (last > row_index_) advance_to(last);
         write_row();
     }
 
