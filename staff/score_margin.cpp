@@ -18,6 +18,28 @@ void trim(std::string& to, std::size_t start) {
     to.resize(end == start + 1 ? start : end);
 }
 
+struct beat_place {
+    std::uint64_t beat = 1;  // the last beat that opens at or before the place
+    bool opens = false;      // and whether it opens there
+};
+
+// The beats go round: `units` is so many rounds of the whole pattern and a
+// part of one, in which a beat opens where the beats before it end.
+beat_place place_of(const margin_meter& meter, std::uint64_t units) {
+    const std::vector<std::uint32_t>& beats = meter.beats;
+    std::uint64_t round = 0;
+    for (const std::uint32_t beat : beats) round += beat;
+    if (round == 0) return {units + 1, true};
+    std::uint64_t into = units % round;
+    beat_place place{units / round * beats.size() + 1, into == 0};
+    for (std::size_t i = 0; i + 1 < beats.size() && into >= beats[i]; ++i) {
+        into -= beats[i];
+        ++place.beat;
+        place.opens = into == 0;
+    }
+    return place;
+}
+
 }  // namespace
 
 int drum_family(std::uint8_t note) {
@@ -68,32 +90,6 @@ std::string meter_name(const margin_meter& meter) {
     }
     return name + "/" + std::to_string(meter.denominator);
 }
-
-// The beats go round: `units` is so many rounds of the whole pattern and a
-// part of one, in which a beat opens where the beats before it end.
-namespace {
-
-struct beat_place {
-    std::uint64_t beat = 1;  // the last beat that opens at or before the place
-    bool opens = false;      // and whether it opens there
-};
-
-beat_place place_of(const margin_meter& meter, std::uint64_t units) {
-    const std::vector<std::uint32_t>& beats = meter.beats;
-    std::uint64_t round = 0;
-    for (const std::uint32_t beat : beats) round += beat;
-    if (round == 0) return {units + 1, true};
-    std::uint64_t into = units % round;
-    beat_place place{units / round * beats.size() + 1, into == 0};
-    for (std::size_t i = 0; i + 1 < beats.size() && into >= beats[i]; ++i) {
-        into -= beats[i];
-        ++place.beat;
-        place.opens = into == 0;
-    }
-    return place;
-}
-
-}  // namespace
 
 std::uint64_t beat_at(const margin_meter& meter, std::uint64_t units) {
     if (units == 0) return 0;
