@@ -44,7 +44,7 @@ std::vector<std::uint32_t> counted_beats(const time_signature& signature) {
     const bool compound =
         n > 3 && n % 3 == 0 && (signature.denominator == 8 || signature.denominator == 16);
     if (!compound) return {};
-    return std::vector<std::uint32_t>(n / 3, 3);
+    return {3};  // going round the bar
 }
 
 bool whole_bar(const time_signature& signature, std::uint32_t grid) {

@@ -29,10 +29,10 @@ struct time_signature {
 inline const time_signature default_signature{};
 
 // The beats of a bar of `signature` as a musician counts them, each so many
-// notes of the denominator's value: the groups of a numerator written as a
-// sum; three each where the meter is compound (a numerator above 3 that 3
-// divides, over 8 or 16: 6/8 is two beats, 12/16 four); empty where each
-// beat is one note of the denominator's value.
+// notes of the denominator's value, the pattern going round the bar: the
+// groups of a numerator written as a sum; {3} where the meter is compound (a
+// numerator above 3 that 3 divides, over 8 or 16: 6/8 is two beats, 12/16
+// four); empty where each beat is one note of the denominator's value.
 std::vector<std::uint32_t> counted_beats(const time_signature& signature);
 
 // The signature in effect over the most ticks of [0, song_end) in all, its

@@ -32,8 +32,8 @@ struct margin_meter {
     std::uint32_t numerator = 4;
     std::uint32_t denominator = 4;
     // The beats of a bar, in order, each so many notes of the denominator's
-    // value ({3, 3} for 6/8, {3, 2, 3} for 3+2+3/8), going round again in a
-    // bar longer than the meter; empty where each beat is one (4/4, 3/8).
+    // value, the pattern going round again to the bar's end: {3} for 6/8 and
+    // 12/8, {3, 2, 3} for 3+2+3/8; empty where each beat is one (4/4, 3/8).
     std::vector<std::uint32_t> beats;
     bool grouped = false;  // named by its beats: "3+2+3/8"
 };
