@@ -45,7 +45,8 @@ std::string meter_name(const margin_meter& meter);
 // (2 for the second beat), or 0 where no beat opens there; none at 0.
 std::uint64_t beat_at(const margin_meter& meter, std::uint64_t units);
 
-// The last beat that opens in a bar of `units` such notes: 1 and more.
+// The last beat that opens at or before `units` such notes into a bar: 1
+// and more.
 std::uint64_t last_beat(const margin_meter& meter, std::uint64_t units);
 
 // A text in a lane of row `row`.
