@@ -379,8 +379,9 @@ TEST(MusicxmlMode, BarRowsCarryTheMeasuresNumbersAsWritten) {
               measure(n("E4", 2), "12a") + measure(n("F4", 1) + n("G4", 1), "13"));
     const outcome r = run_on(xml, {"--score"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(margins(r.out), (std::vector<std::string>{"   0 2/4", "", "   1", "", "  .2", " 12a",
-                                                        "", "  .2", "  13", "", "  .2"}));
+    // The pickup is a bar's second beat.
+    EXPECT_EQ(margins(r.out), (std::vector<std::string>{"   0 2/4", "  .2", "   1", "", "  .2",
+                                                        " 12a", "", "  .2", "  13", "", "  .2"}));
     // With -B the bars are no longer the measures: they are counted.
     EXPECT_EQ(margins(run_on(xml, {"--score", "-B2"}).out),
               (std::vector<std::string>{"  1", "", " .2", "  2", "", " .2", "  3", "", " .2", "  4",

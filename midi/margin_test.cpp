@@ -101,8 +101,15 @@ TEST(Margin, BeatsAtSeveralGrids) {
     const grid_case cases[] = {
         {"-D4", 4, 2, {"", " .2", " .3", " .4"}},
         {"-D16", 2, 2, {"", "", "", "", " .2", "", "", ""}},
-        {"-D8", 6, 3, {"", " .2", " .3", " .4", " .5", " .6"}},
-        {"-D4", 6, 3, {"", " .3", " .5"}},  // rows of two eighths
+        {"-D8", 3, 3, {"", " .2", " .3"}},
+        {"-D4", 6, 2, {"", " .2", " .3", " .4", " .5", " .6"}},
+        // Compound meters: beats of three eighths or sixteenths.
+        {"-D8", 6, 3, {"", "", "", " .2", "", ""}},
+        {"-D8", 9, 3, {"", "", "", " .2", "", "", " .3", "", ""}},
+        {"-D8", 12, 3, {"", "", "", " .2", "", "", " .3", "", "", " .4", "", ""}},
+        {"-D16", 6, 4, {"", "", "", " .2", "", ""}},
+        {"-D16", 6, 3, {"", "", "", "", "", "", " .2", "", "", "", "", ""}},
+        {"-D4", 6, 3, {"", "", ""}},  // rows of two eighths: no beat opens a row
         // Ten rows a whole note: of the quarters only the third opens a row.
         {"-D10", 4, 2, {"", "", "", "", "", " .3", "", "", "", ""}},
         // Five rows a bar of 2/4, a beat every two and a half: none but the first.

@@ -38,7 +38,7 @@ std::vector<written_measure> written_measures(const musicxml::score_description&
     std::vector<written_measure> out;
     out.reserve(score.measures.size());
     for (const musicxml::measure& m : score.measures)
-        out.push_back({{m.tick, m.length}, m.number, {}});
+        out.push_back({{m.tick, m.length}, m.number, {}, m.pickup});
     std::vector<std::string> forward(out.size()), ending(out.size()), backward(out.size());
     auto add = [](std::string& to, std::string_view sign) {
         if (!to.empty()) to += ' ';
@@ -56,6 +56,35 @@ std::vector<written_measure> written_measures(const musicxml::score_description&
         for (const std::string* sign : {&forward[i], &ending[i], &backward[i]})
             if (!sign->empty()) add(out[i].signs, *sign);
     return out;
+}
+
+// The parts of a numerator written as a sum, "3+2+3/8" giving 3, 2 and 3,
+// where the signature is one such fraction; none for one number, a
+// signature of several fractions, or more parts than a bar is counted in.
+std::vector<std::uint32_t> numerator_groups(std::string_view text) {
+    constexpr std::size_t most_parts = 32;
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos || text.find('/', slash + 1) != std::string_view::npos)
+        return {};
+    std::vector<std::uint32_t> groups;
+    const std::string_view beats = text.substr(0, slash);
+    for (std::size_t at = 0; at <= beats.size();) {
+        const std::size_t plus = std::min(beats.find('+', at), beats.size());
+        std::string_view part = beats.substr(at, plus - at);
+        while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ')
+            part.remove_prefix(1);
+        while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ')
+            part.remove_suffix(1);
+        std::uint32_t value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (ec != std::errc() || end != part.data() + part.size() || part.empty() || value == 0 ||
+            groups.size() == most_parts)
+            return {};
+        groups.push_back(value);
+        at = plus + 1;
+    }
+    if (groups.size() < 2) return {};
+    return groups;
 }
 
 // The directions' words, rehearsal marks, segni and codas as markers.
@@ -166,7 +195,8 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
     song.texts = marks(score, chosen);
     for (const musicxml::time_signature& t : score.times)
         if (t.numerator > 0 && t.denominator > 0 && t.denominator <= 128)
-            song.signatures.push_back({t.tick, t.numerator, t.denominator});
+            song.signatures.push_back(
+                {t.tick, t.numerator, t.denominator, numerator_groups(t.text)});
     song.keys = drawn_keys(score, choice.parts);
     // Where no key is written, none is guessed: the score has no sharps or
     // flats there.

@@ -34,8 +34,13 @@ std::string cleaned(std::string_view text) {
     return out;
 }
 
-std::string meter_text(const margin_meter& m) {
-    return std::to_string(m.numerator) + "/" + std::to_string(m.denominator);
+bool same_meter(const margin_meter& a, const margin_meter& b) {
+    return a.numerator == b.numerator && a.denominator == b.denominator && a.beats == b.beats &&
+           a.grouped == b.grouped;
+}
+
+margin_meter meter_at(std::int64_t row, const time_signature& s) {
+    return {row, s.numerator, s.denominator, counted_beats(s), s.groups.size() > 1};
 }
 
 // Rows of `ticks` ticks from `first` on: the row of a tick is the nearest, a
@@ -82,29 +87,27 @@ void name_keys(score_plan& plan, const song_summary& facts, const score_override
 // at the first row, then each change of meter.
 std::vector<margin_meter> meters_of(std::span<const time_signature> signatures,
                                     const margin_rows& rows) {
-    std::vector<margin_meter> all{{0, 4, 4}};
+    std::vector<margin_meter> all{meter_at(0, default_signature)};
     for (const time_signature& s : signatures) {
         const std::int64_t row = rows.at(s.tick);
         if (all.back().row == row) {
-            all.back() = {row, s.numerator, s.denominator};
+            all.back() = meter_at(row, s);
         } else {
-            all.push_back({row, s.numerator, s.denominator});
+            all.push_back(meter_at(row, s));
         }
     }
     std::vector<margin_meter> meters;
-    for (const margin_meter& meter : all) {
-        const margin_meter at{std::max(meter.row, rows.first), meter.numerator, meter.denominator};
+    for (margin_meter& at : all) {
+        at.row = std::max(at.row, rows.first);
         if (!meters.empty() && meters.back().row == at.row) {
-            meters.back() = at;
-        } else if (meters.empty() || meters.back().numerator != at.numerator ||
-                   meters.back().denominator != at.denominator) {
-            meters.push_back(at);
+            meters.back() = std::move(at);
+        } else if (meters.empty() || !same_meter(meters.back(), at)) {
+            meters.push_back(std::move(at));
         }
     }
     // A change back to the meter in force before it, within one row.
     for (std::size_t i = 1; i < meters.size();) {
-        if (meters[i].numerator == meters[i - 1].numerator &&
-            meters[i].denominator == meters[i - 1].denominator) {
+        if (same_meter(meters[i], meters[i - 1])) {
             meters.erase(meters.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -162,22 +165,24 @@ std::vector<margin_drums> drums_of(std::span<const drum_hit> struck, const margi
 // the longest bar's last beat, the longest meter and tempo.
 void size_lanes(score_margin& m, const score_plan& plan, const song_summary& facts,
                 const margin_rows& rows) {
-    std::int64_t last = std::max(rows.first, m.last_row);
+    std::int64_t last = std::max({rows.first, m.last_row, plan.last_row});
     if (facts.notes > 0) last = std::max(last, rows.in_force(std::min(facts.end, last_tick)));
     const std::int64_t last_number =
         m.first_bar_number + bar_of(plan.bars, last) - bar_of(plan.bars, rows.first);
-    std::uint64_t denominator = 4;
-    for (const margin_meter& meter : m.meters)
-        denominator = std::max<std::uint64_t>(denominator, meter.denominator);
+    // The longest bar holds the last beat of any meter, counted as in 4/4 too.
+    std::uint64_t longest = 0;
+    for (const bar_change& bar : plan.bars) longest = std::max<std::uint64_t>(longest, bar.rows);
     std::uint64_t most_beats = 1;
-    for (const bar_change& bar : plan.bars)
-        most_beats =
-            std::max<std::uint64_t>(most_beats, std::uint64_t{bar.rows} * denominator / m.grid + 1);
+    auto count = [&](const margin_meter& meter) {
+        most_beats = std::max(most_beats, last_beat(meter, longest * meter.denominator / m.grid));
+    };
+    count(margin_meter{});
+    for (const margin_meter& meter : m.meters) count(meter);
     m.number_width = static_cast<int>(
         std::max({std::to_string(m.first_bar_number).size(), std::to_string(last_number).size(),
                   1 + std::to_string(most_beats).size()}));
     for (const margin_meter& meter : m.meters)
-        m.meter_width = std::max(m.meter_width, 1 + static_cast<int>(meter_text(meter).size()));
+        m.meter_width = std::max(m.meter_width, 1 + static_cast<int>(meter_name(meter).size()));
     for (const margin_text& tempo : m.tempos)
         m.tempo_width = std::max(m.tempo_width, 1 + static_cast<int>(tempo.text.size()));
 }
@@ -205,6 +210,17 @@ void label_bars(score_margin& m, std::span<const written_measure> measures,
     }
 }
 
+// A pickup drawn from its start: its rows are the last of a full bar (the
+// next), which its beats are counted in.
+void count_pickup(score_margin& m, std::span<const bar_change> bars) {
+    const auto pickup = static_cast<std::uint64_t>(bars[1].row);
+    if (pickup >= bars[1].rows) return;
+    m.pickup_lead = static_cast<std::uint32_t>(bars[1].rows - pickup);
+    m.pickup_meter = margin_meter{};
+    for (const margin_meter& meter : m.meters)
+        if (meter.row <= bars[1].row) m.pickup_meter = meter;
+}
+
 }  // namespace
 
 bool opens_with_pickup(std::span<const bar_change> bars) {
@@ -226,6 +242,9 @@ void plan_margin(score_plan& plan, const song_summary& facts, const settings& ch
     const bool pickup = !given.beats_per_bar && opens_with_pickup(plan.bars);
     m.first_bar_number = bar_of(plan.bars, rows.first) - (pickup ? 1 : 0);
     if (!given.beats_per_bar) m.meters = meters_of(facts.signatures, rows);
+    // A notated score's first bar is a pickup where it is written as one.
+    const bool written_pickup = facts.written.empty() || facts.written.front().pickup;
+    if (pickup && written_pickup && rows.first == 0) count_pickup(m, plan.bars);
     m.tempos = tempo_marks(facts.tempos, rows.ticks, rows.first, last_tick);
     m.texts = texts_of(facts, rows);
     if (!m.texts.empty()) m.last_row = std::max(m.last_row, m.texts.back().row);

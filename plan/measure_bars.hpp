@@ -20,12 +20,14 @@ struct measure_span {
 };
 
 // A measure of a notated score, for the margin: where it starts and how long
-// it lasts, its number as written ("0", "12a"; "" where it has none), and
-// the signs of its bar lines as its bar row shows them.
+// it lasts, its number as written ("0", "12a"; "" where it has none), the
+// signs of its bar lines as its bar row shows them, and whether it is a
+// pickup (a first measure written as not counted).
 struct written_measure {
     measure_span span;
     std::string_view number;
     std::string signs;
+    bool pickup = false;
 };
 
 // The bar lengths over the measures (end to end from tick 0, in order) at

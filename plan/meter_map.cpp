@@ -38,6 +38,15 @@ time_signature main_signature(std::span<const time_signature> signatures, std::u
     return best->signature;
 }
 
+std::vector<std::uint32_t> counted_beats(const time_signature& signature) {
+    if (signature.groups.size() > 1) return signature.groups;
+    const std::uint32_t n = signature.numerator;
+    const bool compound =
+        n > 3 && n % 3 == 0 && (signature.denominator == 8 || signature.denominator == 16);
+    if (!compound) return {};
+    return {3};  // going round the bar
+}
+
 bool whole_bar(const time_signature& signature, std::uint32_t grid) {
     return std::uint64_t{signature.numerator} * grid % signature.denominator == 0;
 }

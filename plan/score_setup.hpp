@@ -61,13 +61,14 @@ std::string options_line(const settings& chosen, std::uint32_t file_division);
 // the bars follow every time signature, moved by `choices.bar_offset` beats
 // (unless -B is given); and the key every key
 // signature (unless -K is given); rows of 4 x T / D ticks, a fraction where
-// D does not divide 4 x T. With -L the score starts at that bar. Throws
-// no_score.
+// D does not divide 4 x T. With -L the score starts at that bar. A score
+// with measures runs to the end of the last one, past the last note; others
+// end at their last note. Throws no_score.
 score_plan plan_score(const song_summary& facts, const score_choices& choices,
                       const score_overrides& given, bool held);
 
 // The warning for a score that starts (-L) after the song's last note, and
-// is empty; none for any other.
+// after a notated score's last measure, and is empty; none for any other.
 std::optional<std::string> empty_from_start(const score_plan& plan, const song_summary& facts,
                                             const score_overrides& given);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,7 @@ song_summary measured_song() {
     std::uint64_t tick = 0;
     for (std::size_t i = 0; i < 5; ++i) {
         song.measures.push_back({tick, lengths[i]});
-        song.written.push_back({{tick, lengths[i]}, numbers[i], signs[i]});
+        song.written.push_back({{tick, lengths[i]}, numbers[i], signs[i], i == 0});
         tick += lengths[i];
     }
     song.signatures = {{0, 3, 4}};

@@ -28,7 +28,7 @@ std::string key_name(int sharps, bool minor) {
 }
 
 std::optional<std::int16_t> sounding_key(int fifths_written, int chromatic) {
-    if (fifths_written < -7 || fifths_written > 7) return std::nullopt;
+    if (fifths_written < -11 || fifths_written > 11) return std::nullopt;
     int key = fifths_written + 7 * chromatic;
     if (key < -6 || key > 6) {
         key %= 12;

@@ -16,9 +16,10 @@ std::string note_name(unsigned note);
 std::string key_name(int sharps, bool minor);
 
 // The key that sounds where `fifths` are written for an instrument that
-// sounds `chromatic` semitones from its notes; none beyond seven sharps or
-// flats written. vemra's keys go to six sharps or flats, so seven sound as
-// five of the other kind, as enharmonic keys do.
+// sounds `chromatic` semitones from its notes; none beyond eleven sharps or
+// flats written. vemra's keys go to six sharps or flats: a key beyond sounds
+// as its enharmonic key, twelve fifths on or back (seven sharps as five
+// flats, eleven flats as one sharp).
 std::optional<std::int16_t> sounding_key(int fifths, int chromatic);
 
 }  // namespace vemra

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 namespace vemra {
 namespace {
 
@@ -30,9 +33,15 @@ TEST(PitchNames, TheKeyATransposingInstrumentSounds) {
     EXPECT_EQ(sounding_key(-2, -2), -4);
     EXPECT_EQ(sounding_key(3, -3), 6);   // an A clarinet's A major sounds F-sharp major
     EXPECT_EQ(sounding_key(0, -9), -3);  // an E-flat alto saxophone's C major sounds E-flat
-    EXPECT_EQ(sounding_key(7, 0), -5);   // seven sharps as five flats
-    EXPECT_EQ(sounding_key(-7, 0), 5);
-    EXPECT_EQ(sounding_key(8, 0), std::nullopt);
+    // Keys beyond six sharps or flats as their enharmonic keys, twelve
+    // fifths away, to eleven sharps or flats written.
+    const std::array<std::pair<int, int>, 8> beyond{
+        {{7, -5}, {-7, 5}, {8, -4}, {-8, 4}, {11, -1}, {-11, 1}, {9, -3}, {-10, 2}}};
+    for (const auto& [written, sounding] : beyond)
+        EXPECT_EQ(sounding_key(written, 0), sounding) << written;
+    EXPECT_EQ(sounding_key(11, 2), 1);  // written beyond, sounding within
+    EXPECT_EQ(sounding_key(12, 0), std::nullopt);
+    EXPECT_EQ(sounding_key(-12, 0), std::nullopt);
 }
 
 }  // namespace

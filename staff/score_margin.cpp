@@ -18,6 +18,28 @@ void trim(std::string& to, std::size_t start) {
     to.resize(end == start + 1 ? start : end);
 }
 
+struct beat_place {
+    std::uint64_t beat = 1;  // the last beat that opens at or before the place
+    bool opens = false;      // and whether it opens there
+};
+
+// The beats go round: `units` is so many rounds of the whole pattern and a
+// part of one, in which a beat opens where the beats before it end.
+beat_place place_of(const margin_meter& meter, std::uint64_t units) {
+    const std::vector<std::uint32_t>& beats = meter.beats;
+    std::uint64_t round = 0;
+    for (const std::uint32_t beat : beats) round += beat;
+    if (round == 0) return {units + 1, true};
+    std::uint64_t into = units % round;
+    beat_place place{units / round * beats.size() + 1, into == 0};
+    for (std::size_t i = 0; i + 1 < beats.size() && into >= beats[i]; ++i) {
+        into -= beats[i];
+        ++place.beat;
+        place.opens = into == 0;
+    }
+    return place;
+}
+
 }  // namespace
 
 int drum_family(std::uint8_t note) {
@@ -58,8 +80,33 @@ const std::string_view drum_legend =
     "Drums: B bass drum, S snare and claps, H hi-hat, T toms, C cymbals, P other "
     "percussion\r\n";
 
+std::string meter_name(const margin_meter& meter) {
+    std::string name;
+    if (meter.grouped && !meter.beats.empty()) {
+        for (const std::uint32_t beat : meter.beats) {
+            if (!name.empty()) name += '+';
+            name += std::to_string(beat);
+        }
+    } else {
+        name = std::to_string(meter.numerator);
+    }
+    return name + "/" + std::to_string(meter.denominator);
+}
+
+std::uint64_t beat_at(const margin_meter& meter, std::uint64_t units) {
+    if (units == 0) return 0;
+    const beat_place place = place_of(meter, units);
+    return place.opens ? place.beat : 0;
+}
+
+std::uint64_t last_beat(const margin_meter& meter, std::uint64_t units) {
+    return place_of(meter, units).beat;
+}
+
 void margin_cursor::bar_line(std::int64_t row, std::string& to) {
     if (!m_.on) return;
+    // A pickup counts its beats as the full bar after it does.
+    lead_ = counting_ ? 0 : m_.pickup_lead;
     bar_number_ = counting_ ? bar_number_ + 1 : m_.first_bar_number;
     counting_ = true;
     const std::size_t start = to.size();
@@ -72,12 +119,12 @@ void margin_cursor::bar_line(std::int64_t row, std::string& to) {
     pad_to(to, start + 1 + width - std::min(width, number.size()));
     to += number;
     if (const margin_meter* meter = at(m_.meters, meter_, row)) {
-        set_denominator(meter->denominator);
+        set_meter(*meter);
+        taken_ = meter;
         to += ' ';
-        to += std::to_string(meter->numerator);
-        to += '/';
-        to += std::to_string(meter->denominator);
+        to += meter_name(*meter);
     }
+    if (lead_ > 0) set_meter(m_.pickup_meter);
     if (const margin_text* signs = at(m_.bar_signs, signs_, row)) {
         std::size_t lane = start + 1 + static_cast<std::size_t>(m_.number_width + m_.meter_width);
         if (m_.drum_lane) lane += 1 + drum_letters.size();
@@ -88,13 +135,18 @@ void margin_cursor::bar_line(std::int64_t row, std::string& to) {
     trim(to, start);
 }
 
-// A beat opens where phase x denominator / grid is whole: every grid /
-// gcd(denominator, grid) rows.
-void margin_cursor::set_denominator(std::uint32_t denominator) {
-    if (denominator == 0) denominator = 4;
-    denominator_ = denominator;
-    const std::uint32_t grid = std::max<std::uint32_t>(m_.grid, 1);
-    beat_rows_ = grid / std::gcd(denominator, grid);
+// A beat may open where phase x denominator / grid is a whole number of
+// notes of the denominator's value, and a multiple of the beats' greatest
+// common length (`unit`): every grid x unit / gcd(denominator, grid x unit)
+// rows.
+void margin_cursor::set_meter(const margin_meter& meter) {
+    meter_in_force_ = meter.denominator == 0 ? &common_time_ : &meter;
+    std::uint64_t unit = 0;
+    for (const std::uint32_t beat : meter_in_force_->beats) unit = std::gcd(unit, beat);
+    const std::uint64_t span =
+        std::uint64_t{std::max<std::uint32_t>(m_.grid, 1)} * std::max<std::uint64_t>(unit, 1);
+    const std::uint64_t rows = span / std::gcd(std::uint64_t{meter_in_force_->denominator}, span);
+    beat_rows_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(rows, 0xffffffff));
     since_beat_ = last_phase_ % beat_rows_;
 }
 
@@ -113,19 +165,23 @@ void margin_cursor::find_next_row(std::int64_t row) {
 
 void margin_cursor::write_row_line(std::int64_t row, std::uint32_t phase, std::string& to) {
     if (const margin_meter* meter = at(m_.meters, meter_, row)) {
-        if (meter->denominator != denominator_) {
-            set_denominator(meter->denominator);
+        if (meter != taken_) {
+            set_meter(*meter);
+            taken_ = meter;
             since_beat_ = phase % beat_rows_;
         }
     }
     const std::size_t start = to.size();
     to += ' ';
     std::size_t lane = start + 1 + static_cast<std::size_t>(m_.number_width);
-    const std::uint64_t beats = std::uint64_t{phase} * denominator_;
-    if (phase > 0 && beats % std::max<std::uint32_t>(m_.grid, 1) == 0) {
-        const std::string beat = "." + std::to_string(beats / m_.grid + 1);
-        pad_to(to, lane > beat.size() ? lane - beat.size() : 0);
-        to += beat;
+    const std::uint64_t grid = std::max<std::uint32_t>(m_.grid, 1);
+    const std::uint64_t units = std::uint64_t{phase} * meter_in_force_->denominator;
+    if (units % grid == 0) {
+        if (const std::uint64_t number = beat_at(*meter_in_force_, units / grid); number > 0) {
+            const std::string beat = "." + std::to_string(number);
+            pad_to(to, lane > beat.size() ? lane - beat.size() : 0);
+            to += beat;
+        }
     }
     lane += static_cast<std::size_t>(m_.meter_width);
     if (m_.drum_lane) {

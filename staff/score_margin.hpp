@@ -31,7 +31,23 @@ struct margin_meter {
     std::int64_t row = 0;
     std::uint32_t numerator = 4;
     std::uint32_t denominator = 4;
+    // The beats of a bar, in order, each so many notes of the denominator's
+    // value, the pattern going round again to the bar's end: {3} for 6/8 and
+    // 12/8, {3, 2, 3} for 3+2+3/8; empty where each beat is one (4/4, 3/8).
+    std::vector<std::uint32_t> beats;
+    bool grouped = false;  // named by its beats: "3+2+3/8"
 };
+
+// The name of a meter: "6/8", "3+2+3/8".
+std::string meter_name(const margin_meter& meter);
+
+// The beat that opens `units` notes of the meter's denominator into a bar
+// (2 for the second beat), or 0 where no beat opens there; none at 0.
+std::uint64_t beat_at(const margin_meter& meter, std::uint64_t units);
+
+// The last beat that opens at or before `units` such notes into a bar: 1
+// and more.
+std::uint64_t last_beat(const margin_meter& meter, std::uint64_t units);
 
 // A text in a lane of row `row`.
 struct margin_text {
@@ -56,6 +72,11 @@ struct score_margin {
     std::vector<margin_text> texts;
     bool drum_lane = false;
     std::vector<margin_drums> drums;
+    // A pickup at the first row written: the rows of a full bar before its
+    // first row (0: none), and the meter of that bar. Its beats are the
+    // full bar's last ones: a one-beat pickup in 4/4 is beat 4.
+    std::uint32_t pickup_lead = 0;
+    margin_meter pickup_meter;
     // Where the bars are a notated score's measures, by the row each bar
     // opens: the label written on its bar row in place of the counted
     // number (the measure's number as written), and the signs of its bar
@@ -77,7 +98,7 @@ struct score_margin {
 class margin_cursor {
   public:
     // The margin must outlive the cursor.
-    explicit margin_cursor(const score_margin& margin) : m_(margin) { set_denominator(4); }
+    explicit margin_cursor(const score_margin& margin) : m_(margin) { set_meter(common_time_); }
 
     // Appends to `to` what follows the 62 columns of the bar row that opens
     // row `row`: empty, or a blank and the lanes.
@@ -88,21 +109,23 @@ class margin_cursor {
     // have nothing: they are told apart here, inline, without a division.
     void row_line(std::int64_t row, std::uint32_t phase, std::string& to) {
         if (!m_.on) return;
-        if (phase == 0) {
+        // Rows into a full bar: a pickup's lie after the ones it lacks.
+        const std::uint32_t at = phase + lead_;
+        if (at == 0) {
             since_beat_ = 0;
-        } else if (phase == last_phase_ + 1) {
+        } else if (at == last_phase_ + 1) {
             since_beat_ = since_beat_ + 1 == beat_rows_ ? 0 : since_beat_ + 1;
         } else {
-            since_beat_ = phase % beat_rows_;
+            since_beat_ = at % beat_rows_;
         }
-        last_phase_ = phase;
-        if (row < next_row_ && (phase == 0 || since_beat_ != 0)) return;
-        write_row_line(row, phase, to);
+        last_phase_ = at;
+        if (row < next_row_ && (at == 0 || since_beat_ != 0)) return;
+        write_row_line(row, at, to);
     }
 
   private:
     void write_row_line(std::int64_t row, std::uint32_t phase, std::string& to);
-    void set_denominator(std::uint32_t denominator);
+    void set_meter(const margin_meter& meter);
     void find_next_row(std::int64_t row);
     template <typename T>
     static const T* at(const std::vector<T>& list, std::size_t& next, std::int64_t row) {
@@ -113,10 +136,15 @@ class margin_cursor {
     const score_margin& m_;
     std::int64_t bar_number_ = 0;
     bool counting_ = false;
-    std::uint32_t denominator_ = 4;  // the meter in force's, for the beats
-    std::uint32_t beat_rows_ = 1;    // a beat opens every so many rows of a bar
-    std::uint32_t since_beat_ = 0;   // rows since the last row that opened a beat
+    static inline const margin_meter common_time_{};
+    const margin_meter* meter_in_force_ = &common_time_;  // for the beats
+    const margin_meter* taken_ = nullptr;                 // the last of the meters taken
+    // A beat may open only every so many rows of a bar: where it opens, the
+    // rows are a whole number of the beats' greatest common length.
+    std::uint32_t beat_rows_ = 1;
+    std::uint32_t since_beat_ = 0;  // rows since the last row that may open a beat
     std::uint32_t last_phase_ = 0;
+    std::uint32_t lead_ = 0;  // in a pickup, the rows of a full bar before it
     std::size_t meter_ = 0, tempo_ = 0, text_ = 0, drums_ = 0, label_ = 0, signs_ = 0;
     // The first row, at or after the last one written, that any list has an
     // entry for.
