@@ -29,7 +29,12 @@ std::string key_name(int sharps, bool minor) {
 
 std::optional<std::int16_t> sounding_key(int fifths_written, int chromatic) {
     if (fifths_written < -11 || fifths_written > 11) return std::nullopt;
-    int key = fifths_written + 7 * chromatic;
+    // The transposition as fifths on the nearest side: a tone down is two
+    // fifths down (A flat major sounds G flat), not ten up.
+    int moved = 7 * chromatic % 12;
+    if (moved < 0) moved += 12;
+    if (moved > 6) moved -= 12;
+    int key = fifths_written + moved;
     if (key < -6 || key > 6) {
         key %= 12;
         if (key < 0) key += 12;

@@ -31,8 +31,10 @@ TEST(PitchNames, NotesAndKeys) {
 TEST(PitchNames, TheKeyATransposingInstrumentSounds) {
     EXPECT_EQ(sounding_key(0, -2), -2);  // a B-flat trumpet's C major sounds B-flat major
     EXPECT_EQ(sounding_key(-2, -2), -4);
-    EXPECT_EQ(sounding_key(3, -3), 6);   // an A clarinet's A major sounds F-sharp major
-    EXPECT_EQ(sounding_key(0, -9), -3);  // an E-flat alto saxophone's C major sounds E-flat
+    EXPECT_EQ(sounding_key(3, -3), 6);    // an A clarinet's A major sounds F-sharp major
+    EXPECT_EQ(sounding_key(0, -9), -3);   // an E-flat alto saxophone's C major sounds E-flat
+    EXPECT_EQ(sounding_key(-4, -2), -6);  // A-flat major a tone down is G-flat, not F-sharp
+    EXPECT_EQ(sounding_key(-5, -2), 5);   // D-flat major a tone down: C-flat, drawn as B
     // Keys beyond six sharps or flats as their enharmonic keys, twelve
     // fifths away, to eleven sharps or flats written.
     const std::array<std::pair<int, int>, 8> beyond{
