@@ -7,6 +7,8 @@
 #include <queue>
 #include <string>
 
+#include "midi/drawn_notes.hpp"
+#include "midi/note_counts.hpp"
 #include "midi/song_scan.hpp"
 #include "plan/score_setup.hpp"
 #include "staff/pitch_names.hpp"
@@ -156,36 +158,27 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
         return part < choice.parts.size() && choice.parts[part];
     };
     song.onsets.reserve(score.notes.size());
+    // Counted note by note as a MIDI file's notes are (note_counts).
+    note_counts counts;
     for (const musicxml::note& n : score.notes) {
         if (!chosen(n.part) || n.tied_continuation) continue;
         if (n.unpitched && !choice.drums) continue;
         // The score's drums are in the margin, never on the staff.
-        if (n.unpitched && choice.score) {
-            if (n.pitch >= 0 && n.pitch <= 127 && n.tick <= last_tick)
-                song.drums.push_back({n.tick, static_cast<std::uint8_t>(n.pitch)});
-            continue;
-        }
+        const bool lane = n.unpitched && choice.score;
+        if (lane && (n.pitch < 0 || n.pitch > 127)) continue;
         const int number = n.pitch + (n.unpitched ? 0 : choice.transpose);
-        if (number < 0 || number > 127) {
-            ++song.moved_out;
+        const std::uint8_t drawn = lane                         ? drawn_notes::left_out
+                                   : number < 0 || number > 127 ? drawn_notes::moved_out
+                                                                : static_cast<std::uint8_t>(number);
+        if (drawn < drawn_notes::left_out) song.onsets.push_back({n.tick, n.tick + n.held, drawn});
+        if (!counts.count(song.phases, n.tick, drawn, static_cast<std::uint8_t>(n.pitch & 0x7f),
+                          n.unpitched, lane))
             continue;
-        }
-        song.onsets.push_back({n.tick, n.tick + n.held, static_cast<std::uint8_t>(number)});
-        if (n.tick > last_tick) {
-            ++song.past_range;
-            continue;
-        }
-        ++song.notes;
         song.end = n.tick;
-        // Drums keep no grid and have no key.
-        if (n.unpitched) continue;
-        song.common = std::gcd(song.common, n.tick);
-        song.phases.add(n.tick);
-        ++song.pitches[static_cast<std::size_t>(number) % 12];
-        ++song.numbers[static_cast<std::size_t>(number)];
-        song.first_pitched = std::min(song.first_pitched, n.tick);
-        song.last_pitched = std::max(song.last_pitched, n.tick);
+        // Drums keep no grid.
+        if (!n.unpitched) song.common = std::gcd(song.common, n.tick);
     }
+    counts.add_to(song);
     song.measures.reserve(score.measures.size());
     for (const musicxml::measure& m : score.measures) {
         song.measures.push_back({m.tick, m.length});

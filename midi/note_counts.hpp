@@ -51,8 +51,9 @@ struct note_counts {
         return true;
     }
 
-    // Adds what was counted to `facts`.
-    void add_to(song_facts& facts) const {
+    // Adds what was counted to `facts`: a song's facts of either reader.
+    template <typename Facts>
+    void add_to(Facts& facts) const {
         for (std::size_t number = 0; number < numbers.size(); ++number) {
             facts.pitches[number % 12] += numbers[number];
             facts.notes += numbers[number];
