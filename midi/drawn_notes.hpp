@@ -2,7 +2,6 @@
 // and note number, for the passes that look at each note of a big file.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,13 +54,20 @@ class drawn_notes {
 // tracks draw the same notes, and one table stays in the cache.
 class drawn_notes_by_track {
   public:
-    // For `tracks`, the file's indices.
+    // For `tracks`, the file's indices. choose_note looks at a track only
+    // through whether it is chosen, so the tables are made once for the
+    // tracks chosen and once for the others: a table is 2048 choices, and
+    // making one for each track cost a short song more than decoding it.
     drawn_notes_by_track(const note_choice& choice, std::span<const std::size_t> tracks) {
+        constexpr std::size_t none = SIZE_MAX;
+        std::array<std::size_t, 2> made{none, none};  // by whether the track is chosen
         for (const std::size_t t : tracks) {
-            const drawn_notes table(choice, t);
-            const auto same = std::find(tables_.begin(), tables_.end(), table);
-            index_.push_back(static_cast<std::size_t>(same - tables_.begin()));
-            if (same == tables_.end()) tables_.push_back(table);
+            std::size_t& table = made[choice.tracks[t] != 0 ? 1 : 0];
+            if (table == none) {
+                table = tables_.size();
+                tables_.emplace_back(choice, t);
+            }
+            index_.push_back(table);
         }
     }
 

@@ -39,7 +39,7 @@ void draw_blocks(out_buffer& out, std::size_t slots, score_plan plan, const song
     if (facts.notes > 0) last = std::max(last, row_of(facts.end));
     if (plan.margin.on) last = std::max({last, plan.last_row, plan.margin.last_row});
 
-    score_rows rows(out, std::move(plan));
+    score_rows rows(out, std::move(plan), last);
     auto note = [&](std::uint64_t tick, std::uint8_t number) {
         const std::int64_t row = row_of(tick);
         if (row >= first_row) rows.note(row, static_cast<std::uint32_t>(tick), number);

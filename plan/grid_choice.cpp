@@ -15,18 +15,24 @@ std::uint64_t onset_phases::notes_total() const {
     return std::accumulate(counts_.begin(), counts_.end(), std::uint64_t{0});
 }
 
-onset_phases::moved onset_phases::moved_on(std::uint32_t grid) const {
+std::vector<onset_phases::phase_notes> onset_phases::held() const {
+    std::vector<phase_notes> held;
+    for (std::uint32_t p = 0; p < whole_; ++p)
+        if (counts_[p] != 0) held.push_back({p, counts_[p]});
+    return held;
+}
+
+onset_phases::moved onset_phases::moved_on(std::span<const phase_notes> held,
+                                           std::uint32_t grid) const {
     // A note at phase p lies (p x grid mod whole) / whole of a row past a row
     // line; its distance to the nearest is the lesser of that and the rest.
     moved m;
     const std::uint64_t whole = whole_;
-    for (std::uint64_t p = 0; p < whole; ++p) {
-        const std::uint64_t n = counts_[p];
-        if (n == 0) continue;
-        const std::uint64_t past = p * grid % whole;
+    for (const phase_notes& h : held) {
+        const std::uint64_t past = std::uint64_t{h.phase} * grid % whole;
         const std::uint64_t off = std::min(past, whole - past);
-        if (5 * off > whole) m.near += n;
-        if (10 * off > 3 * whole) m.far += n;
+        if (5 * off > whole) m.near += h.notes;
+        if (10 * off > 3 * whole) m.far += h.notes;
     }
     return m;
 }
@@ -48,11 +54,13 @@ std::uint32_t choose_grid(std::uint32_t division, const onset_phases& phases,
         return drawable(grid) && (!any_fits || fits_bars(grid));
     };
 
-    const std::uint64_t notes = phases.notes();
+    const std::vector<onset_phases::phase_notes> held = phases.held();
+    std::uint64_t notes = 0;
+    for (const onset_phases::phase_notes& h : held) notes += h.notes;
     std::array<onset_phases::moved, grids.size()> moved{};
     for (std::size_t i = 0; i < grids.size(); ++i) {
         if (!candidate(grids[i])) continue;
-        moved[i] = phases.moved_on(grids[i]);
+        moved[i] = phases.moved_on(held, grids[i]);
         if (100 * moved[i].near <= 3 * notes && 100 * moved[i].far <= 2 * notes) return grids[i];
     }
     // Played in without a grid: the grid of 8, 12 or 16 that moves the

@@ -45,7 +45,18 @@ class onset_phases {
         std::uint64_t near = 0;  // more than 1/5 row away
         std::uint64_t far = 0;   // more than 3/10 row away
     };
-    moved moved_on(std::uint32_t grid) const;
+    moved moved_on(std::uint32_t grid) const { return moved_on(held(), grid); }
+
+    // The phases that hold notes, in order, with their counts: most songs'
+    // notes fall on a few dozen of the whole note's ticks, so that a grid is
+    // weighed over these rather than over every tick.
+    struct phase_notes {
+        std::uint32_t phase;
+        std::uint64_t notes;
+    };
+    std::vector<phase_notes> held() const;
+    // moved_on for the phases `held` gave.
+    moved moved_on(std::span<const phase_notes> held, std::uint32_t grid) const;
 
     bool operator==(const onset_phases& other) const { return counts_ == other.counts_; }
 

@@ -1,6 +1,7 @@
 // A fast path of the track decoder for the bulk of a track: channel messages
 // of two data bytes (note-ons, note-offs, controllers, pitch bends) after a
-// delta time below 128, with or without their status byte.
+// delta time below 128, with or without their status byte, and the same
+// after a delta time of two bytes.
 //
 // Why: the plain decoder checks for the end of the track before every byte it
 // reads and tells every kind of event apart; most tracks are runs of notes.
@@ -50,6 +51,22 @@ inline std::size_t read_common_event(const std::uint8_t* p, std::uint8_t& status
     d1 = static_cast<std::uint8_t>(data);
     d2 = static_cast<std::uint8_t>(data >> 8);
     return has_status ? 4 : 3;
+}
+
+// The same for an event whose delta time takes two bytes (below 2^14), at
+// `p`, of which 5 bytes can be read. Songs whose rests run past 127 ticks
+// (a quarter note or more at most divisions) start many of their events so,
+// the note-offs after a held note most of all, and each of them would
+// otherwise cost a trip through the plain decoder.
+inline std::size_t read_common_event_long_delta(const std::uint8_t* p, std::uint8_t& status,
+                                                std::uint32_t& delta, std::uint8_t& d1,
+                                                std::uint8_t& d2) {
+    if ((p[0] & 0x80u) == 0) return 0;
+    // The delta's second byte is read as a delta of one byte.
+    const std::size_t n = read_common_event(p + 1, status, delta, d1, d2);
+    if (n == 0) return 0;
+    delta |= std::uint32_t{p[0] & 0x7Fu} << 7;
+    return n + 1;
 }
 
 }  // namespace vemra::midi

@@ -161,7 +161,9 @@ inline bool track_decoder::quick_run(track_event& event) {
     while (p < stop) {
         std::uint32_t delta;
         std::uint8_t d1, d2;
-        const std::size_t n = read_common_event(p, status, delta, d1, d2);
+        std::size_t n = read_common_event(p, status, delta, d1, d2);
+        // 5 bytes left: p + 5 is at most the end, 3 past `stop`.
+        if (n == 0 && p + 1 < stop) n = read_common_event_long_delta(p, status, delta, d1, d2);
         if (n == 0) break;
         event_start_ = p;
         p += n;
@@ -200,7 +202,9 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
         std::uint8_t s = status;
         std::uint32_t delta;
         std::uint8_t d1, d2;
-        const std::size_t n = read_common_event(p, s, delta, d1, d2);
+        std::size_t n = read_common_event(p, s, delta, d1, d2);
+        // 5 bytes left, as `stop` is at most 3 before the end.
+        if (n == 0 && p + 1 < stop) n = read_common_event_long_delta(p, s, delta, d1, d2);
         if (n == 0) break;
         if (tick + delta >= end) {
             next_tick = tick + delta;

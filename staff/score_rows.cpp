@@ -9,33 +9,32 @@
 
 namespace vemra {
 
-score_rows::score_rows(out_buffer& out, score_plan plan)
+score_rows::score_rows(out_buffer& out, score_plan plan, std::int64_t last)
     : out_(out),
       plan_(std::move(plan)),
       bars_(plan_.bars, plan_.first_row),
       start_(plan_.first_row),
       end_(plan_.first_row),
+      last_(last),
       keys_(plan_, plan_.first_row),
-      times_(static_cast<std::size_t>(block_rows) * row_width),
-      lines_(static_cast<std::size_t>(block_rows) * row_line_size),
+      times_(new std::uint32_t[static_cast<std::size_t>(block_rows) * row_width]),
       margin_(plan_.margin) {
     init_row(spelling_, plan_.centre_c_octave);
     clear_row(spelling_);
     select_spelling(spelling_, keys_.key());
     spell_numbers();
     write_score_opening(out_, plan_, keys_);
-    for (std::size_t at = 0; at < lines_.size(); at += row_line_size)
-        std::memcpy(lines_.data() + at, blank_line, row_line_size);
     open_block();
 }
 
-// A block ends after block_rows rows, or where the key changes. Its lines
+// A block ends after block_rows rows, where the key changes, or after the
+// score's last row. Its lines
 // are laid out blank in the output buffer: at most a "Key is:" line and two
 // lines a row, within the buffer.
 static_assert(2 * score_rows::block_rows * row_line_size + 32 <= out_buffer::capacity);
 
 void score_rows::open_block() {
-    end_ = start_ + block_rows;
+    end_ = std::min(start_ + block_rows, last_ + 1);
     if (keys_.next_change() < end_) end_ = std::max(start_ + 1, keys_.next_change());
     const auto slots = static_cast<std::size_t>(end_ - start_);
     const std::string key =
@@ -97,6 +96,11 @@ void score_rows::lay_out_margins(std::size_t slots, const std::string& key) {
     const std::size_t size = key.size() + (slots + bar_rows) * row_line_size + margins_.size();
     if (size > out_buffer::capacity) {
         laid_out_ = nullptr;
+        if (lines_.empty()) {
+            lines_.resize(static_cast<std::size_t>(block_rows) * row_line_size);
+            for (std::size_t at = 0; at < lines_.size(); at += row_line_size)
+                std::memcpy(lines_.data() + at, blank_line, row_line_size);
+        }
         for (std::size_t slot = 0; slot < slots; ++slot) {
             row_at_[slot] = lines_.data() + slot * row_line_size;
             copy_columns(row_at_[slot], blank_line);

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,10 @@ class score_rows {
     static constexpr std::int64_t block_rows = 512;
 
     // Writes "Key is:" and the key in force at the first row. `plan.held`
-    // is not looked at.
-    score_rows(out_buffer& out, score_plan plan);
+    // is not looked at. `last` is the last row of the score, at or after
+    // the plan's first: no block goes past it, so that a short song lays
+    // out only the rows it has.
+    score_rows(out_buffer& out, score_plan plan, std::int64_t last);
     score_rows(const score_rows&) = delete;
     score_rows& operator=(const score_rows&) = delete;
 
@@ -78,6 +81,7 @@ class score_rows {
     bar_cursor bars_;
     std::int64_t start_;     // the first row of the block
     std::int64_t end_;       // the first row after it
+    std::int64_t last_;      // the score's last row
     key_cursor keys_;        // the key in force in the block
     bool key_line_ = false;  // a "Key is:" line goes before the block's first row
     // Where the block's lines begin in the output buffer, which holds them
@@ -88,9 +92,12 @@ class score_rows {
     // cells.
     std::array<char*, block_rows> row_at_{};
     std::array<bool, block_rows> bar_before_{};
-    std::vector<std::uint32_t> times_;
+    // Not set until a cell is marked: a time is only read where the cell
+    // holds a mark of this block, so the block's times are never cleared.
+    std::unique_ptr<std::uint32_t[]> times_;
     // The rows of a block whose lines do not fit in the output buffer, as
-    // output lines (cells, CR LF).
+    // output lines (cells, CR LF); laid out blank the first time a block
+    // needs them.
     std::vector<char> lines_;
     // The margins of the block's lines: those of the bar row and the row of
     // slot s are margins_[at[2s], at[2s+1]) and [at[2s+1], at[2s+2]).
