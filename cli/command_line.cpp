@@ -8,7 +8,7 @@
 #include "staff/settings.hpp"
 #include "text/decimal.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 const std::string_view help_text =
     "Usage: vemra-midi [OPTION]... [FILE]\n"
@@ -80,7 +80,8 @@ bool is_override(const std::string& arg) {
 // One of vemra's options: -T, -B, -D, -K, -L or -C and its number, in the
 // ranges that give a score. The number follows the letter, or is the next
 // argument (`-L5` or `-L 5`); returns the index of the last argument taken.
-std::size_t read_override(std::span<const std::string> args, std::size_t i, score_overrides& to) {
+std::size_t read_override(std::span<const std::string> args, std::size_t i,
+                          plan::score_overrides& to) {
     const std::string& arg = args[i];
     const char letter = to_upper(arg[1]);
     const int index = setting_index(letter);
@@ -334,4 +335,4 @@ command_line parse_command_line(std::span<const std::string> args) {
     return r.o;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

@@ -11,7 +11,7 @@
 
 #include "plan/score_overrides.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 // What vemra-midi does with the file: one mode a run.
 enum class program_mode : std::uint8_t {
@@ -35,7 +35,7 @@ struct command_line {
     // The margin of the score (staff/score_margin.hpp).
     bool plain = false;  // --plain: the score with nothing in its margin
     unsigned verse = 0;  // --verse N: only the Nth verse of the words; 0: all
-    score_overrides overrides;
+    plan::score_overrides overrides;
     bool help = false;
     bool version = false;
     std::string file = "-";
@@ -55,4 +55,4 @@ command_line parse_command_line(std::span<const std::string> args);
 
 extern const std::string_view help_text;
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

@@ -2,21 +2,21 @@
 
 #include "smf/track_decoder.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 namespace {
 
 // Whether the notes chosen of `tracks` are drums, and there are some.
-bool drums_only(std::span<const std::uint8_t> file, const smf_layout& layout,
-                const std::vector<std::size_t>& tracks, const note_choice& choice) {
-    if (!choice.channels[drum_channel]) return false;
+bool drums_only(std::span<const std::uint8_t> file, const smf::smf_layout& layout,
+                const std::vector<std::size_t>& tracks, const midi::note_choice& choice) {
+    if (!choice.channels[midi::drum_channel]) return false;
     bool drums = false;
     for (const std::size_t t : tracks) {
-        track_decoder decoder(file, layout.tracks[t]);
-        track_event e;
+        smf::track_decoder decoder(file, layout.tracks[t]);
+        smf::track_event e;
         while (decoder.next(e)) {
-            if (e.kind != track_event::note_on || !choice.channels[e.channel]) continue;
-            if (e.channel != drum_channel) return false;
+            if (e.kind != smf::track_event::note_on || !choice.channels[e.channel]) continue;
+            if (e.channel != midi::drum_channel) return false;
             drums = true;
         }
     }
@@ -25,9 +25,10 @@ bool drums_only(std::span<const std::uint8_t> file, const smf_layout& layout,
 
 }  // namespace
 
-std::optional<std::string> drums_hint(std::span<const std::uint8_t> file, const smf_layout& layout,
+std::optional<std::string> drums_hint(std::span<const std::uint8_t> file,
+                                      const smf::smf_layout& layout,
                                       const std::vector<std::size_t>& tracks,
-                                      const note_choice& choice, const command_line& o) {
+                                      const midi::note_choice& choice, const command_line& o) {
     if ((o.tracks.empty() && !o.some_channels) || o.drums || o.no_drums) return std::nullopt;
     if (!drums_only(file, layout, tracks, choice)) return std::nullopt;
     const std::string which = o.tracks.size() == 1
@@ -36,4 +37,4 @@ std::optional<std::string> drums_hint(std::span<const std::uint8_t> file, const 
     return which + " drums (channel 10), which are left out: --drums shows them";
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

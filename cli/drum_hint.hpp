@@ -13,14 +13,15 @@
 #include "midi/note_choice.hpp"
 #include "smf/smf_layout.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 // Where --track or --channel chooses notes (`tracks`, by the file's index,
 // and `choice`) that are all drums, and neither --drums nor --no-drums is
 // given: the note that says so. Reads the chosen tracks up to their first
 // note not on channel 10.
-std::optional<std::string> drums_hint(std::span<const std::uint8_t> file, const smf_layout& layout,
+std::optional<std::string> drums_hint(std::span<const std::uint8_t> file,
+                                      const smf::smf_layout& layout,
                                       const std::vector<std::size_t>& tracks,
-                                      const note_choice& choice, const command_line& o);
+                                      const midi::note_choice& choice, const command_line& o);
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

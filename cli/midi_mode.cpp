@@ -26,12 +26,12 @@
 #include "staff/pitch_names.hpp"
 #include "staff/row_span.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 namespace {
 
 class session {
   public:
-    session(out_buffer& out, report& say, const song_passes& passes)
+    session(out_buffer& out, report& say, const midi::song_passes& passes)
         : out_(out), say_(say), passes_(passes) {}
 
     int run(std::span<const std::uint8_t> file, const command_line& o);
@@ -39,57 +39,57 @@ class session {
   private:
     void warn(const std::string& what) { say_.warn(what); }
     void note(const std::string& what) { say_.note(what); }
-    std::vector<syllable> exact_ticks(const song_input& song, const row_span& rows,
-                                      const std::vector<syllable>& words) const;
-    int report_damage(const smf_layout& layout,
-                      const std::vector<std::pair<std::size_t, problem>>& tracks);
-    std::vector<std::size_t> chosen_tracks(const smf_layout& layout, const command_line& o);
-    int events(const song_input& song, const command_line& o);
-    int score(const song_input& song, const command_line& o);
+    std::vector<plan::syllable> exact_ticks(const midi::song_input& song, const row_span& rows,
+                                            const std::vector<plan::syllable>& words) const;
+    int report_damage(const smf::smf_layout& layout,
+                      const std::vector<std::pair<std::size_t, smf::problem>>& tracks);
+    std::vector<std::size_t> chosen_tracks(const smf::smf_layout& layout, const command_line& o);
+    int events(const midi::song_input& song, const command_line& o);
+    int score(const midi::song_input& song, const command_line& o);
 
     out_buffer& out_;
     report& say_;
-    const song_passes& passes_;
+    const midi::song_passes& passes_;
 };
 
-int session::report_damage(const smf_layout& layout,
-                           const std::vector<std::pair<std::size_t, problem>>& tracks) {
+int session::report_damage(const smf::smf_layout& layout,
+                           const std::vector<std::pair<std::size_t, smf::problem>>& tracks) {
     std::vector<std::string> warnings;
-    for (const problem& p : layout.damage) warnings.push_back(describe(p));
+    for (const smf::problem& p : layout.damage) warnings.push_back(describe(p));
     for (const auto& [track, p] : tracks)
-        warnings.push_back("track " + std::to_string(track + 1) + ": " + describe(p));
+        warnings.push_back("track " + std::to_string(track + 1) + ": " + smf::describe(p));
     say_.warn_places(warnings, 0, "damaged places");
     return warnings.empty() || say_.textconv() ? exit_ok : exit_damaged;
 }
 
-int session::events(const song_input& song, const command_line& o) {
-    line_counts counts;
-    const track_damage damage = passes_.event_lines(out_, song, counts);
+int session::events(const midi::song_input& song, const command_line& o) {
+    midi::line_counts counts;
+    const midi::track_damage damage = passes_.event_lines(out_, song, counts);
     say_.warn_notes(counts.moved_out, counts.past_range, o.transpose, true);
     return report_damage(song.layout, damage);
 }
 
 // --score and --options: a first pass over the file says what the options
 // are; --options prints them, and --score draws with them in a second pass.
-int session::score(const song_input& song, const command_line& o) {
+int session::score(const midi::song_input& song, const command_line& o) {
     const std::uint32_t rows_division =
         o.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o.overrides.ticks_per_quarter)
                                       : song.scale.division();
     // The score's notes are kept as the first pass decodes them, and drawn
     // from there.
-    std::optional<kept_notes> kept;
+    std::optional<midi::kept_notes> kept;
     if (passes_.keeps_notes && o.draws() && !o.held) kept.emplace(song);
-    song_facts facts =
+    midi::song_facts facts =
         passes_.scan(song, rows_division, o.draws(), o.overrides, kept ? &*kept : nullptr);
-    const score_choices choices =
+    const plan::score_choices choices =
         choose_score(facts, song.scale.division(), o.overrides, o.is(program_mode::options));
     const settings& chosen = choices.chosen;
     if (o.is(program_mode::options)) {
-        const std::string line = options_line(chosen, song.layout.division) + "\n";
+        const std::string line = plan::options_line(chosen, song.layout.division) + "\n";
         out_.put(line.data(), line.size());
         out_.flush();
         if (song.scale.scales())
-            warn("vemra takes at most " + std::to_string(finest_division) +
+            warn("vemra takes at most " + std::to_string(smf::finest_division) +
                  " ticks per quarter note, not -T" + std::to_string(song.layout.division) +
                  " (--score scales the ticks down to " + std::to_string(song.scale.division()) +
                  ")");
@@ -100,28 +100,29 @@ int session::score(const song_input& song, const command_line& o) {
     }
     score_plan plan;
     try {
-        plan = plan_score(facts, choices, o.overrides, o.held);
-    } catch (const no_score& none) {
+        plan = plan::plan_score(facts, choices, o.overrides, o.held);
+    } catch (const plan::no_score& none) {
         throw run_stopped{none.why, exit_failed, false};
     }
     for (const std::string& n : choices.notes) note(n);
-    if (const auto empty = empty_from_start(plan, facts, o.overrides)) warn(*empty);
+    if (const auto empty = plan::empty_from_start(plan, facts, o.overrides)) warn(*empty);
     // The margin: bar numbers, meters, tempos, markers, words and drums;
     // for --textconv, the ticks of the notes that lie off their rows' ticks.
     {
-        std::vector<syllable>& words = facts.words;
-        words = pick_lyrics(facts.texts, karaoke_name(o.file));
+        std::vector<plan::syllable>& words = facts.words;
+        words = midi::pick_lyrics(facts.texts, midi::karaoke_name(o.file));
         if (o.verse > 0) {
             // The verses of the words are their places among those of a tick.
             std::vector<unsigned> verses;
-            for (const syllable& s : words) verses.push_back(static_cast<unsigned>(s.verse + 1));
+            for (const plan::syllable& s : words)
+                verses.push_back(static_cast<unsigned>(s.verse + 1));
             if (const auto missing = missing_verse(o.verse, std::move(verses))) warn(*missing);
-            words = one_verse(words, o.verse - 1);
+            words = plan::one_verse(words, o.verse - 1);
         }
         if (o.is(program_mode::textconv)) words = exact_ticks(song, row_span::of(plan), words);
-        plan_margin(plan, facts, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
+        plan::plan_margin(plan, facts, chosen, o.overrides, {!o.plain, song.choice.drum_lane});
     }
-    const track_damage damage =
+    const midi::track_damage damage =
         passes_.draw(out_, song, kept ? &*kept : nullptr, std::move(plan), facts);
     say_.warn_notes(facts.moved_out, facts.past_range, o.transpose, false);
     return report_damage(song.layout, damage);
@@ -130,16 +131,17 @@ int session::score(const song_input& song, const command_line& o) {
 // For --textconv: the words with the marks of the notes off their rows'
 // ticks. Read through the merge: the conversion is for songs, which are
 // small.
-std::vector<syllable> session::exact_ticks(const song_input& song, const row_span& rows,
-                                           const std::vector<syllable>& words) const {
-    tick_marks marks(rows, song.scale.division(), song.scale.file_division());
-    event_merge merge(song.file, song.layout, song.tracks);
-    track_event e;
+std::vector<plan::syllable> session::exact_ticks(const midi::song_input& song, const row_span& rows,
+                                                 const std::vector<plan::syllable>& words) const {
+    plan::tick_marks marks(rows, song.scale.division(), song.scale.file_division());
+    smf::event_merge merge(song.file, song.layout, song.tracks);
+    smf::track_event e;
     std::size_t slot = 0;
     while (merge.next(e, slot)) {
-        if (e.kind != track_event::note_on) continue;
+        if (e.kind != smf::track_event::note_on) continue;
         std::uint8_t number = 0;
-        if (choose_note(song.choice, e, song.tracks[slot], number) != note_verdict::drawn) continue;
+        if (choose_note(song.choice, e, song.tracks[slot], number) != midi::note_verdict::drawn)
+            continue;
         marks.note(e.tick, song.scale(e.tick), number);
     }
     return marks.merged_with(words);
@@ -147,7 +149,8 @@ std::vector<syllable> session::exact_ticks(const song_input& song, const row_spa
 
 // The tracks that --track chooses, by index; all where it is not given,
 // and the first of a format 2 file for --textconv.
-std::vector<std::size_t> session::chosen_tracks(const smf_layout& layout, const command_line& o) {
+std::vector<std::size_t> session::chosen_tracks(const smf::smf_layout& layout,
+                                                const command_line& o) {
     if (!o.parts.empty())
         throw run_stopped{
             "--part chooses the parts of a MusicXML score; choose the tracks "
@@ -178,9 +181,9 @@ std::vector<std::size_t> session::chosen_tracks(const smf_layout& layout, const 
 }
 
 // Which notes of `tracks` are drawn, and how.
-note_choice choice_of(const smf_layout& layout, const std::vector<std::size_t>& tracks,
-                      const command_line& o) {
-    note_choice choice;
+midi::note_choice choice_of(const smf::smf_layout& layout, const std::vector<std::size_t>& tracks,
+                            const command_line& o) {
+    midi::note_choice choice;
     choice.tracks.assign(layout.tracks.size(), o.tracks.empty() ? 1 : 0);
     for (const std::size_t t : tracks) choice.tracks[t] = 1;
     choice.channels.fill(!o.some_channels);
@@ -199,10 +202,10 @@ note_choice choice_of(const smf_layout& layout, const std::vector<std::size_t>& 
 }
 
 int session::run(std::span<const std::uint8_t> file, const command_line& o) {
-    smf_layout layout;
+    smf::smf_layout layout;
     try {
-        layout = read_layout(file);
-    } catch (const unreadable_file& unreadable) {
+        layout = smf::read_layout(file);
+    } catch (const smf::unreadable_file& unreadable) {
         // To git the file is what it is: the text says so.
         if (say_.textconv()) {
             say_.tell(describe(unreadable.why));
@@ -211,14 +214,15 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
         throw run_stopped{describe(unreadable.why), exit_failed};
     }
     if (o.is(program_mode::list)) {
-        const track_listing listing = list_tracks(file, layout, karaoke_name(o.file));
-        const std::string text = write_listing(listing.listing);
+        const midi::track_listing listing =
+            midi::list_tracks(file, layout, midi::karaoke_name(o.file));
+        const std::string text = plan::write_listing(listing.listing);
         out_.put(text.data(), text.size());
         return report_damage(layout, listing.damage);
     }
 
     const std::vector<std::size_t> tracks = chosen_tracks(layout, o);
-    const note_choice choice = choice_of(layout, tracks, o);
+    const midi::note_choice choice = choice_of(layout, tracks, o);
     if (const auto hint = drums_hint(file, layout, tracks, choice, o)) note(*hint);
     std::vector<std::size_t> all(layout.tracks.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
@@ -226,17 +230,17 @@ int session::run(std::span<const std::uint8_t> file, const command_line& o) {
     // Signatures and words hold for the whole file, wherever they are, except
     // in format 2.
     if (o.is(program_mode::options) || o.draws())
-        return score(
-            {file, layout, layout.format == 2 ? tracks : all, choice, tick_scale(layout.division)},
-            o);
-    return events({file, layout, tracks, choice, tick_scale(layout.division)}, o);
+        return score({file, layout, layout.format == 2 ? tracks : all, choice,
+                      smf::tick_scale(layout.division)},
+                     o);
+    return events({file, layout, tracks, choice, smf::tick_scale(layout.division)}, o);
 }
 
 }  // namespace
 
 int run_midi(std::span<const std::uint8_t> file, const command_line& o, out_buffer& out,
-             report& say, const song_passes& passes) {
+             report& say, const midi::song_passes& passes) {
     return session(out, say, passes).run(file, o);
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

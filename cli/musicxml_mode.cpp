@@ -16,7 +16,7 @@
 #include "staff/row_span.hpp"
 #include "text/listed_name.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 namespace {
 
@@ -30,10 +30,10 @@ class xml_run {
     void say(const std::string& message) { say_.tell(message); }
     void warn(const std::string& message) { say_.warn(message); }
     // Whether the parts asked for are in the score; fills `choice`.
-    bool choose_parts(const musicxml::score_description& score, part_choice& choice);
+    bool choose_parts(const musicxml::score_description& score, midi::part_choice& choice);
     // The reader's warnings and notices and the notes not drawn, after the
     // output; the exit status.
-    int report_reading(const musicxml::read_result& r, const musicxml_song& song, bool drawn);
+    int report_reading(const musicxml::read_result& r, const midi::musicxml_song& song, bool drawn);
 
     const command_line& o_;
     out_buffer& out_;
@@ -48,12 +48,12 @@ std::string part_list(const musicxml::score_description& score) {
     return list.empty() ? "none" : list;
 }
 
-bool xml_run::choose_parts(const musicxml::score_description& score, part_choice& choice) {
+bool xml_run::choose_parts(const musicxml::score_description& score, midi::part_choice& choice) {
     std::vector<std::string> asked = o_.parts;
     for (const unsigned t : o_.tracks) asked.push_back(std::to_string(t));
     choice.parts.assign(score.parts.size(), asked.empty() ? 1 : 0);
     for (const std::string& which : asked) {
-        const auto part = find_part(score, which);
+        const auto part = midi::find_part(score, which);
         if (!part) {
             say("there is no part '" + which + "' (the score's parts: " + part_list(score) + ")");
             return false;
@@ -69,7 +69,8 @@ bool xml_run::choose_parts(const musicxml::score_description& score, part_choice
     return true;
 }
 
-int xml_run::report_reading(const musicxml::read_result& r, const musicxml_song& song, bool drawn) {
+int xml_run::report_reading(const musicxml::read_result& r, const midi::musicxml_song& song,
+                            bool drawn) {
     out_.flush();
     for (const std::string& notice : r.notices) warn(notice);
     say_.warn_places(r.warnings, r.more_warnings, "broken places");
@@ -89,37 +90,37 @@ int xml_run::run(std::span<const std::uint8_t> file) {
         return exit_failed;
     }
     if (o_.is(program_mode::list)) {
-        const std::string text = write_listing(list_parts(r.score));
+        const std::string text = plan::write_listing(midi::list_parts(r.score));
         out_.put(text.data(), text.size());
-        const musicxml_song none(r.score.division);
+        const midi::musicxml_song none(r.score.division);
         return report_reading(r, none, true);
     }
-    part_choice choice;
+    midi::part_choice choice;
     if (!choose_parts(r.score, choice)) return exit_failed;
     const std::uint32_t spacing_division =
         o_.overrides.ticks_per_quarter ? static_cast<std::uint32_t>(*o_.overrides.ticks_per_quarter)
                                        : r.score.division;
-    musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
+    midi::musicxml_song song = gather_song(r.score, choice, spacing_division, o_.verse);
     if (!o_.draws() && !o_.is(program_mode::options)) {
-        write_song_events(out_, song);
+        midi::write_song_events(out_, song);
         return report_reading(r, song, true);
     }
-    const score_choices choices =
+    const plan::score_choices choices =
         choose_score(song, song.division, o_.overrides, o_.is(program_mode::options));
     const settings& chosen = choices.chosen;
     if (o_.is(program_mode::options)) {
-        const std::string line = options_line(chosen, song.division) + "\n";
+        const std::string line = plan::options_line(chosen, song.division) + "\n";
         out_.put(line.data(), line.size());
         return report_reading(r, song, true);
     }
     score_plan plan;
     try {
-        plan = plan_score(song, choices, o_.overrides, o_.held);
-    } catch (const no_score& none) {
+        plan = plan::plan_score(song, choices, o_.overrides, o_.held);
+    } catch (const plan::no_score& none) {
         say_.tell(none.why, false);
         return exit_failed;
     }
-    if (const auto empty = empty_from_start(plan, song, o_.overrides)) warn(*empty);
+    if (const auto empty = plan::empty_from_start(plan, song, o_.overrides)) warn(*empty);
     // The verses of the parts chosen, after the start's warning as for a MIDI
     // file.
     if (o_.verse > 0) {
@@ -134,12 +135,12 @@ int xml_run::run(std::span<const std::uint8_t> file) {
     // file, or for a percussion part chosen by name or number.
     const bool drum_lane = !o_.plain && (o_.drums || (choice.drums && !song.drums.empty()));
     if (o_.is(program_mode::textconv)) {
-        tick_marks marks(row_span::of(plan), song.division, song.division);
-        for (const onset& n : song.onsets) marks.note(n.tick, n.tick, n.number);
+        plan::tick_marks marks(row_span::of(plan), song.division, song.division);
+        for (const midi::onset& n : song.onsets) marks.note(n.tick, n.tick, n.number);
         song.words = marks.merged_with(song.words);
     }
-    plan_margin(plan, song, chosen, o_.overrides, {!o_.plain, drum_lane});
-    draw_song(out_, song, std::move(plan));
+    plan::plan_margin(plan, song, chosen, o_.overrides, {!o_.plain, drum_lane});
+    midi::draw_song(out_, song, std::move(plan));
     return report_reading(r, song, false);
 }
 
@@ -150,4 +151,4 @@ int run_musicxml(std::span<const std::uint8_t> file, const command_line& o, out_
     return xml_run(o, out, say).run(file);
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

@@ -11,7 +11,7 @@
 #include "io/byte_stream.hpp"
 #include "io/out_buffer.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 // Runs the mode that `o` asks for on the score in `file`; what is wrong
 // goes to `say`. Returns the exit status; throws io_failure where the
@@ -19,4 +19,4 @@ namespace vemra::midi {
 int run_musicxml(std::span<const std::uint8_t> file, const command_line& o, out_buffer& out,
                  report& say);
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

@@ -3,7 +3,7 @@
 #include "midi/song_scan.hpp"
 #include "text/shown_text.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 namespace {
 
@@ -63,4 +63,4 @@ void report::warn_notes(std::uint64_t moved_out, std::uint64_t past_range, int t
              (drawn ? "" : ", and " + std::string(past_range == 1 ? "is" : "are") + " left out"));
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

@@ -15,7 +15,7 @@
 #include "io/byte_stream.hpp"
 #include "io/out_buffer.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 // Thrown to end a run: the message, said about the file (`of_file`) or
 // alone, on standard error, and the exit status.
@@ -72,4 +72,4 @@ class report {
     bool textconv_ = false;
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

@@ -13,7 +13,7 @@
 #include "testing/in_process.hpp"
 #include "testing/zip_writer.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 namespace {
 
 TEST(Report, TenPlacesThenHowManyMoreOfAllLeftOut) {
@@ -152,4 +152,4 @@ TEST(Report, NoTextOfTheFileDrivesTheTerminal) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::cli

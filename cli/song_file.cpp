@@ -4,7 +4,7 @@
 
 #include "musicxml/read_score.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 namespace {
 
@@ -56,4 +56,4 @@ song_file read_song(byte_source& source, std::size_t limit) {
     }
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

@@ -12,7 +12,7 @@
 #include "io/byte_stream.hpp"
 #include "io/whole_input.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 enum class song_format {
     empty,
@@ -39,4 +39,4 @@ struct song_file {
 // Throws io_failure (reading), and input_too_large past `limit` bytes.
 song_file read_song(byte_source& source, std::size_t limit = largest_song);
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

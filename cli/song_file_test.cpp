@@ -11,7 +11,7 @@
 #include "cli/vemra_midi.hpp"
 #include "io/memory_stream.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 namespace {
 
 // Endless bytes, as /dev/zero gives, after a start; counts what is read.
@@ -152,4 +152,4 @@ TEST(SongFile, TheProgramRefusesWhatIsNoSongAtOnce) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::cli

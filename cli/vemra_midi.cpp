@@ -18,7 +18,7 @@
 #error "VEMRA_VERSION is set by the build from the project's version"
 #endif
 
-namespace vemra::midi {
+namespace vemra::cli {
 namespace {
 
 // The file named, or standard input for "-", read as far as its format asks.
@@ -35,7 +35,7 @@ song_file load(const std::string& file, file_system& files, byte_source& in) {
 // The mode the command line asks for, on the file it names, in the file's
 // format.
 int run_modes(const command_line& o, file_system& files, byte_source& in, out_buffer& out,
-              report& say, const song_passes& passes) {
+              report& say, const midi::song_passes& passes) {
     if (o.help) {
         out.put(help_text.data(), help_text.size());
         return exit_ok;
@@ -98,11 +98,11 @@ int textconv_out_of_memory(out_buffer& buffer, tidy_lines_sink& tidy, byte_sink&
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
         byte_sink& err) {
-    return run(args, files, in, out, err, windowed_passes());
+    return run(args, files, in, out, err, midi::windowed_passes());
 }
 
 int run(std::span<const std::string> args, file_system& files, byte_source& in, byte_sink& out,
-        byte_sink& err, const song_passes& passes) {
+        byte_sink& err, const midi::song_passes& passes) {
     command_line o;
     std::optional<command_line_error> wrong;
     try {
@@ -147,4 +147,4 @@ int run(std::span<const std::string> args, file_system& files, byte_source& in, 
     }
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

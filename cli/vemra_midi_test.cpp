@@ -676,7 +676,7 @@ TEST(TextConversion, OutOfMemoryIsALineOfTheTextWithStatusZero) {
             int status = 0;
             {
                 const no_xml_memory none;
-                status = midi::run(args, files, in, out, err);
+                status = cli::run(args, files, in, out, err);
             }
             EXPECT_EQ(status, textconv ? 0 : 2) << args[1];
             EXPECT_EQ(textconv ? out.text : err.text, "vemra-midi: out of memory\n") << args[1];

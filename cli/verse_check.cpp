@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 std::optional<std::string> missing_verse(unsigned verse, std::vector<unsigned> verses) {
     std::sort(verses.begin(), verses.end());
@@ -25,4 +25,4 @@ std::optional<std::string> missing_verse(unsigned verse, std::vector<unsigned> v
     return "there is no verse " + std::to_string(verse) + " to show: " + which;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

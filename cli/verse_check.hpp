@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 // Nothing where `verse` (from 1) is among `verses` (the numbers the song's
 // words have, in any order, repeats allowed); otherwise the warning that
 // there is no such verse, and which verses there are.
 std::optional<std::string> missing_verse(unsigned verse, std::vector<unsigned> verses);
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

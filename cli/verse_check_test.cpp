@@ -28,7 +28,7 @@ TEST(VerseCheck, SaysWhichVersesThereAre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.verse);
-        EXPECT_EQ(midi::missing_verse(c.verse, c.verses), c.said);
+        EXPECT_EQ(cli::missing_verse(c.verse, c.verses), c.said);
     }
 }
 

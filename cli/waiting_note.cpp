@@ -2,7 +2,7 @@
 
 #include "cli/command_line.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 namespace {
 
@@ -34,4 +34,4 @@ void note_the_input(std::span<const std::string> args, bool input_is_terminal, b
     (void)err.write(text.data(), text.size());
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

@@ -8,7 +8,7 @@
 
 #include "io/byte_stream.hpp"
 
-namespace vemra::midi {
+namespace vemra::cli {
 
 // Writes to `err`, before the run, when standard input is a terminal and
 // the command line reads the file from it (a wrong command line, --help and
@@ -17,4 +17,4 @@ namespace vemra::midi {
 // not the run's: it is ignored.
 void note_the_input(std::span<const std::string> args, bool input_is_terminal, byte_sink& err);
 
-}  // namespace vemra::midi
+}  // namespace vemra::cli

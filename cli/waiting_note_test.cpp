@@ -43,7 +43,7 @@ TEST(WaitingNote, SaidOnlyWhereTheFileComesFromATerminal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args) + (c.terminal ? " on a terminal" : ""));
         string_sink err;
-        midi::note_the_input(c.args, c.terminal, err);
+        cli::note_the_input(c.args, c.terminal, err);
         EXPECT_EQ(err.text, c.err);
     }
 }

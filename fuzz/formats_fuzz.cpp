@@ -123,7 +123,7 @@ outcome run(std::vector<std::string> args, vemra::memory_files& files, const cha
     vemra::string_source in("");
     vemra::string_sink out;
     vemra::string_sink err;
-    const int status = vemra::midi::run(args, files, in, out, err);
+    const int status = vemra::cli::run(args, files, in, out, err);
     return {status, std::move(out.text)};
 }
 

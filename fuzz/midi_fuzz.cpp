@@ -30,18 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         null_sink err;
         if (args.size() == 2) {
             null_sink out;
-            const int status = vemra::midi::run(args, files, in, out, err);
+            const int status = vemra::cli::run(args, files, in, out, err);
             if (status < 0 || status > 2) std::abort();
             continue;
         }
         checking_sink out;
-        const int status = vemra::midi::run(args, files, in, out, err);
+        const int status = vemra::cli::run(args, files, in, out, err);
         if (status < 0 || status > 2 || (status == 2 && out.written_ != 0)) std::abort();
     }
     vemra::string_source in("");
     null_sink err;
     score_sink out;
-    const int status = vemra::midi::run(score_options(data, size, "fuzz.mid"), files, in, out, err);
+    const int status = vemra::cli::run(score_options(data, size, "fuzz.mid"), files, in, out, err);
     if (status < 0 || status > 2 || (status == 2 && out.written_ != 0)) std::abort();
     return 0;
 }

@@ -75,8 +75,8 @@ outcome run(const std::vector<std::string>& args, vemra::memory_files& files, bo
     vemra::string_sink out(1 << 20);
     vemra::string_sink err;
     const int status =
-        vemra::midi::run(args, files, in, out, err,
-                         windowed ? vemra::midi::windowed_passes() : vemra::midi::plain_passes());
+        vemra::cli::run(args, files, in, out, err,
+                        windowed ? vemra::midi::windowed_passes() : vemra::midi::plain_passes());
     return {status, std::move(out.text), std::move(err.text)};
 }
 
@@ -84,10 +84,10 @@ outcome run(const std::vector<std::string>& args, vemra::memory_files& files, bo
 // choose: the same durations and accents.
 void compare_weights(std::span<const std::uint8_t> file, const std::uint8_t* options) {
     using namespace vemra::midi;
-    smf_layout layout;
+    vemra::smf::smf_layout layout;
     try {
-        layout = read_layout(file);
-    } catch (const unreadable_file&) {
+        layout = vemra::smf::read_layout(file);
+    } catch (const vemra::smf::unreadable_file&) {
         return;
     }
     const unsigned how = options[1], grid = options[2], key = options[3];
@@ -98,14 +98,16 @@ void compare_weights(std::span<const std::uint8_t> file, const std::uint8_t* opt
     choice.channels.fill(true);
     if ((options[0] & 0x40) != 0) choice.channels[(how >> 4) % 16] = false;
     if ((options[0] & 0x20) != 0) choice.transpose = static_cast<int>(how % 49) - 24;
-    score_overrides given;
+    vemra::plan::score_overrides given;
     if ((key & 0x10) != 0) given.key = static_cast<std::int16_t>(key % 13 - 6);
     if ((grid & 0x10) != 0) given.beats_per_bar = static_cast<std::int16_t>(1 + (grid >> 5) % 7);
     if ((options[0] & 0x80) != 0) given.bar_offset = static_cast<std::int16_t>((how >> 2) % 4);
-    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const vemra::midi::song_input song{file, layout, tracks, choice,
+                                       vemra::smf::tick_scale(layout.division)};
     const std::uint32_t division = (grid & 0x80) != 0 ? 1 + grid * 3 : song.scale.division();
-    const song_facts windowed = windowed_passes().scan(song, division, true, given, nullptr);
-    const song_facts plain = plain_passes().scan(song, division, true, given, nullptr);
+    const vemra::midi::song_facts windowed =
+        windowed_passes().scan(song, division, true, given, nullptr);
+    const vemra::midi::song_facts plain = plain_passes().scan(song, division, true, given, nullptr);
     if (windowed.durations != plain.durations || windowed.accents != plain.accents) std::abort();
 }
 

@@ -29,21 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vemra::string_source in("");
         null_sink err;
         checking_sink out;
-        const int status = vemra::midi::run(args, files, in, out, err);
+        const int status = vemra::cli::run(args, files, in, out, err);
         if (status < 0 || status > 2 || (status == 2 && out.written_ != 0)) std::abort();
     }
     {
         vemra::string_source in("");
         null_sink err;
         null_sink out;
-        const int status = vemra::midi::run({{"--options", "fuzz.musicxml"}}, files, in, out, err);
+        const int status = vemra::cli::run({{"--options", "fuzz.musicxml"}}, files, in, out, err);
         if (status < 0 || status > 2) std::abort();
     }
     vemra::string_source in("");
     null_sink err;
     score_sink out;
     const int status =
-        vemra::midi::run(score_options(data, size, "fuzz.musicxml"), files, in, out, err);
+        vemra::cli::run(score_options(data, size, "fuzz.musicxml"), files, in, out, err);
     if (status < 0 || status > 2 || (status == 2 && out.written_ != 0)) std::abort();
     return 0;
 }

@@ -19,7 +19,7 @@ class drawn_notes {
     static constexpr std::uint8_t moved_out = 0x81;
 
     drawn_notes(const note_choice& choice, std::size_t track) {
-        track_event e;
+        smf::track_event e;
         for (unsigned channel = 0; channel < 16; ++channel) {
             for (unsigned note = 0; note < 128; ++note) {
                 e.channel = static_cast<std::uint8_t>(channel);

@@ -37,7 +37,7 @@ TEST(DrawnNotes, EachTracksTableIsChooseNotes) {
         tracks.push_back(0);
         const drawn_notes_by_track tables(choice, tracks);
         for (std::size_t slot = 0; slot < tracks.size(); ++slot) {
-            track_event e;
+            smf::track_event e;
             for (unsigned c = 0; c < 16; ++c) {
                 for (unsigned n = 0; n < 128; ++n) {
                     e.channel = static_cast<std::uint8_t>(c);

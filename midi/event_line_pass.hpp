@@ -26,7 +26,7 @@ struct line_counts {
     std::uint64_t past_range = 0;  // past vemra's time range (written all the same)
 };
 
-using track_damage = std::vector<std::pair<std::size_t, problem>>;
+using track_damage = std::vector<std::pair<std::size_t, smf::problem>>;
 
 // Writes the lines of `song`'s notes at the file's ticks and returns the
 // damage met, by the file's track index, in track order.

@@ -12,7 +12,7 @@ namespace {
 // A note-on takes 3 bytes at the fewest (a delta, the note and its
 // velocity, in running status), so a track holds no more notes than a third
 // of its bytes.
-std::size_t most_notes(const smf_layout& layout, std::span<const std::size_t> tracks) {
+std::size_t most_notes(const smf::smf_layout& layout, std::span<const std::size_t> tracks) {
     std::size_t records = 1;
     for (const std::size_t t : tracks)
         records += (layout.tracks[t].end - layout.tracks[t].begin) / 3;

@@ -10,7 +10,7 @@ namespace {
 
 // A karaoke file's words lose their line codes too.
 std::string cleaned(std::string_view text, bool karaoke) {
-    std::string out = without_controls(text);
+    std::string out = plan::without_controls(text);
     if (karaoke) std::erase_if(out, [](char c) { return c == '/' || c == '\\'; });
     return out;
 }
@@ -29,22 +29,24 @@ bool karaoke_name(std::string_view file_name) {
     return lower == ".kar";
 }
 
-std::vector<syllable> pick_lyrics(std::span<const text_event> events, bool karaoke_file) {
-    std::vector<syllable> out;
-    auto keep = [&out](const text_event& e, bool karaoke) {
+std::vector<plan::syllable> pick_lyrics(std::span<const plan::text_event> events,
+                                        bool karaoke_file) {
+    std::vector<plan::syllable> out;
+    auto keep = [&out](const plan::text_event& e, bool karaoke) {
         if (std::string text = cleaned(e.text, karaoke); !text.empty())
             out.push_back({e.tick, std::move(text)});
     };
-    const bool any_lyric = std::any_of(events.begin(), events.end(),
-                                       [](const text_event& e) { return e.lyric && !e.marker; });
+    const bool any_lyric = std::any_of(events.begin(), events.end(), [](const plan::text_event& e) {
+        return e.lyric && !e.marker;
+    });
     if (any_lyric) {
-        for (const text_event& e : events)
+        for (const plan::text_event& e : events)
             if (e.lyric && !e.marker) keep(e, false);
     } else {
-        const bool karaoke =
-            karaoke_file || std::any_of(events.begin(), events.end(), [](const text_event& e) {
-                return e.text.starts_with("@K");
-            });
+        const bool karaoke = karaoke_file || std::any_of(events.begin(), events.end(),
+                                                         [](const plan::text_event& e) {
+                                                             return e.text.starts_with("@K");
+                                                         });
         if (!karaoke) return out;
         // By track: the place of the last header line, and the words after it.
         std::map<std::size_t, std::size_t> after;
@@ -61,8 +63,9 @@ std::vector<syllable> pick_lyrics(std::span<const text_event> events, bool karao
         for (std::size_t i = after[most->first]; i < events.size(); ++i)
             if (events[i].track == most->first && !events[i].marker) keep(events[i], true);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const syllable& x, const syllable& y) { return x.tick < y.tick; });
+    std::stable_sort(out.begin(), out.end(), [](const plan::syllable& x, const plan::syllable& y) {
+        return x.tick < y.tick;
+    });
     for (std::size_t i = 1; i < out.size(); ++i)
         if (out[i].tick == out[i - 1].tick) out[i].verse = out[i - 1].verse + 1;
     return out;

@@ -22,6 +22,7 @@ bool karaoke_name(std::string_view file_name);
 // codes "/" and "\" taken out. Markers are no syllables. Control characters
 // are taken out of every syllable, and a syllable left empty is dropped.
 // Several syllables at one tick are verses, numbered in the order they came.
-std::vector<syllable> pick_lyrics(std::span<const text_event> events, bool karaoke_file);
+std::vector<plan::syllable> pick_lyrics(std::span<const plan::text_event> events,
+                                        bool karaoke_file);
 
 }  // namespace vemra::midi

@@ -8,11 +8,11 @@
 namespace vemra::midi {
 namespace {
 
-using texts = std::vector<text_event>;
+using texts = std::vector<plan::text_event>;
 
-std::vector<std::pair<std::uint64_t, std::string>> flat(const std::vector<syllable>& s) {
+std::vector<std::pair<std::uint64_t, std::string>> flat(const std::vector<plan::syllable>& s) {
     std::vector<std::pair<std::uint64_t, std::string>> out;
-    for (const syllable& x : s) out.emplace_back(x.tick, x.text);
+    for (const plan::syllable& x : s) out.emplace_back(x.tick, x.text);
     return out;
 }
 
@@ -102,7 +102,7 @@ TEST(Lyrics, SyllablesAtOneTickAreVersesInTheOrderTheyCame) {
     const texts events{{0, 1, true, "One"}, {0, 1, true, "Two"}, {0, 2, true, "Three"},
                        {96, 1, true, "la"}, {96, 2, true, "di"}, {192, 1, true, "da"}};
     std::vector<std::size_t> verses;
-    for (const syllable& x : pick_lyrics(events, false)) verses.push_back(x.verse);
+    for (const plan::syllable& x : pick_lyrics(events, false)) verses.push_back(x.verse);
     EXPECT_EQ(verses, (std::vector<std::size_t>{0, 1, 2, 0, 1, 0}));
 }
 

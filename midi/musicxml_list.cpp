@@ -22,8 +22,8 @@ std::string bar_of(const musicxml::score_description& score, std::uint64_t tick)
 
 }  // namespace
 
-song_listing list_parts(const musicxml::score_description& score) {
-    song_listing out;
+plan::song_listing list_parts(const musicxml::score_description& score) {
+    plan::song_listing out;
     out.row_kind = "part";
     out.columns = {"id", "staves", "notes", "lowest", "highest", "name", "instrument"};
     for (std::size_t p = 0; p < score.parts.size(); ++p) {
@@ -36,22 +36,22 @@ song_listing list_parts(const musicxml::score_description& score) {
             lowest = std::min(lowest, n.pitch);
             highest = std::max(highest, n.pitch);
         }
-        std::vector<listing_field>& row = out.rows.emplace_back();
-        row.push_back(listing_field::name(part.id));
-        row.push_back(listing_field::plain(std::to_string(part.staves)));
-        row.push_back(listing_field::plain(std::to_string(notes)));
-        row.push_back(listing_field::pitch(notes ? lowest : -1));
-        row.push_back(listing_field::pitch(notes ? highest : -1));
-        row.push_back(listing_field::name(part.name));
-        row.push_back(part.unpitched ? listing_field::plain("percussion")
-                                     : listing_field::name(part.instrument));
+        std::vector<plan::listing_field>& row = out.rows.emplace_back();
+        row.push_back(plan::listing_field::name(part.id));
+        row.push_back(plan::listing_field::plain(std::to_string(part.staves)));
+        row.push_back(plan::listing_field::plain(std::to_string(notes)));
+        row.push_back(plan::listing_field::pitch(notes ? lowest : -1));
+        row.push_back(plan::listing_field::pitch(notes ? highest : -1));
+        row.push_back(plan::listing_field::name(part.name));
+        row.push_back(part.unpitched ? plan::listing_field::plain("percussion")
+                                     : plan::listing_field::name(part.instrument));
     }
     out.format = "musicxml";
     out.division = score.division;
     for (const musicxml::time_signature& t : score.times)
         out.meters.push_back(
             {t.senza_misura ? std::string("senza misura") : t.text, bar_of(score, t.tick)});
-    for (const key_signature& k : drawn_keys(score, std::vector<char>(score.parts.size(), 1)))
+    for (const plan::key_signature& k : drawn_keys(score, std::vector<char>(score.parts.size(), 1)))
         out.keys.push_back({k.key, k.minor, bar_of(score, k.tick)});
     for (const musicxml::tempo& t : score.tempos)
         out.tempos.push_back({t.quarters_per_minute, bar_of(score, t.tick)});

@@ -15,6 +15,6 @@
 
 namespace vemra::midi {
 
-song_listing list_parts(const musicxml::score_description& score);
+plan::song_listing list_parts(const musicxml::score_description& score);
 
 }  // namespace vemra::midi

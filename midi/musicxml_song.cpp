@@ -36,8 +36,8 @@ std::string syllable_text(const musicxml::lyric& l) {
 
 // Each measure's number, and the signs of its bar lines in the order they
 // stand: a forward repeat, the ending that starts there, a backward repeat.
-std::vector<written_measure> written_measures(const musicxml::score_description& score) {
-    std::vector<written_measure> out;
+std::vector<plan::written_measure> written_measures(const musicxml::score_description& score) {
+    std::vector<plan::written_measure> out;
     out.reserve(score.measures.size());
     for (const musicxml::measure& m : score.measures)
         out.push_back({{m.tick, m.length}, m.number, {}, m.pickup});
@@ -91,8 +91,8 @@ std::vector<std::uint32_t> numerator_groups(std::string_view text) {
 
 // The directions' words, rehearsal marks, segni and codas as markers.
 template <typename Chosen>
-std::vector<text_event> marks(const musicxml::score_description& score, Chosen chosen) {
-    std::vector<text_event> out;
+std::vector<plan::text_event> marks(const musicxml::score_description& score, Chosen chosen) {
+    std::vector<plan::text_event> out;
     std::size_t tick_from = 0;  // the first of `out` at the tick of the last one
     for (const musicxml::text_mark& m : score.marks) {
         const bool whole_score = m.kind != musicxml::mark_kind::words;
@@ -102,7 +102,7 @@ std::vector<text_event> marks(const musicxml::score_description& score, Chosen c
                                           ? "Coda"
                                           : std::string_view(m.text);
         if (out.empty() || out.back().tick != m.tick) tick_from = out.size();
-        const auto same = [&](const text_event& e) { return e.text == text; };
+        const auto same = [&](const plan::text_event& e) { return e.text == text; };
         if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(tick_from), out.end(), same))
             continue;
         out.push_back({m.tick, m.part, false, text, true});
@@ -131,15 +131,15 @@ std::optional<std::size_t> find_part(const musicxml::score_description& score,
     return std::nullopt;
 }
 
-std::vector<key_signature> drawn_keys(const musicxml::score_description& score,
-                                      const std::vector<char>& parts) {
+std::vector<plan::key_signature> drawn_keys(const musicxml::score_description& score,
+                                            const std::vector<char>& parts) {
     // The keys of one part: the first chosen pitched part that has any.
     std::optional<std::size_t> lead;
     for (const musicxml::key_signature& k : score.keys) {
         if (k.part >= parts.size() || !parts[k.part] || score.parts[k.part].unpitched) continue;
         if (!lead || k.part < *lead) lead = k.part;
     }
-    std::vector<key_signature> keys;
+    std::vector<plan::key_signature> keys;
     if (!lead) return keys;
     const int chromatic = score.parts[*lead].transpose_chromatic;
     for (const musicxml::key_signature& k : score.keys)
@@ -198,7 +198,7 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
     // The tempos, for the margin, as microseconds a quarter note.
     for (const musicxml::tempo& t : score.tempos)
         if (t.quarters_per_minute > 0 && t.tick <= last_tick)
-            song.tempos.push_back({t.tick, quarter_micros(t.quarters_per_minute)});
+            song.tempos.push_back({t.tick, plan::quarter_micros(t.quarters_per_minute)});
     // The words: the verse asked for (or every verse) of the first chosen
     // part that sings it, each verse by its place among the part's verses.
     auto sung = [&](const musicxml::lyric& l) { return verse == 0 || l.verse == verse; };
@@ -214,7 +214,7 @@ musicxml_song gather_song(const musicxml::score_description& score, const part_c
         if (!singer || l.part != *singer || !sung(l) || l.tick > last_tick) continue;
         const auto place = static_cast<std::size_t>(
             std::lower_bound(verses.begin(), verses.end(), l.verse) - verses.begin());
-        song.words.push_back({l.tick, without_controls(syllable_text(l)), place});
+        song.words.push_back({l.tick, plan::without_controls(syllable_text(l)), place});
     }
     return song;
 }

@@ -40,8 +40,8 @@ struct onset {
 
 // The song as any score's (notated, with its measures, and the words of the
 // verses chosen, of the first chosen part that sings), and what is drawn.
-struct musicxml_song : song_summary {
-    explicit musicxml_song(std::uint32_t spacing_division) : song_summary(spacing_division) {}
+struct musicxml_song : plan::song_summary {
+    explicit musicxml_song(std::uint32_t spacing_division) : plan::song_summary(spacing_division) {}
 
     std::uint32_t division = 0;    // the score's ticks per quarter note
     std::vector<onset> onsets;     // in time order, past last_tick too
@@ -57,8 +57,8 @@ std::optional<std::size_t> find_part(const musicxml::score_description& score,
 
 // The keys the score is drawn in where `parts` (by part index) are chosen:
 // those of the first chosen pitched part that has any, as they sound.
-std::vector<key_signature> drawn_keys(const musicxml::score_description& score,
-                                      const std::vector<char>& parts);
+std::vector<plan::key_signature> drawn_keys(const musicxml::score_description& score,
+                                            const std::vector<char>& parts);
 
 // The score's notes and marks that `choice` draws. `spacing_division` is the
 // division the grids are tried with where none holds every onset exactly

@@ -35,8 +35,8 @@ enum class note_verdict { drawn, left_out, moved_out };
 // For a note-on or note-off of track `track` (the file's index): whether it
 // is drawn, and if so its number in `number`. A note that the transposition
 // moves outside 0 to 127 is moved_out.
-inline note_verdict choose_note(const note_choice& choice, const track_event& e, std::size_t track,
-                                std::uint8_t& number) {
+inline note_verdict choose_note(const note_choice& choice, const smf::track_event& e,
+                                std::size_t track, std::uint8_t& number) {
     if (!choice.tracks[track] || !choice.channels[e.channel]) return note_verdict::left_out;
     if (e.channel == drum_channel) {
         if (!choice.drums) return note_verdict::left_out;

@@ -23,14 +23,14 @@ struct note_counts {
     std::uint64_t last_pitched = 0;
     std::uint64_t moved_out = 0;
     std::uint64_t past_range = 0;
-    std::vector<drum_hit> drums;  // struck in the drum lane
+    std::vector<plan::drum_hit> drums;  // struck in the drum lane
 
     // A note-on at the score's `tick`, of note `key`, drawn as `number` or
     // not (drawn_notes' left_out or moved_out); `drum` where it is struck on
     // the drum channel, `lane` where the drums that are not drawn go to the
     // drum lane. Returns whether it is drawn and counted.
-    bool count(onset_phases& phases, std::uint64_t tick, std::uint8_t number, std::uint8_t key,
-               bool drum, bool lane) {
+    bool count(plan::onset_phases& phases, std::uint64_t tick, std::uint8_t number,
+               std::uint8_t key, bool drum, bool lane) {
         if (number >= drawn_notes::left_out) {
             moved_out += number == drawn_notes::moved_out;
             if (lane && drum && tick <= last_tick) drums.push_back({tick, key});

@@ -137,7 +137,7 @@ span_walk::span_walk(const song_input& song)
     first.start(0);
     for (const std::size_t track : song.tracks) {
         states_.push_back(
-            {track_walk(song.file, song.layout.tracks[track]), &drawn_[states_.size()]});
+            {smf::track_walk(song.file, song.layout.tracks[track]), &drawn_[states_.size()]});
         first.gather(states_.back(), 0);  // finds the first event
     }
 }

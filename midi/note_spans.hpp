@@ -40,7 +40,7 @@ constexpr std::uint8_t left_out = drawn_notes::left_out;
 constexpr std::uint8_t moved_out = drawn_notes::moved_out;
 
 struct track_state {
-    track_walk walk;
+    smf::track_walk walk;
     const drawn_notes* numbers;
     std::uint64_t next_tick = 0;  // of the next event; track_walk::ended once the track has ended
 };
@@ -82,9 +82,9 @@ class span_sort {
         // span of a few thousand notes, up to eight a note, then stay in
         // the first-level cache with its records.
         if (size < 65536) {
-            counting_pass(from, to, size, values, digit, count16_);
+            smf::counting_pass(from, to, size, values, digit, count16_);
         } else {
-            counting_pass(from, to, size, values, digit, count_);
+            smf::counting_pass(from, to, size, values, digit, count_);
         }
     }
 
@@ -145,7 +145,7 @@ class span_notes {
                                            static_cast<std::uint8_t>(note)));
                 at += on;
             },
-            [](const track_event&) {});
+            [](const smf::track_event&) {});
         size_ = static_cast<std::size_t>(at - data_);
     }
 
@@ -186,7 +186,7 @@ class span_walk {
   private:
     // The tick of the earliest event left: no_tick once every track has
     // ended.
-    static constexpr std::uint64_t no_tick = track_walk::ended;
+    static constexpr std::uint64_t no_tick = smf::track_walk::ended;
     std::uint64_t next_tick() const;
     // The width of the next span after one of `notes` notes.
     void adapt(std::size_t notes);

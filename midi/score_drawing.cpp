@@ -6,8 +6,9 @@
 
 namespace vemra::midi {
 
-std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out, const song_input& song,
-                                                        score_plan plan) {
+std::vector<std::pair<std::size_t, smf::problem>> draw_score(out_buffer& out,
+                                                             const song_input& song,
+                                                             score_plan plan) {
     const bool held = plan.held;
     // Notes before the first row (with -L) are left out.
     const row_span length = row_span::of(plan);
@@ -16,17 +17,18 @@ std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out, const s
         return length.row_of(static_cast<std::int64_t>(tick)) >= first_row;
     };
     score_writer writer(out, std::move(plan));
-    event_merge merge(song.file, song.layout, song.tracks, held ? note_offs : no_extras);
-    track_event e;
+    smf::event_merge merge(song.file, song.layout, song.tracks,
+                           held ? smf::note_offs : smf::no_extras);
+    smf::track_event e;
     std::size_t slot = 0;
     while (merge.next(e, slot)) {
-        if (e.kind != track_event::note_on && e.kind != track_event::note_off) continue;
+        if (e.kind != smf::track_event::note_on && e.kind != smf::track_event::note_off) continue;
         std::uint8_t number = 0;
         if (choose_note(song.choice, e, song.tracks[slot], number) != note_verdict::drawn) continue;
         const std::uint64_t tick = song.scale(e.tick);
         if (tick > last_tick) continue;
         const auto time = static_cast<std::int32_t>(tick);
-        if (e.kind == track_event::note_on) {
+        if (e.kind == smf::track_event::note_on) {
             if (shown(tick)) writer.note(time, number);
         } else {
             writer.release(time, number);

@@ -21,7 +21,8 @@ namespace vemra::midi {
 // Draws the notes of the song's tracks that its choice draws, with the
 // plan's margin, as `plan` says; returns the damage met, by the file's
 // track index. Notes past vemra's last tick are left out.
-std::vector<std::pair<std::size_t, problem>> draw_score(out_buffer& out, const song_input& song,
-                                                        score_plan plan);
+std::vector<std::pair<std::size_t, smf::problem>> draw_score(out_buffer& out,
+                                                             const song_input& song,
+                                                             score_plan plan);
 
 }  // namespace vemra::midi

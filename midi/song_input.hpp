@@ -16,10 +16,10 @@ namespace vemra::midi {
 // passes that read them.
 struct song_input {
     std::span<const std::uint8_t> file;
-    const smf_layout& layout;
+    const smf::smf_layout& layout;
     std::span<const std::size_t> tracks;  // indices into layout.tracks, in file order
     const note_choice& choice;
-    tick_scale scale;  // the score's ticks; the event lines keep the file's
+    smf::tick_scale scale;  // the score's ticks; the event lines keep the file's
 };
 
 }  // namespace vemra::midi

@@ -5,34 +5,35 @@
 
 namespace vemra::midi {
 
-void song_meta::take(const track_event& e, std::uint64_t tick, std::size_t slot,
+void song_meta::take(const smf::track_event& e, std::uint64_t tick, std::size_t slot,
                      std::size_t track) {
     const auto text = [&] {
         return std::string_view(reinterpret_cast<const char*>(file_.data() + e.text_at),
                                 e.text_size);
     };
     switch (e.kind) {
-        case track_event::time_signature:
+        case smf::track_event::time_signature:
             // A numerator of 0 or a denominator beyond 1/128 is no time signature.
             if (e.number > 0 && e.qualifier <= 7)
                 signatures_.push_back({tick, slot, {tick, e.number, 1u << e.qualifier}});
             break;
-        case track_event::key_signature:
+        case smf::track_event::key_signature:
             if (const auto key = read_key(e.number))
                 keys_.push_back({tick, slot, {tick, *key, e.qualifier == 1}});
             break;
-        case track_event::lyric:
-        case track_event::text:
-            texts_.push_back({tick, slot, {tick, track, e.kind == track_event::lyric, text()}});
+        case smf::track_event::lyric:
+        case smf::track_event::text:
+            texts_.push_back(
+                {tick, slot, {tick, track, e.kind == smf::track_event::lyric, text()}});
             break;
-        case track_event::marker:
+        case smf::track_event::marker:
             texts_.push_back({tick, slot, {tick, track, false, text(), true}});
             break;
-        case track_event::tempo:
+        case smf::track_event::tempo:
             tempos_.push_back({tick, slot, {tick, read_tempo(file_.data() + e.text_at)}});
             break;
-        case track_event::note_on:
-        case track_event::note_off:
+        case smf::track_event::note_on:
+        case smf::track_event::note_off:
             break;
     }
 }
@@ -47,7 +48,7 @@ void song_meta::sort_into(std::vector<merge_ordered<T>>& found, std::vector<T>& 
     for (const merge_ordered<T>& p : found) to.push_back(p.what);
 }
 
-void song_meta::add_to(song_summary& facts) {
+void song_meta::add_to(plan::song_summary& facts) {
     sort_into(signatures_, facts.signatures);
     sort_into(keys_, facts.keys);
     sort_into(texts_, facts.texts);

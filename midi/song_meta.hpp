@@ -22,10 +22,10 @@ class song_meta {
 
     // Keeps `e`, met at `tick` (the score's) in the track at place `slot`,
     // the file's track `track`, where it is one of the events kept.
-    void take(const track_event& e, std::uint64_t tick, std::size_t slot, std::size_t track);
+    void take(const smf::track_event& e, std::uint64_t tick, std::size_t slot, std::size_t track);
 
     // What was kept, in the merge's order, into `facts`.
-    void add_to(song_summary& facts);
+    void add_to(plan::song_summary& facts);
 
     // A thing kept, with the place that orders it as the merge does.
     template <typename T>
@@ -35,18 +35,20 @@ class song_meta {
         T what;
     };
     // What is kept so far, in the order it was met.
-    const std::vector<merge_ordered<time_signature>>& signatures() const { return signatures_; }
-    const std::vector<merge_ordered<key_signature>>& keys() const { return keys_; }
+    const std::vector<merge_ordered<plan::time_signature>>& signatures() const {
+        return signatures_;
+    }
+    const std::vector<merge_ordered<plan::key_signature>>& keys() const { return keys_; }
 
   private:
     template <typename T>
     static void sort_into(std::vector<merge_ordered<T>>& found, std::vector<T>& to);
 
     std::span<const std::uint8_t> file_;
-    std::vector<merge_ordered<time_signature>> signatures_;
-    std::vector<merge_ordered<key_signature>> keys_;
-    std::vector<merge_ordered<text_event>> texts_;
-    std::vector<merge_ordered<tempo_change>> tempos_;
+    std::vector<merge_ordered<plan::time_signature>> signatures_;
+    std::vector<merge_ordered<plan::key_signature>> keys_;
+    std::vector<merge_ordered<plan::text_event>> texts_;
+    std::vector<merge_ordered<plan::tempo_change>> tempos_;
 };
 
 }  // namespace vemra::midi

@@ -23,7 +23,7 @@ struct song_passes {
     // accents where the choices with the options `given` need them. Where
     // `kept` is given, the notes drawn are kept there for draw.
     song_facts (*scan)(const song_input& song, std::uint32_t spacing_division, bool texts,
-                       const score_overrides& given, kept_notes* kept);
+                       const plan::score_overrides& given, kept_notes* kept);
     // Draws the score of `plan` for the song of which scan found `facts`,
     // from the notes in `kept` where scan kept them; returns the damage met,
     // by the file's track index.

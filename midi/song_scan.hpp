@@ -37,13 +37,13 @@ inline std::uint32_t read_tempo(const std::uint8_t* bytes) {
 
 // What the first pass finds: the summary the score is planned from, and
 // what the file's reading met on the way.
-struct song_facts : song_summary {
-    explicit song_facts(std::uint32_t division) : song_summary(division) {}
+struct song_facts : plan::song_summary {
+    explicit song_facts(std::uint32_t division) : plan::song_summary(division) {}
 
     std::uint64_t moved_out = 0;   // notes moved outside 0 to 127 by the transposition
     std::uint64_t past_range = 0;  // notes past last_tick, which are not drawn
     std::vector<char> drawing;     // by the track's place in `tracks`: draws a note
-    std::vector<std::pair<std::size_t, problem>> damage;  // by the file's track index
+    std::vector<std::pair<std::size_t, smf::problem>> damage;  // by the file's track index
 };
 
 }  // namespace vemra::midi

@@ -115,17 +115,17 @@ struct track_summary {
     std::vector<placed<std::uint32_t>> tempos;
 };
 
-track_summary read_track(std::span<const std::uint8_t> file, const track_chunk& chunk,
-                         std::size_t index, std::vector<text_event>& words,
-                         std::optional<problem>& damage) {
+track_summary read_track(std::span<const std::uint8_t> file, const smf::track_chunk& chunk,
+                         std::size_t index, std::vector<plan::text_event>& words,
+                         std::optional<smf::problem>& damage) {
     track_summary t;
-    track_decoder decoder(file, chunk, texts);
-    side_events side;
+    smf::track_decoder decoder(file, chunk, smf::texts);
+    smf::side_events side;
     decoder.record_side_events(side);
-    track_event e;
+    smf::track_event e;
     while (decoder.next(e)) {
         switch (e.kind) {
-            case track_event::note_on:
+            case smf::track_event::note_on:
                 if (t.notes == 0) t.first = e.tick;
                 ++t.notes;
                 t.last = e.tick;
@@ -133,27 +133,27 @@ track_summary read_track(std::span<const std::uint8_t> file, const track_chunk& 
                 t.highest = std::max<unsigned>(t.highest, e.number);
                 t.channels = static_cast<std::uint16_t>(t.channels | 1u << e.channel);
                 break;
-            case track_event::time_signature:
+            case smf::track_event::time_signature:
                 // A numerator of 0 or a denominator beyond 1/128 is no time signature.
                 if (e.number > 0 && e.qualifier <= 7)
                     t.meters.push_back({e.tick, {e.number, e.qualifier}});
                 break;
-            case track_event::key_signature: {
+            case smf::track_event::key_signature: {
                 const int sharps = static_cast<std::int8_t>(e.number);
                 if (sharps >= -7 && sharps <= 7 && e.qualifier <= 1)
                     t.keys.push_back({e.tick, {sharps, e.qualifier == 1}});
                 break;
             }
-            case track_event::lyric:
-            case track_event::text:
+            case smf::track_event::lyric:
+            case smf::track_event::text:
                 words.push_back(
-                    {e.tick, index, e.kind == track_event::lyric,
+                    {e.tick, index, e.kind == smf::track_event::lyric,
                      std::string_view(reinterpret_cast<const char*>(file.data() + e.text_at),
                                       e.text_size)});
                 break;
-            case track_event::note_off:
-            case track_event::marker:
-            case track_event::tempo:
+            case smf::track_event::note_off:
+            case smf::track_event::marker:
+            case smf::track_event::tempo:
                 break;
         }
     }
@@ -162,14 +162,14 @@ track_summary read_track(std::span<const std::uint8_t> file, const track_chunk& 
     if (side.named)
         t.name = std::string_view(reinterpret_cast<const char*>(file.data() + side.name_at),
                                   side.name_size);
-    for (const side_events::program_change& p : side.programs) {
+    for (const smf::side_events::program_change& p : side.programs) {
         if (p.channel == 9) continue;  // a drum kit
-        const std::string_view name = general_midi_name(p.program);
+        const std::string_view name = smf::general_midi_name(p.program);
         if (std::find(t.instruments.begin(), t.instruments.end(), name) == t.instruments.end())
             t.instruments.push_back(name);
     }
     if (t.channels & (1u << 9)) t.instruments.push_back("drums");
-    for (const side_events::tempo_change& c : side.tempos)
+    for (const smf::side_events::tempo_change& c : side.tempos)
         t.tempos.push_back({c.tick, c.microseconds});
     return t;
 }
@@ -181,13 +181,13 @@ std::string bar_beat(const bar_map& bars, std::uint64_t tick) {
 
 }  // namespace
 
-track_listing list_tracks(std::span<const std::uint8_t> file, const smf_layout& layout,
+track_listing list_tracks(std::span<const std::uint8_t> file, const smf::smf_layout& layout,
                           bool karaoke_file) {
     track_listing listing;
-    std::vector<text_event> words;
+    std::vector<plan::text_event> words;
     std::vector<track_summary> tracks;
     for (std::size_t i = 0; i < layout.tracks.size(); ++i) {
-        std::optional<problem> damage;
+        std::optional<smf::problem> damage;
         tracks.push_back(read_track(file, layout.tracks[i], i, words, damage));
         if (damage) listing.damage.emplace_back(i, *damage);
     }
@@ -205,7 +205,7 @@ track_listing list_tracks(std::span<const std::uint8_t> file, const smf_layout& 
     const std::vector<placed<meter>> meters = changes_of(all_meters);
     const bar_map song_bars(layout.division, meters);
 
-    song_listing& out = listing.listing;
+    plan::song_listing& out = listing.listing;
     out.row_kind = "track";
     out.columns = {"channels", "notes", "lowest", "highest",
                    "first",    "last",  "name",   "instruments"};
@@ -216,19 +216,19 @@ track_listing list_tracks(std::span<const std::uint8_t> file, const smf_layout& 
                 channels += (channels.empty() ? "" : ",") + std::to_string(c + 1);
         const bar_map own_bars(layout.division, changes_of(t.meters));
         const bar_map& bars = independent ? own_bars : song_bars;
-        std::vector<listing_field>& row = out.rows.emplace_back();
-        row.push_back(listing_field::plain(channels));
-        row.push_back(listing_field::plain(std::to_string(t.notes)));
+        std::vector<plan::listing_field>& row = out.rows.emplace_back();
+        row.push_back(plan::listing_field::plain(channels));
+        row.push_back(plan::listing_field::plain(std::to_string(t.notes)));
         const bool any = t.notes > 0;
-        row.push_back(listing_field::pitch(any ? static_cast<int>(t.lowest) : -1));
-        row.push_back(listing_field::pitch(any ? static_cast<int>(t.highest) : -1));
-        row.push_back(listing_field::plain(any ? bar_beat(bars, t.first) : ""));
-        row.push_back(listing_field::plain(any ? bar_beat(bars, t.last) : ""));
-        row.push_back(listing_field::name(t.name));
+        row.push_back(plan::listing_field::pitch(any ? static_cast<int>(t.lowest) : -1));
+        row.push_back(plan::listing_field::pitch(any ? static_cast<int>(t.highest) : -1));
+        row.push_back(plan::listing_field::plain(any ? bar_beat(bars, t.first) : ""));
+        row.push_back(plan::listing_field::plain(any ? bar_beat(bars, t.last) : ""));
+        row.push_back(plan::listing_field::name(t.name));
         std::string instruments;
         for (const std::string_view i : t.instruments)
             instruments += (instruments.empty() ? "" : ", ") + std::string(i);
-        row.push_back(listing_field::plain(instruments));
+        row.push_back(plan::listing_field::plain(instruments));
     }
 
     out.format = std::to_string(layout.format);

@@ -25,13 +25,13 @@
 namespace vemra::midi {
 
 struct track_listing {
-    song_listing listing;
-    std::vector<std::pair<std::size_t, problem>> damage;  // by track index, as it was met
+    plan::song_listing listing;
+    std::vector<std::pair<std::size_t, smf::problem>> damage;  // by track index, as it was met
 };
 
 // The listing of every track of `file`; `karaoke_file` as the file's name
 // tells (for the words, as the score finds them).
-track_listing list_tracks(std::span<const std::uint8_t> file, const smf_layout& layout,
+track_listing list_tracks(std::span<const std::uint8_t> file, const smf::smf_layout& layout,
                           bool karaoke_file);
 
 }  // namespace vemra::midi

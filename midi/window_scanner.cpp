@@ -14,8 +14,9 @@ window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* k
       kept_(kept),
       weights_(weights) {
     // Notes are weighed from their note-offs.
-    const unsigned extras = (texts ? midi::texts : no_extras) |
-                            (weights != nullptr && weights->weighing() ? note_offs : no_extras);
+    const unsigned extras =
+        (texts ? smf::texts : smf::no_extras) |
+        (weights != nullptr && weights->weighing() ? smf::note_offs : smf::no_extras);
     for (const std::size_t track : song.tracks)
         drum_lane_.push_back(struck_in_lane(song.choice, drum_channel, track));
     walks_.reserve(song.tracks.size());
@@ -23,14 +24,14 @@ window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* k
         walks_.emplace_back(song.file, song.layout.tracks[song.tracks[s]], extras);
         const std::uint64_t first = walks_.back().read_until(
             0, [](std::uint64_t, std::uint32_t, std::uint32_t, bool, std::uint32_t) {},
-            [](const track_event&) {});
-        next_.push_back(first == track_walk::ended ? first : scale_(first));
+            [](const smf::track_event&) {});
+        next_.push_back(first == smf::track_walk::ended ? first : scale_(first));
     }
 }
 
 template <bool keep, bool scales, bool weigh>
 std::size_t window_scanner::scan_window(std::uint64_t from, std::size_t first,
-                                        onset_phases& phases) {
+                                        plan::onset_phases& phases) {
     const std::uint64_t to = from + scan_window_ticks;
     // The walks go by the file's ticks.
     const std::uint64_t end = scales ? scale_.first_at(to) : to;
@@ -71,15 +72,15 @@ std::size_t window_scanner::scan_window(std::uint64_t from, std::size_t first,
             last = tick;
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
-        auto other = [&](const track_event& e) {
+        auto other = [&](const smf::track_event& e) {
             if constexpr (weigh)
-                if (e.kind == track_event::note_off)
+                if (e.kind == smf::track_event::note_off)
                     weights_->stop(scaled(e.tick), e.channel, e.number);
             meta_.take(e, scaled(e.tick), slot, tracks_[slot]);
         };
         const std::uint64_t next = walks_[s].read_until(end, note, other);
-        next_[s] = next == track_walk::ended ? next : scaled(next);
-        if constexpr (weigh) weights_->leave(slot, next == track_walk::ended);
+        next_[s] = next == smf::track_walk::ended ? next : scaled(next);
+        if constexpr (weigh) weights_->leave(slot, next == smf::track_walk::ended);
         if (keeping) kept_->done(slot, from, kept_at);
         if (last != none) {
             end_ = std::max(end_, last);
@@ -95,21 +96,21 @@ std::size_t window_scanner::scan_window(std::uint64_t from, std::size_t first,
 }
 
 template std::size_t window_scanner::scan_window<true, true, true>(std::uint64_t, std::size_t,
-                                                                   onset_phases&);
+                                                                   plan::onset_phases&);
 template std::size_t window_scanner::scan_window<true, false, true>(std::uint64_t, std::size_t,
-                                                                    onset_phases&);
+                                                                    plan::onset_phases&);
 template std::size_t window_scanner::scan_window<false, true, true>(std::uint64_t, std::size_t,
-                                                                    onset_phases&);
+                                                                    plan::onset_phases&);
 template std::size_t window_scanner::scan_window<false, false, true>(std::uint64_t, std::size_t,
-                                                                     onset_phases&);
+                                                                     plan::onset_phases&);
 template std::size_t window_scanner::scan_window<true, true, false>(std::uint64_t, std::size_t,
-                                                                    onset_phases&);
+                                                                    plan::onset_phases&);
 template std::size_t window_scanner::scan_window<true, false, false>(std::uint64_t, std::size_t,
-                                                                     onset_phases&);
+                                                                     plan::onset_phases&);
 template std::size_t window_scanner::scan_window<false, true, false>(std::uint64_t, std::size_t,
-                                                                     onset_phases&);
+                                                                     plan::onset_phases&);
 template std::size_t window_scanner::scan_window<false, false, false>(std::uint64_t, std::size_t,
-                                                                      onset_phases&);
+                                                                      plan::onset_phases&);
 
 void window_scanner::add_to(song_facts& facts) {
     counts_.add_to(facts);

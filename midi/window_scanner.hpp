@@ -37,16 +37,16 @@ class window_scanner {
     // The window where the earliest event left lies: false once every track
     // has ended.
     bool next_window(std::uint64_t& from) const {
-        std::uint64_t first = track_walk::ended;
+        std::uint64_t first = smf::track_walk::ended;
         for (const std::uint64_t n : next_) first = std::min(first, n);
-        if (first == track_walk::ended) return false;
+        if (first == smf::track_walk::ended) return false;
         from = first - first % scan_window_ticks;
         return true;
     }
 
     // Reads the window from `from` (as next_window gives it): the onsets of
     // the notes but the drums' go into `phases`.
-    void scan(std::uint64_t from, onset_phases& phases) {
+    void scan(std::uint64_t from, plan::onset_phases& phases) {
         // The weighing may stop after any track.
         std::size_t slot = 0;
         if (weights_ != nullptr && weights_->weighing()) {
@@ -66,7 +66,7 @@ class window_scanner {
     // past the last track, or with `weigh`, past the track after which the
     // weighing stopped.
     template <bool weigh>
-    std::size_t scan_as(std::uint64_t from, std::size_t slot, onset_phases& phases) {
+    std::size_t scan_as(std::uint64_t from, std::size_t slot, plan::onset_phases& phases) {
         // Most files keep their ticks: the loop is made once for them with
         // no scaling at all.
         if (kept_ != nullptr) {
@@ -80,13 +80,13 @@ class window_scanner {
     // notes keeps fewer of its values in registers.
     template <bool keep, bool scales, bool weigh>
     [[gnu::noinline]] std::size_t scan_window(std::uint64_t from, std::size_t first,
-                                              onset_phases& phases);
+                                              plan::onset_phases& phases);
 
     std::span<const std::size_t> tracks_;
     song_meta meta_;  // the signatures, keys, texts and tempos met
     drawn_notes_by_track drawn_;
-    tick_scale scale_;
-    std::vector<track_walk> walks_;
+    smf::tick_scale scale_;
+    std::vector<smf::track_walk> walks_;
     std::vector<std::uint64_t> next_;  // by slot: the score's tick no event left is before
     std::vector<char> drawing_;
     // By slot whether the track's drums are struck in the margin's lane.

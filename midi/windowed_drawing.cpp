@@ -25,7 +25,7 @@ void draw_blocks(out_buffer& out, std::size_t slots, score_plan plan, const song
     const bool whole_rows = length.whole % length.parts == 0;
     const std::int64_t ticks = whole_rows ? length.whole / length.parts : 1;
     const std::int64_t half = ticks / 2;
-    const row_divider rows_of(static_cast<std::uint32_t>(ticks));
+    const plan::row_divider rows_of(static_cast<std::uint32_t>(ticks));
     auto row_of = [&](std::uint64_t tick) {
         if (!whole_rows) return length.row_of(static_cast<std::int64_t>(tick));
         return static_cast<std::int64_t>(

@@ -6,7 +6,7 @@
 namespace vemra::midi {
 
 song_facts scan_song_by_windows(const song_input& song, std::uint32_t spacing_division, bool texts,
-                                const score_overrides& given, kept_notes* kept) {
+                                const plan::score_overrides& given, kept_notes* kept) {
     song_facts facts(spacing_division);
     windowed_weights weights(song.tracks.size(), spacing_division, given);
     window_scanner scanner(song, texts, kept, &weights);

@@ -27,6 +27,6 @@ namespace vemra::midi {
 // need them; where `kept` is given (made for the same song), the notes
 // drawn are kept there too.
 song_facts scan_song_by_windows(const song_input& song, std::uint32_t spacing_division, bool texts,
-                                const score_overrides& given, kept_notes* kept = nullptr);
+                                const plan::score_overrides& given, kept_notes* kept = nullptr);
 
 }  // namespace vemra::midi

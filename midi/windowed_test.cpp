@@ -44,9 +44,9 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
         EXPECT_EQ(plain.tempos[i].micros, windowed.tempos[i].micros);
     }
     // The drums struck come in no order.
-    auto struck = [](std::vector<drum_hit> hits) {
+    auto struck = [](std::vector<plan::drum_hit> hits) {
         std::vector<std::pair<std::uint64_t, int>> out;
-        for (const drum_hit& h : hits) out.emplace_back(h.tick, h.note);
+        for (const plan::drum_hit& h : hits) out.emplace_back(h.tick, h.note);
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -80,22 +80,22 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
 // What the plain passes find: the scan over the merge, then the notes
 // weighed in a pass of their own where the choices need them.
 song_facts plain_facts(const song_input& song, std::uint32_t division,
-                       const score_overrides& given) {
+                       const plan::score_overrides& given) {
     return plain_passes().scan(song, division, true, given, nullptr);
 }
 
 // Every note of every track, drums too.
-note_choice every_note(const smf_layout& layout) {
+note_choice every_note(const smf::smf_layout& layout) {
     note_choice choice;
     choice.tracks.assign(layout.tracks.size(), 1);
     choice.channels.fill(true);
     return choice;
 }
 
-std::vector<std::string> named(const std::vector<std::pair<std::size_t, problem>>& found) {
+std::vector<std::string> named(const std::vector<std::pair<std::size_t, smf::problem>>& found) {
     std::vector<std::string> damage;
     for (const auto& [track, problem] : found)
-        damage.push_back(std::to_string(track) + ": " + describe(problem));
+        damage.push_back(std::to_string(track) + ": " + smf::describe(problem));
     return damage;
 }
 
@@ -129,7 +129,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         SCOPED_TRACE(i);
         midi_bytes file = test::random_song(random, i % 2 == 0);
         if (i % 7 == 3) file.resize(file.size() - random() % (file.size() / 2));  // damaged
-        const smf_layout layout = read_layout(file);
+        const smf::smf_layout layout = smf::read_layout(file);
         std::vector<std::size_t> tracks(layout.tracks.size());
         std::iota(tracks.begin(), tracks.end(), std::size_t{0});
         note_choice choice;
@@ -142,16 +142,16 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         choice.transpose = i % 5 == 0 ? 30 : 0;
         // A coarse scale now and then, as a fine division gets.
         const song_input song{file, layout, tracks, choice,
-                              tick_scale(i % 4 == 1 ? layout.division * 3 : layout.division)};
+                              smf::tick_scale(i % 4 == 1 ? layout.division * 3 : layout.division)};
         song_facts plain = plain_facts(song, 96, {});
         const song_facts windowed = scan_song_by_windows(song, 96, true, {});
         expect_same_facts(plain, windowed);
 
-        score_overrides given;
+        plan::score_overrides given;
         if (i % 6 == 0) given.start_bar = static_cast<std::int16_t>(i % 4 - 1);
         if (i % 8 == 0) given.display_resolution = 48;
         if (i % 5 == 2) given.centre_c_octave = static_cast<std::int16_t>(i % 7);
-        const score_choices chosen = choose_score(plain, layout.division, given, i % 3 == 1);
+        const plan::score_choices chosen = choose_score(plain, layout.division, given, i % 3 == 1);
         score_plan plan = plan_score(plain, chosen, given, false);
         // The margin on most songs, the drum lane on some, the verses on some.
         plain.words = pick_lyrics(plain.texts, false);
@@ -179,14 +179,14 @@ TEST(Windowed, ALongScoreAcrossTheOutputBuffer) {
     for (const std::uint32_t at : {5u, 700u, 64000u, 64010u, 150000u})
         metas.push_back({at, test::text(0x05, "la")});
     const midi_bytes file = test::smf(1, {test::track_of({}, metas), test::track_of(notes)}, 96);
-    const smf_layout layout = read_layout(file);
+    const smf::smf_layout layout = smf::read_layout(file);
     const std::vector<std::size_t> tracks{0, 1};
     note_choice choice;
     choice.tracks.assign(layout.tracks.size(), 1);
     choice.channels.fill(true);
-    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_input song{file, layout, tracks, choice, smf::tick_scale(layout.division)};
     song_facts facts = scan_song(song, 96, true);
-    const score_choices chosen = choose_score(facts, layout.division, {}, false);
+    const plan::score_choices chosen = choose_score(facts, layout.division, {}, false);
     score_plan plan = plan_score(facts, chosen, {}, false);
     facts.words = pick_lyrics(facts.texts, false);
     plan_margin(plan, facts, chosen.chosen, {}, {});
@@ -216,10 +216,10 @@ TEST(Windowed, TracksOutOfStep) {
                                        test::track_of(notes_over(100000, 900000, 400)),
                                        test::track_of(notes_over(1500000, 2400000, 50), metas)},
                                       96);
-    const smf_layout layout = read_layout(file);
+    const smf::smf_layout layout = smf::read_layout(file);
     const std::vector<std::size_t> tracks{0, 1, 2};
     const note_choice choice = every_note(layout);
-    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_input song{file, layout, tracks, choice, smf::tick_scale(layout.division)};
     const song_facts windowed = scan_song_by_windows(song, 96, true, {});
     expect_same_facts(scan_song(song, 96, true), windowed);
     EXPECT_EQ(windowed.texts.size(), 2u);
@@ -237,10 +237,10 @@ TEST(Windowed, TracksOfTheFewestBytesANoteKeepAllTheirNotes) {
     thin.on(65535, 3, 50);
     for (int i = 0; i < 300; ++i) thin.raw({0x84, 0x80, 0x00, 50 + i % 9, 9});  // 65536 later
     const midi_bytes file = test::smf(1, {dense.end(), sparse.end(), thin.end()}, 96);
-    const smf_layout layout = read_layout(file);
+    const smf::smf_layout layout = smf::read_layout(file);
     const std::vector<std::size_t> tracks{0, 1, 2};
     const note_choice choice = every_note(layout);
-    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_input song{file, layout, tracks, choice, smf::tick_scale(layout.division)};
     const song_facts facts = scan_song(song, 96, true);
     ASSERT_EQ(facts.notes, 30000u + 300u + 301u);
     const score_plan plan =
@@ -366,7 +366,7 @@ TEST(Windowed, FirstPassWeighsTheNotesAsThePlainPassDoes) {
     for (int i = 0; i < 400; ++i) {
         SCOPED_TRACE(i);
         const midi_bytes file = weighed_song(random);
-        const smf_layout layout = read_layout(file);
+        const smf::smf_layout layout = smf::read_layout(file);
         std::vector<std::size_t> tracks(layout.tracks.size());
         std::iota(tracks.begin(), tracks.end(), std::size_t{0});
         note_choice choice = every_note(layout);
@@ -374,14 +374,14 @@ TEST(Windowed, FirstPassWeighsTheNotesAsThePlainPassDoes) {
         choice.transpose = i % 7 == 0 ? 40 : 0;
         const std::uint32_t division = i % 5 == 1 ? 48 : layout.division;
         const song_input song{file, layout, tracks, choice,
-                              tick_scale(i % 9 == 4 ? layout.division * 4 : layout.division)};
-        score_overrides given;
+                              smf::tick_scale(i % 9 == 4 ? layout.division * 4 : layout.division)};
+        plan::score_overrides given;
         if (i % 6 == 1) given.key = 2;
         if (i % 6 == 2) given.bar_offset = 1;
         if (i % 6 == 3) given.beats_per_bar = 3;
         const song_facts plain = plain_facts(song, division, given);
         expect_same_facts(plain, scan_song_by_windows(song, division, true, given));
-        keys_guessed += plain.durations != pitch_counts{};
+        keys_guessed += plain.durations != plan::pitch_counts{};
         bars_weighed += !plain.accents.empty();
     }
     // Both choices were made often enough to tell.
@@ -402,21 +402,21 @@ TEST(Windowed, AKeyOfALaterTrackAtTickZeroIsTheFirst) {
                                       {test::track_of(scale, {{40, test::key_sig(2)}}),
                                        test::track_of(scale, {{0, test::key_sig(0)}})},
                                       96);
-    const smf_layout layout = read_layout(file);
+    const smf::smf_layout layout = smf::read_layout(file);
     const std::vector<std::size_t> tracks{0, 1};
     const note_choice choice = every_note(layout);
-    const song_input song{file, layout, tracks, choice, tick_scale(layout.division)};
+    const song_input song{file, layout, tracks, choice, smf::tick_scale(layout.division)};
     const song_facts plain = plain_facts(song, 96, {});
-    ASSERT_NE(plain.durations, pitch_counts{});
+    ASSERT_NE(plain.durations, plan::pitch_counts{});
     expect_same_facts(plain, scan_song_by_windows(song, 96, true, {}));
 }
 
 TEST(Windowed, AFileOfNoTracksHasNoNotes) {
     const midi_bytes file = test::header(0, 0);
-    const smf_layout layout = read_layout(file);
+    const smf::smf_layout layout = smf::read_layout(file);
     note_choice choice;
     choice.channels.fill(true);
-    const song_input song{file, layout, {}, choice, tick_scale(layout.division)};
+    const song_input song{file, layout, {}, choice, smf::tick_scale(layout.division)};
     const song_facts windowed = scan_song_by_windows(song, 96, true, {});
     expect_same_facts(scan_song(song, 96, true), windowed);
     EXPECT_EQ(windowed.notes, 0u);

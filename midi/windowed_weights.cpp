@@ -7,7 +7,7 @@
 namespace vemra::midi {
 
 windowed_weights::windowed_weights(std::size_t slots, std::uint32_t division,
-                                   const score_overrides& given)
+                                   const plan::score_overrides& given)
     : division_(division),
       durations_open_(!given.key),
       accents_open_(!given.bar_offset && !given.beats_per_bar && division != 0),
@@ -91,11 +91,11 @@ void windowed_weights::look(const song_meta& meta, std::uint64_t first_pitched,
 void windowed_weights::fix_meter(std::uint64_t first_pitched) {
     // The question for a song as long as any: whether it starts on a later
     // beat of the meter, which the notes to come do not change.
-    song_summary start(1);  // its onsets are not looked at
+    plan::song_summary start(1);  // its onsets are not looked at
     if (meter_) start.signatures.push_back(*meter_);
     start.first_pitched = first_pitched;
     start.last_pitched = first_pitched + (std::uint64_t{1} << 40);
-    std::optional<lead_in_meter> meter = lead_in_question(start, division_);
+    std::optional<plan::lead_in_meter> meter = plan::lead_in_question(start, division_);
     if (!meter) {
         accents_open_ = false;
         pending_ = {};
@@ -110,8 +110,8 @@ void windowed_weights::fix_meter(std::uint64_t first_pitched) {
     pending_ = {};
 }
 
-void windowed_weights::add_to(song_facts& facts, const score_overrides& given) {
-    const std::optional<lead_in_meter> meter = accent_question(facts, division_, given);
+void windowed_weights::add_to(song_facts& facts, const plan::score_overrides& given) {
+    const std::optional<plan::lead_in_meter> meter = plan::accent_question(facts, division_, given);
     if (meter && accents_open_ && fixed_) {
         std::vector<std::uint64_t> accents(meter->beats, 0);
         for (std::size_t number = 0; number < by_number_.size(); ++number) {
@@ -123,7 +123,7 @@ void windowed_weights::add_to(song_facts& facts, const score_overrides& given) {
         }
         facts.accents = std::move(accents);
     }
-    if (meter || needs_durations(facts, given)) facts.durations = durations_;
+    if (meter || plan::needs_durations(facts, given)) facts.durations = durations_;
 }
 
 }  // namespace vemra::midi

@@ -32,7 +32,7 @@ class windowed_weights {
   public:
     // For a pass over `slots` tracks whose score has `division` ticks a
     // quarter note, with the options `given`.
-    windowed_weights(std::size_t slots, std::uint32_t division, const score_overrides& given);
+    windowed_weights(std::size_t slots, std::uint32_t division, const plan::score_overrides& given);
 
     // Whether the notes are still weighed.
     bool weighing() const { return durations_open_ || accents_open_; }
@@ -89,7 +89,7 @@ class windowed_weights {
     // Once the pass is done: facts.durations and facts.accents, where the
     // choices for `facts` with the options `given` need them (as the plain
     // pass leaves them).
-    void add_to(song_facts& facts, const score_overrides& given);
+    void add_to(song_facts& facts, const plan::score_overrides& given);
 
   private:
     static constexpr std::uint32_t none = UINT32_MAX;
@@ -128,7 +128,7 @@ class windowed_weights {
     void fix_meter(std::uint64_t first_pitched);
     void accent(std::uint64_t tick, std::uint8_t number, std::uint8_t velocity,
                 std::uint64_t ticks) {
-        std::optional<accent_weights>& weights = by_number_[number & 0x7Fu];
+        std::optional<plan::accent_weights>& weights = by_number_[number & 0x7Fu];
         if (!weights) weights.emplace(fixed_meter_);
         weights->add(tick, number, velocity, ticks);
     }
@@ -149,20 +149,20 @@ class windowed_weights {
     std::vector<std::uint32_t> next_;  // the next note sounding on its channel and key, or free
     std::uint32_t free_ = none;
 
-    pitch_counts durations_{};
+    plan::pitch_counts durations_{};
     // The first key signature met, in the merge's order.
     std::size_t keys_seen_ = 0;
-    std::optional<song_meta::merge_ordered<key_signature>> first_key_;
+    std::optional<song_meta::merge_ordered<plan::key_signature>> first_key_;
     // The meter: the signatures' (all one), from the first; or none.
     std::size_t signatures_seen_ = 0;
-    std::optional<time_signature> meter_;
+    std::optional<plan::time_signature> meter_;
     bool default_meter_ = false;  // fixed with no signature met
     // The accents by note number, weighed alike, once the meter is fixed
     // (each number's from its first note); until then the notes that ended,
     // for it.
     bool fixed_ = false;
-    lead_in_meter fixed_meter_;
-    std::array<std::optional<accent_weights>, 128> by_number_;
+    plan::lead_in_meter fixed_meter_;
+    std::array<std::optional<plan::accent_weights>, 128> by_number_;
     std::vector<weighed> pending_;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 std::optional<lead_in_meter> lead_in_question(const song_summary& facts, std::uint32_t division) {
     if (facts.first_pitched == UINT64_MAX || division == 0) return std::nullopt;
@@ -69,4 +69,4 @@ std::uint32_t lead_in_beats(const lead_in_meter& meter, std::span<const std::uin
     return meter.start_beat;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

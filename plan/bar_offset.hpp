@@ -11,7 +11,7 @@
 
 #include "plan/song_summary.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 // What the accents are weighed over: a song in one meter whose first note
 // (not the drums') falls on a beat of a bar that is not its first, a bar or
@@ -59,4 +59,4 @@ inline std::uint64_t moved_bar_line(std::uint64_t origin, std::uint32_t beats,
     return origin * denominator + std::uint64_t{beats} * 4 * division;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 // 4/4 at 96 ticks a quarter, the music starting on beat 2, the median note C4.
@@ -84,4 +84,4 @@ TEST(BarOffset, AccentsWeighVelocityTimesLengthAndTwiceBelowTheMedian) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -2,7 +2,7 @@
 
 #include "plan/grid_choice.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 std::optional<std::uint32_t> exact_grid(std::uint32_t division, std::uint64_t common) {
     const std::uint64_t whole = 4ull * division;
@@ -14,4 +14,4 @@ std::optional<std::uint32_t> exact_grid(std::uint32_t division, std::uint64_t co
     return std::nullopt;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

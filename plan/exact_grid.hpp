@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 // `common` is the greatest common divisor of the ticks that must lie on rows
 // (0 where every one is 0, or there are none), at `division` ticks per
@@ -14,4 +14,4 @@ namespace vemra::midi {
 // whole number of ticks and divide `common`; none where no grid does.
 std::optional<std::uint32_t> exact_grid(std::uint32_t division, std::uint64_t common);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

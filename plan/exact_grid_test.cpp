@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 TEST(ExactGrid, TheCoarsestGridThatHoldsEveryTick) {
@@ -33,4 +33,4 @@ TEST(ExactGrid, TheCoarsestGridThatHoldsEveryTick) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

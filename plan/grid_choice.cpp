@@ -4,7 +4,7 @@
 #include <numeric>
 #include <optional>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 onset_phases::onset_phases(std::uint32_t division)
     : whole_(4 * std::max<std::uint32_t>(division, 1)),
@@ -77,4 +77,4 @@ std::uint32_t choose_grid(std::uint32_t division, const onset_phases& phases,
     return grids.front();
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -11,7 +11,7 @@
 #include "plan/meter_map.hpp"
 #include "plan/row_divider.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 // Rows per whole note, from the coarsest; 12, 24 and 48 hold triplets.
 inline constexpr std::array<std::uint32_t, 7> grids{4, 8, 12, 16, 24, 32, 48};
@@ -80,4 +80,4 @@ class onset_phases {
 std::uint32_t choose_grid(std::uint32_t division, const onset_phases& phases,
                           std::span<const time_signature> signatures, bool whole_ticks);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

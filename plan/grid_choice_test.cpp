@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 using ticks = std::vector<std::uint64_t>;
@@ -160,4 +160,4 @@ TEST(GridChoice, MovedNotesAreThoseOfThePlainDistance) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -5,7 +5,7 @@
 
 #include "staff/spelling.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 namespace {
 
@@ -106,4 +106,4 @@ bool default_key(const pitch_counts& counts) {
     return notes > 0 && 5 * marks >= notes && marks >= 2 * fewest_marks(counts);
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 // How many notes of each pitch class (0 = C ... 11 = B) are drawn; or, for
 // durations, how many ticks they sound.
@@ -38,4 +38,4 @@ bool sounds_minor(const pitch_counts& durations, int key);
 // as the key that marks the fewest.
 bool default_key(const pitch_counts& counts);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

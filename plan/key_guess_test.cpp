@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 pitch_counts count(std::initializer_list<int> pitches) {
@@ -129,4 +129,4 @@ TEST(KeyGuess, TheMinorKeyProfileTellsARelativeMinorFromItsMajor) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

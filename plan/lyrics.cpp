@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 std::string without_controls(std::string_view text) {
     std::string out;
@@ -36,4 +36,4 @@ std::string join_syllables(std::span<const syllable> in_row) {
     return line;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 // A text of a song at a tick, from the track or part at place `track`: a
 // syllable sung, a marker (a rehearsal mark, a direction), or other text.
@@ -38,4 +38,4 @@ std::vector<syllable> one_verse(std::span<const syllable> syllables, std::size_t
 // they came, blanks at the end dropped, and the verses joined with " / ".
 std::string join_syllables(std::span<const syllable> in_row);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

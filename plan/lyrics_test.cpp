@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 TEST(Lyrics, JoinedRows) {
@@ -25,4 +25,4 @@ TEST(Lyrics, VersesOfARowAreJoinedInTheirOrder) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

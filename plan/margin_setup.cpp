@@ -8,7 +8,7 @@
 #include "plan/tempos.hpp"
 #include "staff/time_range.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 namespace {
 
@@ -257,4 +257,4 @@ void plan_margin(score_plan& plan, const song_summary& facts, const settings& ch
     if (!given.beats_per_bar) label_bars(m, facts.written, rows);
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

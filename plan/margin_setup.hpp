@@ -15,7 +15,7 @@
 #include "staff/score_plan.hpp"
 #include "staff/settings.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 struct margin_options {
     bool on = true;          // false: --plain, nothing in the margin
@@ -36,4 +36,4 @@ bool opens_with_pickup(std::span<const bar_change> bars);
 void plan_margin(score_plan& plan, const song_summary& facts, const settings& chosen,
                  const score_overrides& given, const margin_options& how);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::uint32_t main_bar_rows(std::span<const measure_span> measures, std::uint32_
     return best;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -11,7 +11,7 @@
 
 #include "staff/bar_plan.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 // A measure: where it starts and how many ticks it lasts.
 struct measure_span {
@@ -42,4 +42,4 @@ std::vector<vemra::bar_change> measure_bars(std::span<const measure_span> measur
 // (of equal stretches the earliest), for a single -B; 4 without measures.
 std::uint32_t main_bar_rows(std::span<const measure_span> measures, std::uint32_t row_ticks);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 using bars = std::vector<std::pair<std::int64_t, std::uint32_t>>;  // row, rows
@@ -58,4 +58,4 @@ TEST(MeasureBars, ABarAMeasureWithAChangeWhereTheLengthChanges) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 time_signature main_signature(std::span<const time_signature> signatures, std::uint64_t song_end) {
     // Each signature holds from its tick to the next one's; one followed by
@@ -72,4 +72,4 @@ std::vector<vemra::bar_change> bar_changes(std::span<const time_signature> signa
     return changes;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -9,7 +9,7 @@
 
 #include "staff/bar_plan.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 struct time_signature {
     std::uint64_t tick = 0;
@@ -58,4 +58,4 @@ std::uint32_t bar_rows(const time_signature& signature, std::uint32_t grid);
 std::vector<vemra::bar_change> bar_changes(std::span<const time_signature> signatures,
                                            std::uint32_t grid, std::uint32_t whole_ticks);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

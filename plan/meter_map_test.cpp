@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 using signatures = std::vector<time_signature>;
@@ -73,4 +73,4 @@ TEST(MeterMap, SignaturesTakeEffectAtTheirRows) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

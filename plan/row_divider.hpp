@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 class row_divider {
   public:
@@ -30,4 +30,4 @@ class row_divider {
     std::uint64_t magic_;
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 TEST(RowDivider, DividesAsTheDivisionDoes) {
@@ -36,4 +36,4 @@ TEST(RowDivider, DividesAsTheDivisionDoes) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

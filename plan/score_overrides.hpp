@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 struct score_overrides {
     std::optional<std::int16_t> ticks_per_quarter;   // -T
@@ -20,4 +20,4 @@ struct score_overrides {
     std::optional<std::int16_t> bar_offset;  // --bar-offset: beats the bars move by
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -7,7 +7,7 @@
 #include "staff/row_span.hpp"
 #include "staff/time_range.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 namespace {
 
@@ -206,4 +206,4 @@ std::optional<std::string> empty_from_start(const score_plan& plan, const song_s
            " (-L) begins after the last note: the score is empty";
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -13,7 +13,7 @@
 #include "staff/score_writer.hpp"
 #include "staff/settings.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 // Thrown for given options that make no score: rows shorter than a tick.
 struct no_score {
@@ -72,4 +72,4 @@ score_plan plan_score(const song_summary& facts, const score_choices& choices,
 std::optional<std::string> empty_from_start(const score_plan& plan, const song_summary& facts,
                                             const score_overrides& given);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -12,7 +12,7 @@
 
 #include "plan/margin_setup.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 using bars = std::vector<std::pair<std::int64_t, std::uint32_t>>;  // row, rows
@@ -114,4 +114,4 @@ TEST(ScoreSetup, ANotatedSongKeepsAnExactGridAndItsBarLines) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

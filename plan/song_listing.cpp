@@ -6,7 +6,7 @@
 #include "staff/pitch_names.hpp"
 #include "text/listed_name.hpp"
 
-namespace vemra {
+namespace vemra::plan {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::string write_listing(const song_listing& listing) {
     return out;
 }
 
-}  // namespace vemra
+}  // namespace vemra::plan

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vemra {
+namespace vemra::plan {
 
 // One field of a row.
 struct listing_field {
@@ -79,4 +79,4 @@ struct song_listing {
 
 std::string write_listing(const song_listing& listing);
 
-}  // namespace vemra
+}  // namespace vemra::plan

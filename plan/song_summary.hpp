@@ -16,7 +16,7 @@
 #include "plan/meter_map.hpp"
 #include "plan/tempos.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 struct key_signature {
     std::uint64_t tick = 0;
@@ -76,4 +76,4 @@ struct song_summary {
     std::vector<drum_hit> drums;
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 std::uint32_t quarter_micros(double quarters_per_minute) {
     return static_cast<std::uint32_t>(std::lround(60e6 / quarters_per_minute));
@@ -31,4 +31,4 @@ std::vector<margin_text> tempo_marks(std::span<const tempo_change> tempos, std::
     return marks;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -8,7 +8,7 @@
 
 #include "staff/score_margin.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 // A set tempo: `micros` microseconds a quarter note from `tick` on.
 struct tempo_change {
@@ -29,4 +29,4 @@ std::uint32_t quarter_micros(double quarters_per_minute);
 std::vector<margin_text> tempo_marks(std::span<const tempo_change> tempos, std::uint64_t row_ticks,
                                      std::int64_t first_row, std::uint64_t last_tick);
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

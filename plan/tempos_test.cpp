@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::plan {
 namespace {
 
 struct mark {
@@ -61,4 +61,4 @@ TEST(Tempos, QuarterMicrosToTheNearest) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -6,7 +6,7 @@
 #include "staff/pitch_names.hpp"
 #include "staff/time_range.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 tick_marks::tick_marks(const row_span& rows, std::uint32_t division, std::uint32_t file_division)
     // A file tick t lies on a row line when t x division / file_division,
@@ -27,4 +27,4 @@ std::vector<syllable> tick_marks::merged_with(const std::vector<syllable>& words
     return all;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -10,7 +10,7 @@
 #include "plan/lyrics.hpp"
 #include "staff/row_span.hpp"
 
-namespace vemra::midi {
+namespace vemra::plan {
 
 class tick_marks {
   public:
@@ -32,4 +32,4 @@ class tick_marks {
     std::vector<syllable> marks_;
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::plan

@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     vemra::fd_source in(0);
     vemra::fd_sink out(1);
     vemra::fd_sink err(2);
-    vemra::midi::note_the_input(args, vemra::os::is_terminal(0), err);
-    return vemra::midi::run(args, files, in, out, err);
+    vemra::cli::note_the_input(args, vemra::os::is_terminal(0), err);
+    return vemra::cli::run(args, files, in, out, err);
 }

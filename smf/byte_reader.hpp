@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 // outcome of reading a variable-length number.
 enum class varlen_status { ok, truncated, too_long };
@@ -83,4 +83,4 @@ class byte_reader {
     std::size_t base_;
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

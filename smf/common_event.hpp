@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 // The four bytes at `p` as one word (a single load), the first in the low
 // byte, so that an event's form is told by masks.
@@ -69,4 +69,4 @@ inline std::size_t read_common_event_long_delta(const std::uint8_t* p, std::uint
     return n + 1;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

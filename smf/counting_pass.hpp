@@ -10,7 +10,7 @@
 
 #include "smf/running_sums.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 // `digit(item)` is below `values`; `counts` is room for the counts.
 template <typename Item, typename Count, typename Digit>
@@ -23,4 +23,4 @@ void counting_pass(const Item* from, Item* to, std::size_t size, std::size_t val
     for (std::size_t i = 0; i < size; ++i) to[count[digit(from[i])]++] = from[i];
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -5,7 +5,7 @@
 
 #include "smf/counting_pass.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::vector<std::pair<std::size_t, problem>> event_merge::damage() const {
     return found;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

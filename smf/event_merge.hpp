@@ -18,7 +18,7 @@
 #include "smf/smf_layout.hpp"
 #include "smf/track_decoder.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 class event_merge {
   public:
@@ -62,4 +62,4 @@ class event_merge {
     bool started_ = false;
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

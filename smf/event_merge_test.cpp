@@ -14,7 +14,7 @@
 namespace vemra::test {
 namespace {
 
-using midi::track_event;
+using smf::track_event;
 
 struct merged {
     std::uint64_t tick;
@@ -23,9 +23,9 @@ struct merged {
     bool operator==(const merged&) const = default;
 };
 
-std::vector<merged> plain_merge(const midi_bytes& file, const midi::smf_layout& layout,
+std::vector<merged> plain_merge(const midi_bytes& file, const smf::smf_layout& layout,
                                 const std::vector<std::size_t>& tracks) {
-    std::vector<midi::track_decoder> decoders;
+    std::vector<smf::track_decoder> decoders;
     std::vector<track_event> pending(tracks.size());
     std::vector<bool> live;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
@@ -45,9 +45,9 @@ std::vector<merged> plain_merge(const midi_bytes& file, const midi::smf_layout& 
     }
 }
 
-std::vector<merged> merge_by_spans(const midi_bytes& file, const midi::smf_layout& layout,
+std::vector<merged> merge_by_spans(const midi_bytes& file, const smf::smf_layout& layout,
                                    const std::vector<std::size_t>& tracks) {
-    midi::event_merge merge(file, layout, tracks);
+    smf::event_merge merge(file, layout, tracks);
     std::vector<merged> out;
     track_event e;
     std::size_t track = 0;
@@ -61,7 +61,7 @@ TEST(EventMerge, TakesEventsInTheOrderOfThePlainMerge) {
     for (int round = 0; round < 60; ++round) {
         const midi_bytes file =
             random_smf(random, 1 + round % 16, 3000, random_meta::time_signatures);
-        const midi::smf_layout layout = midi::read_layout(file);
+        const smf::smf_layout layout = smf::read_layout(file);
         std::vector<std::size_t> tracks;
         for (std::size_t i = 0; i < layout.tracks.size(); ++i)
             if (round % 3 != 0 || i % 2 == 0) tracks.push_back(i);
@@ -77,7 +77,7 @@ TEST(EventMerge, ManyEventsAtOneTickKeepTrackThenFileOrder) {
     a.on(1, 1, 1).end();
     b.end();
     const midi_bytes file = smf(1, {a, b});
-    const midi::smf_layout layout = midi::read_layout(file);
+    const smf::smf_layout layout = smf::read_layout(file);
     const std::vector<std::size_t> tracks{0, 1};
     EXPECT_EQ(merge_by_spans(file, layout, tracks), plain_merge(file, layout, tracks));
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 inline constexpr std::array<std::string_view, 128> general_midi_programs{
     // Piano
@@ -62,4 +62,4 @@ inline std::string_view general_midi_name(std::uint8_t program) {
     return general_midi_programs[program & 0x7Fu];
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

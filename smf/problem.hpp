@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 struct problem {
     std::string what;
@@ -20,4 +20,4 @@ struct unreadable_file {
     problem why;
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

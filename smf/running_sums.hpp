@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 // Returns the total of all `size` counts, and of `sum`, which is added to
 // each; sums wrap as their unsigned type does.
@@ -72,4 +72,4 @@ inline std::uint16_t running_sums(std::uint16_t* counts, std::size_t size) {
 #endif
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::smf {
 namespace {
 
 // Every length around the steps of four and eight counts, with counts small
@@ -41,4 +41,4 @@ TEST(RunningSums, OfKnownCounts) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -5,7 +5,7 @@
 
 #include "smf/byte_reader.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 namespace {
 
 bool tag_is(const std::uint8_t* p, const char* tag) {
@@ -179,4 +179,4 @@ smf_layout read_layout(std::span<const std::uint8_t> file) {
     return layout;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

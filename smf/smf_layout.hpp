@@ -11,7 +11,7 @@
 
 #include "smf/problem.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 struct track_chunk {
     std::size_t begin = 0;  // offset of the first event byte
@@ -30,4 +30,4 @@ struct smf_layout {
 // Throws unreadable_file when the file cannot be read at all.
 smf_layout read_layout(std::span<const std::uint8_t> file);
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -10,7 +10,7 @@
 
 #include "testing/smf_writer.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 namespace {
 
 using test::append;
@@ -73,4 +73,4 @@ TEST(SmfLayout, TrackChunksPastTheHeadersCountAreReadAndSaid) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 inline constexpr std::uint32_t finest_division = 8191;
 
@@ -49,4 +49,4 @@ class tick_scale {
     std::uint32_t to_;
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-namespace vemra::midi {
+namespace vemra::smf {
 namespace {
 
 std::string hex(std::uint8_t byte) {
@@ -165,4 +165,4 @@ void track_decoder::look_past_end() {
     }
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

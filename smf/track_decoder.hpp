@@ -16,7 +16,7 @@
 #include "smf/problem.hpp"
 #include "smf/smf_layout.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 struct track_event {
     enum kind_type : std::uint8_t {
@@ -254,4 +254,4 @@ inline bool track_decoder::quick_notes(std::uint64_t end, std::size_t most_bytes
     return at_end;
 }
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-namespace vemra::midi {
+namespace vemra::smf {
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
@@ -89,4 +89,4 @@ TEST(TrackDecoder, TheFastPathReadsWhatThePlainDecoderReads) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -20,7 +20,7 @@
 #include "smf/smf_layout.hpp"
 #include "smf/track_decoder.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 
 class track_walk {
   public:
@@ -80,4 +80,4 @@ class track_walk {
     bool live_ = true;          // until the track has ended
 };
 
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -12,7 +12,7 @@
 
 #include "smf/tick_scale.hpp"
 
-namespace vemra::midi {
+namespace vemra::smf {
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
@@ -203,4 +203,4 @@ TEST(TrackWalk, FirstTickAtAScoreTick) {
 }
 
 }  // namespace
-}  // namespace vemra::midi
+}  // namespace vemra::smf

@@ -38,7 +38,7 @@ inline outcome run_vemra_midi_on(const std::vector<std::string>& args, memory_fi
     string_source in(input);
     string_sink out(out_limit);
     string_sink err;
-    const int status = midi::run(args, files, in, out, err, passes);
+    const int status = cli::run(args, files, in, out, err, passes);
     return {status, out.text, err.text};
 }
 

@@ -26,12 +26,12 @@ struct pass_result {
 template <typename Pass>
 pass_result run_pass(Pass pass, const midi_bytes& file, const std::vector<std::size_t>& tracks,
                      const midi::note_choice& choice) {
-    const midi::smf_layout layout = midi::read_layout(file);
+    const smf::smf_layout layout = smf::read_layout(file);
     string_sink sink;
     out_buffer out(sink);
     midi::line_counts counts;
     const midi::track_damage damage =
-        pass(out, midi::song_input{file, layout, tracks, choice, midi::tick_scale(layout.division)},
+        pass(out, midi::song_input{file, layout, tracks, choice, smf::tick_scale(layout.division)},
              counts);
     out.flush();
     pass_result result{sink.text, counts.moved_out, counts.past_range, {}};

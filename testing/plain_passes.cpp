@@ -15,9 +15,10 @@ namespace vemra::midi {
 namespace {
 
 song_facts scan(const song_input& song, std::uint32_t spacing_division, bool texts,
-                const score_overrides& given, kept_notes*) {
+                const plan::score_overrides& given, kept_notes*) {
     song_facts facts = scan_song(song, spacing_division, texts);
-    const std::optional<lead_in_meter> meter = accent_question(facts, spacing_division, given);
+    const std::optional<plan::lead_in_meter> meter =
+        accent_question(facts, spacing_division, given);
     if (meter || needs_durations(facts, given)) weigh_notes(facts, song, spacing_division, meter);
     return facts;
 }
@@ -30,11 +31,11 @@ track_damage draw(out_buffer& out, const song_input& song, kept_notes*, score_pl
 }  // namespace
 
 track_damage write_event_lines_plain(out_buffer& out, const song_input& song, line_counts& counts) {
-    event_merge merge(song.file, song.layout, song.tracks);
-    track_event e;
+    smf::event_merge merge(song.file, song.layout, song.tracks);
+    smf::track_event e;
     std::size_t slot = 0;
     while (merge.next(e, slot)) {
-        if (e.kind != track_event::note_on) continue;
+        if (e.kind != smf::track_event::note_on) continue;
         std::uint8_t number = 0;
         const note_verdict verdict = choose_note(song.choice, e, song.tracks[slot], number);
         if (verdict == note_verdict::moved_out) ++counts.moved_out;

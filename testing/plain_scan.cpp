@@ -9,18 +9,20 @@
 
 namespace vemra::midi {
 
-song_facts scan_song(const song_input& song, std::uint32_t spacing_division, bool texts) {
+midi::song_facts scan_song(const midi::song_input& song, std::uint32_t spacing_division,
+                           bool texts) {
     song_facts facts(spacing_division);
     facts.drawing.assign(song.tracks.size(), 0);
     song_meta meta(song.file);
-    event_merge merge(song.file, song.layout, song.tracks, texts ? midi::texts : no_extras);
+    smf::event_merge merge(song.file, song.layout, song.tracks,
+                           texts ? smf::texts : smf::no_extras);
     note_counts counts;
-    track_event e;
+    smf::track_event e;
     std::size_t slot = 0;
     while (merge.next(e, slot)) {
         const std::uint64_t tick = song.scale(e.tick);
         switch (e.kind) {
-            case track_event::note_on: {
+            case smf::track_event::note_on: {
                 std::uint8_t number = 0;
                 const note_verdict verdict = choose_note(song.choice, e, song.tracks[slot], number);
                 if (counts.count(facts.phases, tick, drawn_notes::entry(verdict, number), e.number,

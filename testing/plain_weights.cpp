@@ -17,10 +17,10 @@ struct sounding {
 }  // namespace
 
 void weigh_notes(song_facts& facts, const song_input& song, std::uint32_t division,
-                 const std::optional<lead_in_meter>& meter) {
-    std::optional<accent_weights> accents;
+                 const std::optional<plan::lead_in_meter>& meter) {
+    std::optional<plan::accent_weights> accents;
     if (meter) accents.emplace(*meter);
-    pitch_counts durations{};
+    plan::pitch_counts durations{};
     auto sound = [&](const sounding& s, std::uint64_t ticks) {
         durations[s.number % 12] += ticks;
         if (accents) accents->add(s.tick, s.number, s.velocity, ticks);
@@ -29,14 +29,15 @@ void weigh_notes(song_facts& facts, const song_input& song, std::uint32_t divisi
     // earliest first.
     std::vector<std::vector<sounding>> open(16 * 128);
     for (const std::size_t track : song.tracks) {
-        track_decoder decoder(song.file, song.layout.tracks[track], note_offs);
-        track_event e;
+        smf::track_decoder decoder(song.file, song.layout.tracks[track], smf::note_offs);
+        smf::track_event e;
         while (decoder.next(e)) {
-            if (e.kind != track_event::note_on && e.kind != track_event::note_off) continue;
+            if (e.kind != smf::track_event::note_on && e.kind != smf::track_event::note_off)
+                continue;
             if (e.channel == drum_channel) continue;
             std::vector<sounding>& here = open[e.channel * 128u + (e.number & 0x7Fu)];
             const std::uint64_t tick = song.scale(e.tick);
-            if (e.kind == track_event::note_on && e.qualifier > 0) {
+            if (e.kind == smf::track_event::note_on && e.qualifier > 0) {
                 std::uint8_t number = 0;
                 if (choose_note(song.choice, e, track, number) != note_verdict::drawn) continue;
                 if (tick > last_tick) continue;

@@ -22,6 +22,6 @@ namespace vemra::midi {
 // that follows in its track (the earliest note first); one without a
 // note-off sounds a sixteenth, `division` / 4 ticks.
 void weigh_notes(song_facts& facts, const song_input& song, std::uint32_t division,
-                 const std::optional<lead_in_meter>& meter);
+                 const std::optional<plan::lead_in_meter>& meter);
 
 }  // namespace vemra::midi
