@@ -16,7 +16,7 @@ std::string without_controls(std::string_view text) {
 std::vector<syllable> one_verse(std::span<const syllable> syllables, std::size_t verse) {
     std::vector<syllable> out;
     for (const syllable& s : syllables)
-        if (s.verse == verse) out.push_back(s);
+        if (s.verse == verse) out.push_back({s.tick, s.text, 0});
     return out;
 }
 

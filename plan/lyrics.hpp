@@ -31,7 +31,8 @@ struct syllable {
 // with its control characters (line breaks, tabs) taken out.
 std::string without_controls(std::string_view text);
 
-// The syllables of verse `verse` (from 0) alone.
+// The syllables of verse `verse` (from 0) alone, as the one verse left
+// (verse 0), which a row's other words then join as they join any.
 std::vector<syllable> one_verse(std::span<const syllable> syllables, std::size_t verse);
 
 // The words of the syllables in one row: each verse's one after another as

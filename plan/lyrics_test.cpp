@@ -22,6 +22,11 @@ TEST(Lyrics, VersesOfARowAreJoinedInTheirOrder) {
               "a / c");
     EXPECT_EQ(one_verse(row, 2).size(), 1u);
     EXPECT_EQ(one_verse(row, 2)[0].text, "Three");
+    // The verse chosen is the row's only one: other words at its tick (the
+    // ticks --textconv marks) join it as words of one verse do.
+    std::vector<syllable> chosen = one_verse(row, 2);
+    chosen.push_back({0, " E4@5", 0});
+    EXPECT_EQ(join_syllables(chosen), "Three E4@5");
 }
 
 }  // namespace
