@@ -33,11 +33,10 @@ void draw_blocks(out_buffer& out, std::size_t slots, score_plan plan, const song
     };
     // Notes before the first row (with -L) are left out.
     const std::int64_t first_row = plan.first_row;
-    // The last row of the score: that of the last note, or with a margin
-    // the plan's last (the end of the last bar) or the margin's.
+    // The last row of the score: that of the last note, or the margin's last.
     std::int64_t last = plan.first_row;
     if (facts.notes > 0) last = std::max(last, row_of(facts.end));
-    if (plan.margin.on) last = std::max({last, plan.last_row, plan.margin.last_row});
+    if (plan.margin.on) last = std::max(last, plan.margin.last_row);
 
     score_rows rows(out, std::move(plan), last);
     auto note = [&](std::uint64_t tick, std::uint8_t number) {

@@ -165,7 +165,7 @@ std::vector<margin_drums> drums_of(std::span<const drum_hit> struck, const margi
 // the longest bar's last beat, the longest meter and tempo.
 void size_lanes(score_margin& m, const score_plan& plan, const song_summary& facts,
                 const margin_rows& rows) {
-    std::int64_t last = std::max({rows.first, m.last_row, plan.last_row});
+    std::int64_t last = std::max(rows.first, m.last_row);
     if (facts.notes > 0) last = std::max(last, rows.in_force(std::min(facts.end, last_tick)));
     const std::int64_t last_number =
         m.first_bar_number + bar_of(plan.bars, last) - bar_of(plan.bars, rows.first);

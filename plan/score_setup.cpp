@@ -199,8 +199,7 @@ score_plan plan_score(const song_summary& facts, const score_choices& choices,
 std::optional<std::string> empty_from_start(const score_plan& plan, const song_summary& facts,
                                             const score_overrides& given) {
     if (!given.start_bar || facts.notes == 0 ||
-        plan.first_row <= row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)) ||
-        plan.first_row <= plan.last_row)
+        plan.first_row <= row_span::of(plan).row_of(static_cast<std::int64_t>(facts.end)))
         return std::nullopt;
     return "bar " + std::to_string(*given.start_bar) +
            " (-L) begins after the last note: the score is empty";

@@ -36,11 +36,8 @@ struct score_plan {
     std::vector<key_change> keys;          // later keys, in row order
     std::vector<bar_change> bars{{0, 4}};  // in row order, the first at row 0
     bool held = false;                     // show held notes with ":"
-    // The score goes on at least to this row, past the last note: a notated
-    // score's to the last row of its last measure.
-    std::int64_t last_row = std::numeric_limits<std::int64_t>::min();
-    bool minor = false;   // the key from the start is named as minor
-    score_margin margin;  // what stands right of the staff
+    bool minor = false;                    // the key from the start is named as minor
+    score_margin margin;                   // what stands right of the staff
 };
 
 // The key in force along the rows of a score, from its first row on.

@@ -8,7 +8,6 @@
 // the plan's margin stands beside the rows.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,14 +44,11 @@ class score_writer {
     // With `held`: a note of `number` ends at `time`.
     void release(std::int32_t time, std::uint8_t number);
 
-    // Writes the row being built, and with a margin the rows after it up to
-    // the plan's last and the margin's: the last row. Without (--plain),
-    // the score ends as vemra's does, on the row of its last note.
+    // Writes the row being built, and the rows after it up to the margin's
+    // last: the last row.
     void finish() {
-        if (plan_.margin.on) {
-            const std::int64_t last = std::max(plan_.last_row, plan_.margin.last_row);
-            if (last > row_index_) advance_to(last);
-        }
+        if (plan_.margin.on && plan_.margin.last_row > row_index_)
+            advance_to(plan_.margin.last_row);
         write_row();
     }
 
