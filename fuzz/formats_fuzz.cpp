@@ -146,8 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.files["song.musicxml"] = song.musicxml;
     const outcome midi = run(c.args, files, "song.mid");
     const outcome score = run(c.args, files, "song.musicxml");
-    // What differs, for whoever replays the input.
+    // What differs, for whoever replays the input; with VEMRA_FORMATS_DUMP
+    // set to a folder, the two files are written there too.
     const auto differ = [&] {
+        if (const char* folder = std::getenv("VEMRA_FORMATS_DUMP")) {
+            for (const auto& [name, bytes] : files.files) {
+                const std::string path = std::string(folder) + "/" + name;
+                if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+                    std::fwrite(bytes.data(), 1, bytes.size(), f);
+                    std::fclose(f);
+                }
+            }
+        }
         std::fprintf(stderr, "vemra-midi");
         for (const std::string& a : c.args) std::fprintf(stderr, " %s", a.c_str());
         std::fprintf(stderr, "\n-- MIDI file (status %d):\n%s-- score (status %d):\n%s",

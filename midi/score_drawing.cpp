@@ -2,7 +2,6 @@
 
 #include "midi/song_scan.hpp"
 #include "smf/event_merge.hpp"
-#include "staff/row_span.hpp"
 
 namespace vemra::midi {
 
@@ -10,12 +9,7 @@ std::vector<std::pair<std::size_t, smf::problem>> draw_score(out_buffer& out,
                                                              const song_input& song,
                                                              score_plan plan) {
     const bool held = plan.held;
-    // Notes before the first row (with -L) are left out.
-    const row_span length = row_span::of(plan);
-    const std::int64_t first_row = plan.first_row;
-    auto shown = [&](std::uint64_t tick) {
-        return length.row_of(static_cast<std::int64_t>(tick)) >= first_row;
-    };
+    // Notes before the first row (with -L) are the writer's to leave out.
     score_writer writer(out, std::move(plan));
     smf::event_merge merge(song.file, song.layout, song.tracks,
                            held ? smf::note_offs : smf::no_extras);
@@ -29,7 +23,7 @@ std::vector<std::pair<std::size_t, smf::problem>> draw_score(out_buffer& out,
         if (tick > last_tick) continue;
         const auto time = static_cast<std::int32_t>(tick);
         if (e.kind == smf::track_event::note_on) {
-            if (shown(tick)) writer.note(time, number);
+            writer.note(time, number);
         } else {
             writer.release(time, number);
         }

@@ -178,6 +178,17 @@ TEST(Score, ANoteStruckTwiceSoundsUntilItsLastNoteOff) {
               "Key is:0\r\n" + bar + row_with({{30, 'o'}}) + blank + row_with({{30, 'o'}}) + blank);
 }
 
+TEST(Score, FromBarLANoteStruckBeforeItSoundsOnAndItsEndEndsIt) {
+    // C4 struck at row 3 and ended at row 7, struck again at row 5 and ended
+    // at row 6; the score starts at bar 2, row 4. The first strike is not
+    // drawn, but it is held into bar 2, and the note sounds until the last
+    // of the two note-offs.
+    const midi_bytes song = smf(1, {track_of({{288, 1, 60, 384}, {480, 1, 60, 96}})});
+    const std::string held = row_with({{30, ':'}});
+    EXPECT_EQ(run_vemra_midi(song, {"--plain", "--held", "-L2"}).out,
+              "Key is:0\r\n" + bar + held + row_with({{30, 'o'}}) + held + blank);
+}
+
 TEST(Score, AFineDivisionIsScaledDown) {
     std::vector<timed_note> fine, half;
     for (std::uint32_t i = 0; i < 32; ++i) {

@@ -24,6 +24,13 @@ score_writer::score_writer(out_buffer& out, score_plan plan)
     later_row_from_ = length_.first_tick(row_index_ + 2);
 }
 
+void score_writer::sound_before(std::uint8_t number) {
+    if (!plan_.held || number >= sounding_.size()) return;
+    ++sounding_[number];
+    ++sounding_total_;
+    since_[number] = row_index_ - 1;
+}
+
 void score_writer::place(std::uint8_t number) {
     place_pitch(row_, number_pitch(number));
     if (!plan_.held || number >= sounding_.size()) return;

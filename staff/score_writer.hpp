@@ -35,8 +35,11 @@ class score_writer {
 
     // Note number `number` (60 is middle C) at tick `time`; a note before
     // the first row (a score that starts at a later bar) is left out.
+    // A note struck before the first row (-L) is not drawn; with held notes
+    // it sounds on into the score, so that its end ends it, not a later
+    // strike of its key.
     void note(std::int32_t time, std::uint8_t number) {
-        if (time < first_from_) return;
+        if (time < first_from_) return sound_before(number);
         take(time);
         place(number);
     }
@@ -53,6 +56,7 @@ class score_writer {
     }
 
   private:
+    void sound_before(std::uint8_t number);
     // Writes every row before the row of `time`, which becomes the one being
     // built unless it lies before it. Most times fall in the row being built
     // or the next, which is settled without a division.
