@@ -13,6 +13,7 @@
 #include "midi/kept_notes.hpp"
 #include "midi/lyric_events.hpp"
 #include "midi/note_choice.hpp"
+#include "midi/note_on_walk.hpp"
 #include "midi/song_input.hpp"
 #include "midi/song_passes.hpp"
 #include "midi/song_scan.hpp"
@@ -21,7 +22,6 @@
 #include "plan/score_setup.hpp"
 #include "plan/song_listing.hpp"
 #include "plan/tick_marks.hpp"
-#include "smf/event_merge.hpp"
 #include "smf/smf_layout.hpp"
 #include "staff/pitch_names.hpp"
 #include "staff/row_span.hpp"
@@ -134,16 +134,11 @@ int session::score(const midi::song_input& song, const command_line& o) {
 std::vector<plan::syllable> session::exact_ticks(const midi::song_input& song, const row_span& rows,
                                                  const std::vector<plan::syllable>& words) const {
     plan::tick_marks marks(rows, song.scale.division(), song.scale.file_division());
-    smf::event_merge merge(song.file, song.layout, song.tracks);
-    smf::track_event e;
-    std::size_t slot = 0;
-    while (merge.next(e, slot)) {
-        if (e.kind != smf::track_event::note_on) continue;
-        std::uint8_t number = 0;
-        if (choose_note(song.choice, e, song.tracks[slot], number) != midi::note_verdict::drawn)
-            continue;
-        marks.note(e.tick, song.scale(e.tick), number);
-    }
+    midi::walk_note_ons(song,
+                        [&](std::uint64_t tick, midi::note_verdict verdict, std::uint8_t number) {
+                            if (verdict == midi::note_verdict::drawn)
+                                marks.note(tick, song.scale(tick), number);
+                        });
     return marks.merged_with(words);
 }
 

@@ -1,16 +1,11 @@
 #include "cli/waiting_note.hpp"
 
 #include "cli/command_line.hpp"
+#include "io/os_calls.hpp"
 
 namespace vemra::cli {
 
 namespace {
-
-#ifdef _WIN32
-constexpr char end_of_input_keys[] = "Ctrl-Z then Enter";
-#else
-constexpr char end_of_input_keys[] = "Ctrl-D";
-#endif
 
 // Whether the run reads its file from standard input.
 bool reads_input(std::span<const std::string> args) {
@@ -30,7 +25,7 @@ void note_the_input(std::span<const std::string> args, bool input_is_terminal, b
         std::string(
             "vemra-midi: reading a MIDI file or a MusicXML score from standard input; "
             "end it with ") +
-        end_of_input_keys + "\n";
+        os::end_of_input_keys + "\n";
     (void)err.write(text.data(), text.size());
 }
 

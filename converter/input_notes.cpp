@@ -3,18 +3,13 @@
 #include <cctype>
 
 #include "converter/arguments.hpp"
+#include "io/os_calls.hpp"
 #include "io/out_buffer.hpp"
 #include "text/decimal.hpp"
 
 namespace vemra {
 
 namespace {
-
-#ifdef _WIN32
-constexpr char end_of_input_keys[] = "Ctrl-Z then Enter";
-#else
-constexpr char end_of_input_keys[] = "Ctrl-D";
-#endif
 
 void say(byte_sink& err, const std::string& text) {
     (void)err.write(text.data(), text.size());
@@ -78,7 +73,7 @@ void note_the_input(std::span<const std::string> args, bool input_is_terminal, f
     }
     if (input_is_terminal && reads_input(args)) {
         say(err, std::string("vemra: reading note events from standard input; end them with ") +
-                     end_of_input_keys + "\r\n");
+                     os::end_of_input_keys + "\r\n");
     }
 }
 

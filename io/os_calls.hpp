@@ -28,6 +28,13 @@ void close_fd(int fd);
 // Whether `fd` is a terminal (on Windows, a console) that a user types at.
 bool is_terminal(int fd);
 
+// The keys that end the input typed at a terminal, as a message names them.
+#ifdef _WIN32
+inline constexpr char end_of_input_keys[] = "Ctrl-Z then Enter";
+#else
+inline constexpr char end_of_input_keys[] = "Ctrl-D";
+#endif
+
 // Whether `name` names something that exists and is not a directory, found
 // without opening it (opening a named pipe would wait for its writer).
 bool names_a_file(const char* name);

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "midi/event_lines.hpp"
+#include "midi/note_on_walk.hpp"
 #include "midi/score_drawing.hpp"
 #include "plan/score_setup.hpp"
-#include "smf/event_merge.hpp"
 #include "testing/plain_scan.hpp"
 #include "testing/plain_weights.hpp"
 
@@ -31,19 +31,12 @@ track_damage draw(out_buffer& out, const song_input& song, kept_notes*, score_pl
 }  // namespace
 
 track_damage write_event_lines_plain(out_buffer& out, const song_input& song, line_counts& counts) {
-    smf::event_merge merge(song.file, song.layout, song.tracks);
-    smf::track_event e;
-    std::size_t slot = 0;
-    while (merge.next(e, slot)) {
-        if (e.kind != smf::track_event::note_on) continue;
-        std::uint8_t number = 0;
-        const note_verdict verdict = choose_note(song.choice, e, song.tracks[slot], number);
+    return walk_note_ons(song, [&](std::uint64_t tick, note_verdict verdict, std::uint8_t number) {
         if (verdict == note_verdict::moved_out) ++counts.moved_out;
-        if (verdict != note_verdict::drawn) continue;
-        if (e.tick > last_tick) ++counts.past_range;
-        write_event_line(out, e.tick, number);
-    }
-    return merge.damage();
+        if (verdict != note_verdict::drawn) return;
+        if (tick > last_tick) ++counts.past_range;
+        write_event_line(out, tick, number);
+    });
 }
 
 const song_passes& plain_passes() {
