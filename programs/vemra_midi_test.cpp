@@ -211,17 +211,9 @@ TEST(Binary, GitDiffShowsTheChangedRowsOfAScore) {
 // Standard input on a pseudo-terminal, with only Ctrl-D typed: the note of
 // what it waits for comes before what the run says of its input.
 TEST(Binary, AtATerminalItSaysWhatItWaitsFor) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        if (master >= 0) ::close(master);
-        GTEST_SKIP() << "no pseudo-terminal";
-    }
-    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(::write(master, "\x04", 1), 1);
-    const process_exit r = spawn({"--score"}, from_fd(terminal));
-    ::close(terminal);
-    ::close(master);
+    const typed_terminal terminal("\x04");
+    if (!terminal.open()) GTEST_SKIP() << "no pseudo-terminal";
+    const process_exit r = spawn({"--score"}, from_fd(terminal.fd()));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,

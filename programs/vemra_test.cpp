@@ -90,19 +90,11 @@ TEST(Binary, ANamedFileIsNotReadAndSaysSo) {
 
 // Standard input on a pseudo-terminal, with a line and Ctrl-D typed ahead.
 TEST(Binary, OnATerminalItSaysItReadsStandardInput) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        if (master >= 0) ::close(master);
-        GTEST_SKIP() << "no pseudo-terminal";
-    }
-    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(::write(master, "0 60\n\x04", 6), 6);
+    const typed_terminal terminal("0 60\n\x04");
+    if (!terminal.open()) GTEST_SKIP() << "no pseudo-terminal";
     process_streams streams;
-    streams.in_fd = terminal;
+    streams.in_fd = terminal.fd();
     const process_exit r = run_process({VEMRA_BINARY, "-K1"}, streams);
-    ::close(terminal);
-    ::close(master);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "vemra: reading note events from standard input; end them with Ctrl-D\r\n");
     EXPECT_EQ(r.out, "Key is:1\r\n" + bar + row_with({{30, 'o'}}));

@@ -53,4 +53,20 @@ process_exit run_shell(const std::string& script) {
     return run_process({"/bin/sh", "-c", prelude + script});
 }
 
+typed_terminal::typed_terminal(std::string_view typed) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    terminal_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    if (terminal_ >= 0 &&
+        ::write(master_, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+        ::close(terminal_);
+        terminal_ = -1;
+    }
+}
+
+typed_terminal::~typed_terminal() {
+    if (terminal_ >= 0) ::close(terminal_);
+    if (master_ >= 0) ::close(master_);
+}
+
 }  // namespace vemra::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vemra::test {
@@ -28,5 +29,23 @@ process_exit run_process(const std::vector<std::string>& argv, const process_str
 // Runs a shell script in which $VEMRA and $VEMRA_MIDI name the two programs
 // and $SAMPLES the folder of samples.
 process_exit run_shell(const std::string& script);
+
+// A pseudo-terminal at which `typed` is already typed, for a program's
+// standard input (`fd`); closed when it goes. `open` is false where the
+// system gives none.
+class typed_terminal {
+  public:
+    explicit typed_terminal(std::string_view typed);
+    ~typed_terminal();
+    typed_terminal(const typed_terminal&) = delete;
+    typed_terminal& operator=(const typed_terminal&) = delete;
+
+    bool open() const { return terminal_ >= 0; }
+    int fd() const { return terminal_; }
+
+  private:
+    int master_ = -1;
+    int terminal_ = -1;
+};
 
 }  // namespace vemra::test
