@@ -9,25 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace {
+#include "bench/smf_bytes.hpp"
 
-void put_varlen(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    std::uint8_t bytes[4];
-    int n = 0;
-    do {
-        bytes[n++] = value & 0x7Fu;
-        value >>= 7;
-    } while (value != 0 && n < 4);
-    while (n-- > 0) out.push_back(static_cast<std::uint8_t>(bytes[n] | (n > 0 ? 0x80u : 0u)));
-}
-
-void put_be(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    while (bytes-- > 0) out.push_back(static_cast<std::uint8_t>(value >> (8 * bytes)));
-}
-
-}  // namespace
+using namespace vemra::bench;
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 5 || (argc == 5 && std::string(argv[4]) != "no-key")) {
@@ -42,13 +29,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vemra-midi-gen: TRACKS must be 1 to 16\n");
         return 2;
     }
-    std::vector<std::uint8_t> file;
-    const std::string head = "MThd";
-    file.insert(file.end(), head.begin(), head.end());
-    put_be(file, 6, 4);
-    put_be(file, 1, 2);
-    put_be(file, tracks, 2);
-    put_be(file, 96, 2);
+    bytes file;
+    put_header(file, 1, tracks);
 
     std::uint32_t seed = 12345;
     auto random = [&seed] {
@@ -56,7 +38,7 @@ int main(int argc, char** argv) {
         return seed >> 8;
     };
     for (unsigned t = 0; t < tracks; ++t) {
-        std::vector<std::uint8_t> track;
+        bytes track;
         if (t == 0) {
             // 3/4 time and two flats at tick 0.
             const std::uint8_t signatures[] = {0, 0xFF, 0x58, 4,    3, 2,    24,
@@ -76,18 +58,7 @@ int main(int argc, char** argv) {
             track.push_back(note);
             track.push_back(0);  // velocity 0: note-off under the running status
         }
-        const std::uint8_t end[] = {0, 0xFF, 0x2F, 0};
-        track.insert(track.end(), std::begin(end), std::end(end));
-        const std::string tag = "MTrk";
-        file.insert(file.end(), tag.begin(), tag.end());
-        put_be(file, static_cast<std::uint32_t>(track.size()), 4);
-        file.insert(file.end(), track.begin(), track.end());
+        put_track(file, std::move(track));
     }
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
-        std::fclose(out) != 0) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
+    return write_file(argv[1], file);
 }

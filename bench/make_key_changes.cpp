@@ -7,15 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace {
+#include "bench/smf_bytes.hpp"
 
-void put_be(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    while (bytes-- > 0) out.push_back(static_cast<std::uint8_t>(value >> (8 * bytes)));
-}
-
-}  // namespace
+using namespace vemra::bench;
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -23,7 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const unsigned long count = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200000;
-    std::vector<std::uint8_t> track;
+    bytes track;
     for (unsigned long i = 0; i < count; ++i) {
         // A quarter (96 ticks, one byte of delta under 128) after the last note.
         const std::uint8_t note = static_cast<std::uint8_t>(60 + i % 12);
@@ -43,25 +40,8 @@ int main(int argc, char** argv) {
                                     0};
         track.insert(track.end(), std::begin(key), std::end(key));
     }
-    const std::uint8_t end[] = {0, 0xFF, 0x2F, 0};
-    track.insert(track.end(), std::begin(end), std::end(end));
-
-    std::vector<std::uint8_t> file;
-    const std::string head = "MThd";
-    file.insert(file.end(), head.begin(), head.end());
-    put_be(file, 6, 4);
-    put_be(file, 0, 2);
-    put_be(file, 1, 2);
-    put_be(file, 96, 2);
-    const std::string tag = "MTrk";
-    file.insert(file.end(), tag.begin(), tag.end());
-    put_be(file, static_cast<std::uint32_t>(track.size()), 4);
-    file.insert(file.end(), track.begin(), track.end());
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
-        std::fclose(out) != 0) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
+    bytes file;
+    put_header(file, 0, 1);
+    put_track(file, std::move(track));
+    return write_file(argv[1], file);
 }
