@@ -40,7 +40,7 @@ kept_notes::kept_notes(const song_input& song)
     pieces_.reserve(1024);
 }
 
-kept_notes::reader kept_notes::notes(std::size_t slot) {
+kept_notes::reader kept_notes::notes(std::size_t slot, bool without_graces) {
     if (slot_starts_.empty()) {
         // Each track's pieces, kept in window order, gathered by track.
         std::vector<std::size_t> counts(tracks_.size() + 1, 0);
@@ -52,7 +52,7 @@ kept_notes::reader kept_notes::notes(std::size_t slot) {
     }
     const std::span<const piece> pieces(by_slot_.data() + slot_starts_[slot],
                                         slot_starts_[slot + 1] - slot_starts_[slot]);
-    return {records_.get(), pieces};
+    return {records_.get(), pieces, without_graces};
 }
 
 }  // namespace vemra::midi

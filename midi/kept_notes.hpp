@@ -38,6 +38,10 @@ class kept_notes {
     static std::uint32_t note(std::uint64_t offset, std::uint8_t number) {
         return static_cast<std::uint32_t>(offset) << 8 | number;
     }
+    // Marks a note kept as a grace note (midi/grace_notes.hpp), found once
+    // the notes after it are read: a number has 7 bits, and the eighth says so.
+    static void mark_grace(std::uint32_t* record) { *record |= grace_bit; }
+    static constexpr std::uint32_t grace_bit = 0x80u;
     void done(std::size_t slot, std::uint64_t from, std::uint32_t* end) {
         if (end == end_) return;
         pieces_.push_back({slot, from, static_cast<std::size_t>(end_ - records_.get()),
@@ -49,7 +53,8 @@ class kept_notes {
     class reader {
       public:
         // Hands `note(tick, number)` the notes with ticks below `limit`,
-        // after those handed before.
+        // after those handed before: the grace notes too, unless the reader
+        // leaves them out.
         template <typename Note>
         void take(std::uint64_t limit, Note&& note) {
             for (;;) {
@@ -66,7 +71,8 @@ class kept_notes {
                         at_ = at;
                         return;
                     }
-                    note(tick, static_cast<std::uint8_t>(record & 0xFFu));
+                    if ((record & grace_bit) != 0 && without_graces_) continue;
+                    note(tick, static_cast<std::uint8_t>(record & 0x7Fu));
                 }
                 at_ = at;
                 if (next_ == pieces_.size()) return;
@@ -80,14 +86,17 @@ class kept_notes {
         // The tick of the next note take() hands out, or UINT64_MAX where
         // none is left.
         std::uint64_t next_tick() {
-            while (at_ == end_) {
-                if (next_ == pieces_.size()) return UINT64_MAX;
-                const piece& p = pieces_[next_++];
-                window_ = p.from;
-                at_ = records_ + p.first;
-                end_ = records_ + p.end;
+            for (;;) {
+                while (at_ == end_) {
+                    if (next_ == pieces_.size()) return UINT64_MAX;
+                    const piece& p = pieces_[next_++];
+                    window_ = p.from;
+                    at_ = records_ + p.first;
+                    end_ = records_ + p.end;
+                }
+                if ((*at_ & grace_bit) == 0 || !without_graces_) return window_ + (*at_ >> 8);
+                ++at_;
             }
-            return window_ + (*at_ >> 8);
         }
 
       private:
@@ -98,8 +107,8 @@ class kept_notes {
             std::size_t first;   // where its notes begin and end in the run
             std::size_t end;
         };
-        reader(const std::uint32_t* records, std::span<const piece> pieces)
-            : records_(records), pieces_(pieces) {}
+        reader(const std::uint32_t* records, std::span<const piece> pieces, bool without_graces)
+            : records_(records), pieces_(pieces), without_graces_(without_graces) {}
 
         const std::uint32_t* records_;
         std::span<const piece> pieces_;
@@ -107,10 +116,12 @@ class kept_notes {
         const std::uint32_t* at_ = nullptr;
         const std::uint32_t* end_ = nullptr;
         std::uint64_t window_ = 0;
+        bool without_graces_;
     };
 
-    // Once the first pass is done: the reader of the track in `slot`.
-    reader notes(std::size_t slot);
+    // Once the first pass is done: the reader of the track in `slot`, which
+    // leaves the grace notes out where asked.
+    reader notes(std::size_t slot, bool without_graces);
 
   private:
     using piece = reader::piece;

@@ -213,6 +213,48 @@ TEST(Margin, TextsTooWideForEightyColumnsGoOnInTheFreeRowsAfter) {
         << conversion;
 }
 
+// Grace notes as players strike them, a moment before the beat or on it with
+// the note just after: in the margin of their note's row, spelt in the key,
+// not on the staff nor held there, and not in the grid's way.
+TEST(Margin, GraceNotesOfAPlayedSongBesideTheirNotes) {
+    // Four bars of eighths in G at 192 ticks a quarter, over a G held on
+    // another channel; three grace notes, the first a G too.
+    auto melody = [](bool graces) {
+        std::vector<timed_note> notes{{0, 2, 67, 96 * 32}};
+        for (std::uint32_t i = 0; i < 32; ++i) {
+            std::uint32_t tick = 96 * i;
+            const int note = 60 + static_cast<int>(i % 4) * 2;
+            if (graces && i == 4) notes.push_back({tick - 20, 1, 67, 16});
+            if (graces && i == 13) notes.push_back({tick - 10, 1, 70, 8});
+            if (graces && i == 22) {
+                notes.push_back({tick, 1, 71, 14});
+                tick += 15;
+            }
+            notes.push_back({tick, 1, note, 90});
+        }
+        return smf(1, {track_of(notes)}, 192);
+    };
+    // Alone, the grace notes would take rows of a thirty-second.
+    EXPECT_EQ(run_vemra_midi(melody(true), {"--options"}).out, "-T192 -B8 -D8 -K1\n");
+    for (const char* held : {"", "--held"}) {
+        std::vector<std::string> args{"--score"};
+        if (*held != '\0') args.push_back(held);
+        const outcome with = run_vemra_midi(melody(true), args);
+        const outcome without = run_vemra_midi(melody(false), args);
+        EXPECT_EQ(with.status, 0) << with.err;
+        EXPECT_EQ(staff_of(with.out), staff_of(without.out)) << held;
+        std::vector<std::string> marks = margins(without.out);
+        // The rows of the fifth, fourteenth and twenty-third notes, a bar
+        // row before each bar's eight.
+        ASSERT_GT(marks.size(), 26u);
+        for (const auto& [row, mark] : {std::pair<std::size_t, const char*>{5, "(grace G4)"},
+                                        {15, "(grace A#4)"},
+                                        {25, "(grace B4)"}})
+            marks[row] += (marks[row].empty() ? "    " : " ") + std::string(mark);
+        EXPECT_EQ(margins(with.out), marks) << held << with.out;
+    }
+}
+
 TEST(Margin, KeyNamesMajorAndMinor) {
     struct key_case {
         std::vector<std::pair<std::uint32_t, midi_bytes>> metas;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/out_buffer.hpp"
+#include "midi/grace_notes.hpp"
 #include "midi/song_input.hpp"
 #include "plan/lyrics.hpp"
 #include "smf/problem.hpp"
@@ -20,9 +21,11 @@ namespace vemra::midi {
 
 // Draws the notes of the song's tracks that its choice draws, with the
 // plan's margin, as `plan` says; returns the damage met, by the file's
-// track index. Notes past vemra's last tick are left out.
+// track index. Notes past vemra's last tick are left out, and where the
+// margin is drawn, the `graces` (in the merge's order), which it shows.
 std::vector<std::pair<std::size_t, smf::problem>> draw_score(out_buffer& out,
                                                              const song_input& song,
-                                                             score_plan plan);
+                                                             score_plan plan,
+                                                             std::span<const grace_onset> graces);
 
 }  // namespace vemra::midi

@@ -13,7 +13,7 @@ namespace {
 // Held notes need the note-offs of every track in time order: the merge.
 track_damage draw(out_buffer& out, const song_input& song, kept_notes* kept, score_plan plan,
                   const song_facts& facts) {
-    if (kept == nullptr) return draw_score(out, song, std::move(plan));
+    if (kept == nullptr) return draw_score(out, song, std::move(plan), facts.grace_onsets);
     draw_kept_score(out, *kept, song.tracks.size(), std::move(plan), facts);
     return facts.damage;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "midi/grace_notes.hpp"
 #include "midi/note_choice.hpp"
 #include "midi/song_input.hpp"
 #include "plan/song_summary.hpp"
@@ -43,6 +44,9 @@ struct song_facts : plan::song_summary {
     std::uint64_t moved_out = 0;   // notes moved outside 0 to 127 by the transposition
     std::uint64_t past_range = 0;  // notes past last_tick, which are not drawn
     std::vector<char> drawing;     // by the track's place in `tracks`: draws a note
+    // The grace notes (midi/grace_notes.hpp), in the merge's order: drawn in
+    // the margin (song_summary::graces) where it is drawn, not on the staff.
+    std::vector<grace_onset> grace_onsets;
     std::vector<std::pair<std::size_t, smf::problem>> damage;  // by the file's track index
 };
 

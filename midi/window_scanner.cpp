@@ -13,12 +13,11 @@ window_scanner::window_scanner(const song_input& song, bool texts, kept_notes* k
       waiting_(song.tracks.size()),
       drawing_(song.tracks.size(), 0),
       counts_(song.choice.spelt ? song.scale.division() : 0),
+      graces_(song.tracks.size(), grace_finder(song.scale.division())),
       kept_(kept),
       weights_(weights) {
-    // Notes are weighed from their note-offs.
-    const unsigned extras =
-        (texts ? smf::texts : smf::no_extras) |
-        (weights != nullptr && weights->weighing() ? smf::note_offs : smf::no_extras);
+    // Notes are weighed, and grace notes found, from their note-offs.
+    const unsigned extras = (texts ? smf::texts : smf::no_extras) | smf::note_offs;
     for (const std::size_t track : song.tracks)
         drum_lane_.push_back(struck_in_lane(song.choice, drum_channel, track));
     walks_.reserve(song.tracks.size());
@@ -51,14 +50,19 @@ std::size_t window_scanner::scan_window(std::uint64_t from, std::span<const std:
         std::uint32_t* kept_at = keeping ? kept_->open(slot) : nullptr;
         const bool drum_lane = drum_lane_[s] != 0;
         if constexpr (weigh) weights_->enter(slot);
+        grace_finder& graces = graces_[s];
+        found_graces found{phases, grace_onsets_, slot};
+        auto note_off = [&](std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
+            if constexpr (weigh) weights_->stop(tick, channel, key);
+            graces.release(tick, channel, key);
+        };
         auto note = [&](std::uint64_t file_tick, std::uint32_t status, std::uint32_t data, bool on,
                         std::uint32_t velocity) {
             if (!on) {
                 // A note-off: a message of 0x80, or of 0x90 with velocity 0.
-                if constexpr (weigh)
-                    if ((status & 0xE0u) == 0x80u)
-                        weights_->stop(scaled(file_tick), static_cast<std::uint8_t>(status & 0x0Fu),
-                                       static_cast<std::uint8_t>(data & 0x7Fu));
+                if ((status & 0xE0u) == 0x80u)
+                    note_off(scaled(file_tick), static_cast<std::uint8_t>(status & 0x0Fu),
+                             static_cast<std::uint8_t>(data & 0x7Fu));
                 return;
             }
             const std::uint64_t tick = scaled(file_tick);
@@ -68,21 +72,27 @@ std::size_t window_scanner::scan_window(std::uint64_t from, std::span<const std:
             const bool drum = channel == drum_channel;
             if (!counts_.count(phases, tick, number, key, drum, drum_lane)) return;
             const std::uint64_t bit = tick - from;
-            if constexpr (weigh)
-                if (!drum)
+            if (!drum) {
+                if constexpr (weigh)
                     weights_->start(tick, channel, key, number,
                                     static_cast<std::uint8_t>(velocity));
+                std::uint32_t* record = nullptr;
+                if constexpr (keep) record = kept_at;
+                graces.strike(tick, channel, key, number, record, found);
+            }
             last = tick;
             if constexpr (keep) *kept_at++ = kept_notes::note(bit, number);
         };
         auto other = [&](const smf::track_event& e) {
-            if constexpr (weigh)
-                if (e.kind == smf::track_event::note_off)
-                    weights_->stop(scaled(e.tick), e.channel, e.number);
+            if (e.kind == smf::track_event::note_off) {
+                note_off(scaled(e.tick), e.channel, e.number);
+                return;
+            }
             meta_.take(e, scaled(e.tick), slot, tracks_[slot]);
         };
         const std::uint64_t next = walks_[s].read_until(end, note, other);
         next_[s] = next == smf::track_walk::ended ? next : scaled(next);
+        if (next == smf::track_walk::ended) graces.finish(found);
         if constexpr (weigh) weights_->leave(slot, next == smf::track_walk::ended);
         if (keeping) kept_->done(slot, from, kept_at);
         if (last != none) {
@@ -133,6 +143,7 @@ template std::size_t window_scanner::scan_window<false, false, false>(std::uint6
 
 void window_scanner::add_to(song_facts& facts) {
     counts_.add_to(facts);
+    add_graces(std::move(grace_onsets_), facts);
     facts.end = std::max(facts.end, end_);
     facts.drawing.resize(tracks_.size(), 0);  // a slot for each of the tracks
     for (std::size_t s = 0; s < walks_.size(); ++s) {

@@ -14,6 +14,7 @@
 
 #include "midi/drawn_notes.hpp"
 #include "midi/due_tracks.hpp"
+#include "midi/grace_notes.hpp"
 #include "midi/kept_notes.hpp"
 #include "midi/note_counts.hpp"
 #include "midi/song_input.hpp"
@@ -97,6 +98,8 @@ class window_scanner {
     // By slot whether the track's drums are struck in the margin's lane.
     std::vector<char> drum_lane_;
     note_counts counts_;
+    std::vector<grace_finder> graces_;  // by slot
+    std::vector<grace_onset> grace_onsets_;
     std::uint64_t end_ = 0;
     kept_notes* kept_ = nullptr;
     windowed_weights* weights_ = nullptr;

@@ -108,7 +108,10 @@ void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, scor
                      const song_facts& facts) {
     std::vector<kept_notes::reader> readers;
     readers.reserve(tracks);
-    for (std::size_t slot = 0; slot < tracks; ++slot) readers.push_back(kept.notes(slot));
+    // Where the margin is drawn, the grace notes are drawn there.
+    const bool graces_apart = plan.margin.on;
+    for (std::size_t slot = 0; slot < tracks; ++slot)
+        readers.push_back(kept.notes(slot, graces_apart));
     draw_blocks(
         out, tracks, std::move(plan), facts,
         [&](std::size_t slot, std::uint64_t limit, auto& note) { readers[slot].take(limit, note); },

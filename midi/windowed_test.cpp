@@ -67,6 +67,7 @@ void expect_same_facts(const song_facts& plain, const song_facts& windowed) {
         EXPECT_EQ(plain.texts[i].marker, windowed.texts[i].marker);
     }
     EXPECT_TRUE(plain.phases == windowed.phases);
+    EXPECT_EQ(plain.grace_onsets, windowed.grace_onsets);
     EXPECT_EQ(plain.numbers, windowed.numbers);
     EXPECT_EQ(plain.first_pitched, windowed.first_pitched);
     EXPECT_EQ(plain.last_pitched, windowed.last_pitched);
@@ -114,7 +115,7 @@ std::string drawn(const song_input& song, const score_plan& plan,
                   std::vector<std::string>& damage) {
     string_sink sink;
     out_buffer out(sink);
-    const auto found = draw_score(out, song, plan);
+    const auto found = draw_score(out, song, plan, plain_facts(song, 96, {}).grace_onsets);
     out.flush();
     damage = named(found);
     return sink.text;
@@ -135,9 +136,10 @@ std::string drawn_kept(const song_input& song, const score_plan& plan,
 
 TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
     std::mt19937 random(77);
+    std::size_t with_graces = 0;
     for (int i = 0; i < 150; ++i) {
         SCOPED_TRACE(i);
-        midi_bytes file = test::random_song(random, i % 2 == 0);
+        midi_bytes file = test::random_song(random, i % 2 == 0, i % 3 != 1);
         if (i % 7 == 3) file.resize(file.size() - random() % (file.size() / 2));  // damaged
         const smf::smf_layout layout = smf::read_layout(file);
         std::vector<std::size_t> tracks(layout.tracks.size());
@@ -159,6 +161,7 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         song_facts plain = plain_facts(song, 96, {});
         const song_facts windowed = scan_song_by_windows(song, 96, true, {});
         expect_same_facts(plain, windowed);
+        with_graces += !plain.graces.empty();
 
         plan::score_overrides given;
         if (i % 6 == 0) given.start_bar = static_cast<std::int16_t>(i % 4 - 1);
@@ -177,6 +180,8 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         EXPECT_EQ(drawn_kept(song, plan, kept_damage), expected);
         EXPECT_EQ(plain_damage, kept_damage);
     }
+    // The songs hold grace notes, drawn apart where the margin is.
+    EXPECT_GT(with_graces, 30u);
 }
 
 // Windows are laid out in the output buffer: a long score, over many

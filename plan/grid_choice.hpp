@@ -36,6 +36,12 @@ class onset_phases {
         ++counts_[t - static_cast<std::uint32_t>(whole_divider_.divide(t)) * whole_];
     }
 
+    // Takes back a note added at `tick`.
+    void remove(std::uint64_t tick) {
+        const auto t = static_cast<std::uint32_t>(tick);
+        --counts_[t - static_cast<std::uint32_t>(whole_divider_.divide(t)) * whole_];
+    }
+
     std::uint64_t notes() const { return notes_total(); }
 
     // Notes on rows of `grid` rows per whole note (rows of 4 x division / grid

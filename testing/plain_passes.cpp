@@ -24,8 +24,8 @@ song_facts scan(const song_input& song, std::uint32_t spacing_division, bool tex
 }
 
 track_damage draw(out_buffer& out, const song_input& song, kept_notes*, score_plan plan,
-                  const song_facts&) {
-    return draw_score(out, song, std::move(plan));
+                  const song_facts& facts) {
+    return draw_score(out, song, std::move(plan), facts.grace_onsets);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ inline midi_bytes text(int type, std::string_view words) {
 
 // A song of notes on a grid of `step` ticks with chords, drums and a few
 // played times off the grid: in one meter and one key, or with `changes`,
-// in several, with words.
-inline midi_bytes random_song(std::mt19937& random, bool changes) {
+// in several, with words; with `graces`, grace notes before some notes.
+inline midi_bytes random_song(std::mt19937& random, bool changes, bool graces = false) {
     auto pick = [&random](unsigned n) { return static_cast<std::uint32_t>(random() % n); };
     const int divisions[] = {24, 96, 120, 192, 480, 960};
     const int division = divisions[pick(6)];
@@ -111,6 +111,12 @@ inline midi_bytes random_song(std::mt19937& random, bool changes) {
         for (int i = 0; i < 40; ++i) {
             const int channel = pick(8) == 0 ? 10 : 1 + static_cast<int>(t);
             const std::uint32_t played = pick(10) == 0 ? tick + pick(5) : tick;
+            // Now and then a grace note played just before a note, or on
+            // its beat with the note just after it.
+            const std::uint32_t grace = graces && pick(4) == 0 ? 1 + pick(30) : 0;
+            if (grace > 0 && played >= grace)
+                notes.push_back({played - grace, channel, static_cast<int>(pick(128)),
+                                 pick(2) == 0 ? grace : 1 + pick(grace)});
             notes.push_back({played, channel, static_cast<int>(pick(128)), 1 + pick(200)});
             if (pick(4) != 0) tick += static_cast<std::uint32_t>(step) * (1 + pick(3));
         }

@@ -1,0 +1,237 @@
+// Grace notes of a played song: a note struck a moment before the note it
+// leads to, and let go at once, as a player strikes an ornament (or a
+// sequencer plays a written grace note, on the beat and the main note just
+// after it). On the staff such a note would take a fine grid of its own, or
+// stand in its main note's row and read as a chord with it; the score draws
+// it in the margin of its main note's row instead (plan/grace_marks.hpp),
+// and the grid is chosen without it.
+//
+// In one track and channel, the onsets are taken in order, the notes of a
+// tick as one onset. A cluster is a run of onsets that starts at least a
+// thirty-second note after the onset before it, holds the onsets less than
+// a thirty-second after its first, and is followed by none for a
+// thirty-second after its last: the main note. Its earlier onsets are grace
+// notes where each is one note, other than the main onset's notes, and
+// each lasts less than a thirty-second, and a note of the main onset lasts
+// a thirty-second or more. A note-off ends the earliest note of its
+// channel and key that sounds. So a trill or a
+// fast run (onsets close together on and on), a strummed chord (notes that
+// go on sounding) and a dotted rhythm of thirty-seconds (a thirty-second
+// apart) have none.
+//
+// Every pass that reads a song's notes for its score finds them so, feeding
+// a finder each track's notes in track order: the windowed first pass and
+// the plain one (testing/plain_scan), which a test holds to each other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "midi/kept_notes.hpp"
+#include "plan/grid_choice.hpp"
+
+namespace vemra::midi {
+
+struct song_facts;
+
+// A grace note found: where it is, what it leads to, and how it is drawn.
+struct grace_onset {
+    std::uint64_t tick = 0;       // its own onset, in the score's ticks
+    std::uint64_t main_tick = 0;  // the onset of the note it leads to
+    std::uint64_t end = 0;        // its note-off's
+    std::size_t slot = 0;         // its track's place among the song's tracks
+    std::uint8_t channel = 0;
+    std::uint8_t key = 0;     // the note as the file has it
+    std::uint8_t number = 0;  // as drawn
+
+    // The order of the merge of the tracks: by tick, the tracks in order.
+    friend bool operator<(const grace_onset& a, const grace_onset& b) {
+        if (a.tick != b.tick) return a.tick < b.tick;
+        if (a.slot != b.slot) return a.slot < b.slot;
+        if (a.channel != b.channel) return a.channel < b.channel;
+        return a.key < b.key;
+    }
+    friend bool operator==(const grace_onset&, const grace_onset&) = default;
+};
+
+// The grace notes of one track.
+class grace_finder {
+  public:
+    // A note as the finder holds it until its cluster is judged: `record`
+    // is the caller's, handed back with it (nullptr where it has none).
+    struct held_note {
+        std::uint64_t tick;
+        std::uint64_t end;    // its note-off's tick, or `sounding`
+        std::uint32_t ahead;  // notes of its key sounding before it, still sounding
+        std::uint8_t key;
+        std::uint8_t number;
+        std::uint32_t* record;
+    };
+    static constexpr std::uint64_t sounding = UINT64_MAX;
+
+    // For a song of `quarter_ticks` ticks a quarter note (in the ticks the
+    // notes are given in).
+    explicit grace_finder(std::uint64_t quarter_ticks) : quarter_(quarter_ticks) {}
+
+    // A note drawn (not the drums') struck at `tick` on `channel`, note
+    // `key` of the file, drawn as `number`; the ticks of a track's notes and
+    // note-offs do not go down. The clusters this ends are judged, and
+    // their grace notes handed to `found` (a found_graces).
+    template <typename Found>
+    void strike(std::uint64_t tick, std::uint8_t channel, std::uint8_t key, std::uint8_t number,
+                std::uint32_t* record, Found& found) {
+        channel_notes& c = of(channel);
+        const held_note n{tick, sounding, c.strike(key), key, number, record};
+        if (!c.notes.empty()) {
+            if (close(c.notes.front().tick, tick)) {
+                // A crowd of notes is no ornament: none more is held.
+                if (c.notes.size() < most_held) {
+                    c.notes.push_back(n);
+                } else {
+                    c.crowded = true;
+                }
+                c.last_onset = tick;
+                return;
+            }
+            judge(c, tick, found);
+            c.notes.clear();
+            c.crowded = false;
+        }
+        // A cluster opens only a thirty-second or more after the onset before.
+        if (c.last_onset == none || !close(c.last_onset, tick)) c.notes.push_back(n);
+        c.last_onset = tick;
+    }
+
+    // A note-off at `tick` on `channel` and `key`: it ends the earliest
+    // note of the channel and key that sounds.
+    void release(std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
+        for (channel_notes& c : channels_) {
+            if (c.channel != channel) continue;
+            if (!c.release(key)) return;
+            for (held_note& n : c.notes) {
+                if (n.key != key || n.end != sounding) continue;
+                if (n.ahead == 0) {
+                    n.end = tick;
+                    return;
+                }
+                --n.ahead;
+            }
+            return;
+        }
+    }
+
+    // The track has ended: the clusters left are judged, and what the
+    // finder held is let go.
+    template <typename Found>
+    void finish(Found& found) {
+        for (channel_notes& c : channels_)
+            if (!c.notes.empty()) judge(c, none, found);
+        channels_ = {};
+    }
+
+  private:
+    static constexpr std::uint64_t none = UINT64_MAX;
+    // The most notes a cluster holds: a few grace notes and a chord.
+    static constexpr std::size_t most_held = 32;
+    struct channel_notes {
+        std::uint8_t channel;
+        std::uint64_t last_onset = none;
+        std::vector<held_note> notes;  // the cluster open, in track order
+        bool crowded = false;          // more notes struck in it than are held
+        // The keys sounding, each with how many of its notes do: a few.
+        struct key_count {
+            std::uint8_t key;
+            std::uint32_t count;
+        };
+        std::vector<key_count> sounding_keys;
+
+        // A note of `key` struck: how many of its key sounded before it.
+        std::uint32_t strike(std::uint8_t key) {
+            for (key_count& k : sounding_keys)
+                if (k.key == key) return k.count++;
+            sounding_keys.push_back({key, 1});
+            return 0;
+        }
+        // A note of `key` let go: false where none sounded.
+        bool release(std::uint8_t key) {
+            for (key_count& k : sounding_keys) {
+                if (k.key != key) continue;
+                if (--k.count == 0) {
+                    k = sounding_keys.back();
+                    sounding_keys.pop_back();
+                }
+                return true;
+            }
+            return false;
+        }
+    };
+
+    channel_notes& of(std::uint8_t channel) {
+        for (channel_notes& c : channels_)
+            if (c.channel == channel) return c;
+        channels_.push_back({channel, none, {}, false, {}});
+        return channels_.back();
+    }
+    // Whether `later` is less than a thirty-second note after `earlier`.
+    bool close(std::uint64_t earlier, std::uint64_t later) const {
+        return (later - earlier) * 8 < quarter_;
+    }
+
+    // The cluster in `c`, the next onset of whose channel is at `next`.
+    template <typename Found>
+    void judge(const channel_notes& c, std::uint64_t next, Found& found) const {
+        if (c.crowded) return;
+        const std::span<const held_note> notes = c.notes;
+        const std::uint64_t main_tick = notes.back().tick;
+        if (main_tick == notes.front().tick) return;  // one onset
+        if (next != none && close(main_tick, next)) return;
+        // The main onset: its notes at the end of the cluster; one of them
+        // held a thirty-second or more.
+        std::size_t main = notes.size();
+        bool held = false;
+        while (main > 0 && notes[main - 1].tick == main_tick) {
+            --main;
+            held = held || notes[main].end == sounding || !close(main_tick, notes[main].end);
+        }
+        if (!held) return;
+        // Each onset before it one note, let go within a thirty-second, and
+        // not a note of the main onset (that is the main note struck twice).
+        for (std::size_t i = 0; i < main; ++i) {
+            if (i > 0 && notes[i].tick == notes[i - 1].tick) return;
+            if (notes[i].end == sounding || !close(notes[i].tick, notes[i].end)) return;
+            for (std::size_t m = main; m < notes.size(); ++m)
+                if (notes[m].key == notes[i].key) return;
+        }
+        for (std::size_t i = 0; i < main; ++i) found.grace(c.channel, notes[i], main_tick);
+        found.main(main_tick);
+    }
+
+    std::uint64_t quarter_;
+    std::vector<channel_notes> channels_;  // the channels the track has struck notes on
+};
+
+// Where a pass puts the grace notes that the finders of its tracks find:
+// each is listed, and kept as a grace note where the pass keeps the notes,
+// and it and its main note are taken out of the onsets the grid is chosen
+// by (the main note may be played late by the grace note's length).
+struct found_graces {
+    plan::onset_phases& phases;
+    std::vector<grace_onset>& list;
+    std::size_t slot = 0;  // of the track whose finder hands them over
+
+    void grace(std::uint8_t channel, const grace_finder::held_note& n, std::uint64_t main_tick) {
+        phases.remove(n.tick);
+        if (n.record != nullptr) kept_notes::mark_grace(n.record);
+        list.push_back({n.tick, main_tick, n.end, slot, channel, n.key, n.number});
+    }
+    void main(std::uint64_t main_tick) { phases.remove(main_tick); }
+};
+
+// Once a pass is done: its grace notes in `list` in the merge's order as
+// facts.grace_onsets, and in the margin's as facts.graces (by main note,
+// then in time and track order).
+void add_graces(std::vector<grace_onset> list, song_facts& facts);
+
+}  // namespace vemra::midi
