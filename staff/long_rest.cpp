@@ -44,15 +44,21 @@ std::int64_t margin_content::find(std::int64_t row) const {
     return next;
 }
 
-std::int64_t pass_bars(bar_cursor& bars, std::int64_t& row, std::int64_t bound) {
+std::int64_t write_long_rest(out_buffer& out, bar_cursor& bars, std::int64_t& row,
+                             std::int64_t bound, margin_cursor& numbers,
+                             const score_margin& margin) {
     std::int64_t count = 0;
     for (;;) {
         const std::int64_t run = bars.rows_in_run();
-        if (row > bound - run) return count;
+        if (row > bound - run) break;
         bars.advance(run);
         row += run;
         ++count;
     }
+    if (count == 0) return 0;
+    write_rest_line(out, count, margin, numbers.rest_bars(count));
+    numbers.pass_bars(count);
+    return count;
 }
 
 }  // namespace vemra

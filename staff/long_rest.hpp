@@ -51,9 +51,12 @@ class margin_content {
     std::int64_t next_ = std::numeric_limits<std::int64_t>::min();
 };
 
-// The bars of a long rest: from `row`, which opens a bar (`bars` there),
-// the whole bars that end at or before `bound`. Moves `bars` and `row` past
-// them and returns how many they are.
-std::int64_t pass_bars(bar_cursor& bars, std::int64_t& row, std::int64_t bound);
+// The long rest from `row`, which opens a bar (`bars` there): the whole
+// bars that end at or before `bound`, written as one line with `margin`'s
+// lanes, their numbers passed by `numbers`. Moves `bars` and `row` past them
+// and returns how many they are; with none, writes and moves nothing.
+std::int64_t write_long_rest(out_buffer& out, bar_cursor& bars, std::int64_t& row,
+                             std::int64_t bound, margin_cursor& numbers,
+                             const score_margin& margin);
 
 }  // namespace vemra

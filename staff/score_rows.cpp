@@ -139,14 +139,7 @@ void score_rows::rest(std::int64_t free) {
     if (!empty_bar_ || key_line_ || !bars_.opens_bar()) return;
     const std::int64_t bound =
         std::min({free, keys_.next_change(), content_.next(start_), last_ + 1});
-    std::int64_t row = start_;
-    bar_cursor bars = bars_;
-    const std::int64_t count = pass_bars(bars, row, bound);
-    if (count == 0) return;
-    write_rest_line(out_, count, plan_.margin, margin_.rest_bars(count));
-    margin_.pass_bars(count);
-    bars_ = bars;
-    start_ = row;
+    if (write_long_rest(out_, bars_, start_, bound, margin_, plan_.margin) == 0) return;
     empty_bar_ = false;
     const bool spellings_change = spellings_.move_to(start_);
     if (keys_.move_to(start_)) {

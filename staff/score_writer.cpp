@@ -95,14 +95,7 @@ void score_writer::rest(std::int64_t free) {
     if (key_line_ || sounding_total_ > 0 || row_index_ > plan_.last_row) return;
     const std::int64_t bound =
         std::min({free, keys_.next_change(), content_.next(row_index_), plan_.last_row + 1});
-    bar_cursor bars = bars_;
-    std::int64_t row = row_index_;
-    const std::int64_t count = pass_bars(bars, row, bound);
-    if (count == 0) return;
-    write_rest_line(out_, count, plan_.margin, margin_.rest_bars(count));
-    margin_.pass_bars(count);
-    bars_ = bars;
-    row_index_ = row;
+    if (write_long_rest(out_, bars_, row_index_, bound, margin_, plan_.margin) == 0) return;
     next_row_from_ = length_.first_tick(row_index_ + 1);
     later_row_from_ = length_.first_tick(row_index_ + 2);
     empty_bar_ = false;

@@ -5,7 +5,10 @@
 #include <optional>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#include "testing/song_maker.hpp"
 
 namespace vemra::test {
 
@@ -294,12 +297,6 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
 
 // --- as a Standard MIDI File --------------------------------------------
 
-struct timed_event {
-    std::uint32_t tick;
-    int order;  // at one tick: meta events, note-offs, note-ons
-    midi_bytes bytes;
-};
-
 midi_bytes meta_event(int type, const midi_bytes& data) {
     midi_bytes out{0xFF, static_cast<std::uint8_t>(type)};
     append(out, varlen(static_cast<std::uint32_t>(data.size())));
@@ -354,19 +351,8 @@ track_writer midi_track(const song& s, std::size_t index) {
             }
         }
     // At one tick the first voice's notes come before the second's, as the
-    // score's reader lays them out.
-    std::stable_sort(events.begin(), events.end(), [](const timed_event& a, const timed_event& b) {
-        return a.tick < b.tick || (a.tick == b.tick && a.order < b.order);
-    });
-    track_writer t;
-    std::uint32_t at = 0;
-    for (const timed_event& e : events) {
-        t.delta(e.tick - at);
-        for (const std::uint8_t byte : e.bytes) t.raw({byte});
-        at = e.tick;
-    }
-    // The track ends where the last bar does.
-    return t.end(s.end - at);
+    // score's reader lays them out; the track ends where the last bar does.
+    return track_of_events(std::move(events), s.end);
 }
 
 midi_bytes as_midi(const song& s) {

@@ -22,15 +22,34 @@ struct timed_note {
     std::uint32_t length;
 };
 
+// An event of a track at its absolute tick. At one tick events go by
+// `order` (meta events 0, note-offs 1, note-ons 2), and as they are given
+// where that is the same.
+struct timed_event {
+    std::uint32_t tick;
+    int order;
+    midi_bytes bytes;
+};
+
+// A track of `events`, each written with the delta from the one before, that
+// ends at tick `end` or with its last event, whichever is later.
+inline track_writer track_of_events(std::vector<timed_event> events, std::uint32_t end = 0) {
+    std::stable_sort(events.begin(), events.end(), [](const timed_event& a, const timed_event& b) {
+        return a.tick < b.tick || (a.tick == b.tick && a.order < b.order);
+    });
+    track_writer t;
+    std::uint32_t at = 0;
+    for (const timed_event& e : events) {
+        t.delta(e.tick - at);
+        for (const std::uint8_t b : e.bytes) t.raw({b});
+        at = e.tick;
+    }
+    return t.end(end > at ? end - at : 0);
+}
+
 inline track_writer track_of(std::vector<timed_note> notes,
                              std::vector<std::pair<std::uint32_t, midi_bytes>> metas = {}) {
-    // Every event with its absolute tick; note-offs go before note-ons at a tick.
-    struct event {
-        std::uint32_t tick;
-        int order;
-        midi_bytes bytes;
-    };
-    std::vector<event> events;
+    std::vector<timed_event> events;
     for (const auto& [tick, meta] : metas) events.push_back({tick, 0, meta});
     for (const timed_note& n : notes) {
         events.push_back({n.tick,
@@ -42,17 +61,7 @@ inline track_writer track_of(std::vector<timed_note> notes,
                           {static_cast<std::uint8_t>(0x80 | (n.channel - 1)),
                            static_cast<std::uint8_t>(n.note), 0}});
     }
-    std::stable_sort(events.begin(), events.end(), [](const event& a, const event& b) {
-        return a.tick < b.tick || (a.tick == b.tick && a.order < b.order);
-    });
-    track_writer t;
-    std::uint32_t at = 0;
-    for (const event& e : events) {
-        t.delta(e.tick - at);
-        for (const std::uint8_t b : e.bytes) t.raw({b});
-        at = e.tick;
-    }
-    return t.end();
+    return track_of_events(std::move(events));
 }
 
 inline midi_bytes meta(int type, const midi_bytes& data) {
