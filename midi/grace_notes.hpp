@@ -24,6 +24,7 @@
 // the plain one (testing/plain_scan), which a test holds to each other.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -73,7 +74,9 @@ class grace_finder {
 
     // For a song of `quarter_ticks` ticks a quarter note (in the ticks the
     // notes are given in).
-    explicit grace_finder(std::uint64_t quarter_ticks) : quarter_(quarter_ticks) {}
+    explicit grace_finder(std::uint64_t quarter_ticks) : quarter_(quarter_ticks) {
+        index_.fill(unused);
+    }
 
     // A note drawn (not the drums') struck at `tick` on `channel`, note
     // `key` of the file, drawn as `number`; the ticks of a track's notes and
@@ -83,42 +86,44 @@ class grace_finder {
     void strike(std::uint64_t tick, std::uint8_t channel, std::uint8_t key, std::uint8_t number,
                 std::uint32_t* record, Found& found) {
         channel_notes& c = of(channel);
-        const held_note n{tick, sounding, c.strike(key), key, number, record};
+        const std::uint32_t ahead = c.keys.strike(key);
         if (!c.notes.empty()) {
             if (close(c.notes.front().tick, tick)) {
-                // A crowd of notes is no ornament: none more is held.
-                if (c.notes.size() < most_held) {
-                    c.notes.push_back(n);
-                } else {
-                    c.crowded = true;
-                }
                 c.last_onset = tick;
+                // A chord at its first onset, or a crowd of notes, is no
+                // ornament: the cluster's notes are held no more.
+                if (c.dead) return;
+                if (tick == c.notes.front().tick || c.notes.size() == most_held) {
+                    c.dead = true;
+                    return;
+                }
+                c.notes.push_back({tick, sounding, ahead, key, number, record});
                 return;
             }
-            judge(c, tick, found);
+            if (!c.dead) judge(c, tick, found);
             c.notes.clear();
-            c.crowded = false;
+            c.dead = false;
         }
         // A cluster opens only a thirty-second or more after the onset before.
-        if (c.last_onset == none || !close(c.last_onset, tick)) c.notes.push_back(n);
+        if (c.last_onset == none || !close(c.last_onset, tick))
+            c.notes.push_back({tick, sounding, ahead, key, number, record});
         c.last_onset = tick;
     }
 
     // A note-off at `tick` on `channel` and `key`: it ends the earliest
     // note of the channel and key that sounds.
     void release(std::uint64_t tick, std::uint8_t channel, std::uint8_t key) {
-        for (channel_notes& c : channels_) {
-            if (c.channel != channel) continue;
-            if (!c.release(key)) return;
-            for (held_note& n : c.notes) {
-                if (n.key != key || n.end != sounding) continue;
-                if (n.ahead == 0) {
-                    n.end = tick;
-                    return;
-                }
-                --n.ahead;
+        const std::uint8_t at = index_[channel & 0x0Fu];
+        if (at == unused) return;
+        channel_notes& c = channels_[at];
+        if (!c.keys.release(key) || c.dead) return;
+        for (held_note& n : c.notes) {
+            if (n.key != key || n.end != sounding) continue;
+            if (n.ahead == 0) {
+                n.end = tick;
+                return;
             }
-            return;
+            --n.ahead;
         }
     }
 
@@ -127,52 +132,73 @@ class grace_finder {
     template <typename Found>
     void finish(Found& found) {
         for (channel_notes& c : channels_)
-            if (!c.notes.empty()) judge(c, none, found);
+            if (!c.notes.empty() && !c.dead) judge(c, none, found);
         channels_ = {};
+        index_.fill(unused);
     }
 
   private:
     static constexpr std::uint64_t none = UINT64_MAX;
+    static constexpr std::uint8_t unused = 0xFF;
     // The most notes a cluster holds: a few grace notes and a chord.
     static constexpr std::size_t most_held = 32;
-    struct channel_notes {
-        std::uint8_t channel;
-        std::uint64_t last_onset = none;
-        std::vector<held_note> notes;  // the cluster open, in track order
-        bool crowded = false;          // more notes struck in it than are held
-        // The keys sounding, each with how many of its notes do: a few.
+
+    // The keys of a channel sounding: one bit a key, and the few keys struck
+    // again while they sound, with how many of their notes do.
+    struct sounding_keys {
+        std::array<std::uint64_t, 2> bits{};
         struct key_count {
             std::uint8_t key;
-            std::uint32_t count;
+            std::uint32_t count;  // 2 or more
         };
-        std::vector<key_count> sounding_keys;
+        std::vector<key_count> more;
 
         // A note of `key` struck: how many of its key sounded before it.
         std::uint32_t strike(std::uint8_t key) {
-            for (key_count& k : sounding_keys)
+            std::uint64_t& word = bits[(key >> 6) & 1u];
+            const std::uint64_t bit = std::uint64_t{1} << (key & 63u);
+            if ((word & bit) == 0) {
+                word |= bit;
+                return 0;
+            }
+            for (key_count& k : more)
                 if (k.key == key) return k.count++;
-            sounding_keys.push_back({key, 1});
-            return 0;
+            more.push_back({key, 2});
+            return 1;
         }
         // A note of `key` let go: false where none sounded.
         bool release(std::uint8_t key) {
-            for (key_count& k : sounding_keys) {
+            std::uint64_t& word = bits[(key >> 6) & 1u];
+            const std::uint64_t bit = std::uint64_t{1} << (key & 63u);
+            if ((word & bit) == 0) return false;
+            for (key_count& k : more) {
                 if (k.key != key) continue;
-                if (--k.count == 0) {
-                    k = sounding_keys.back();
-                    sounding_keys.pop_back();
+                if (--k.count == 1) {
+                    k = more.back();
+                    more.pop_back();
                 }
                 return true;
             }
-            return false;
+            word &= ~bit;
+            return true;
         }
+    };
+    struct channel_notes {
+        std::uint64_t last_onset = none;
+        std::vector<held_note> notes;  // the cluster open, in track order
+        bool dead = false;             // it can hold no grace note
+        sounding_keys keys;
+        std::uint8_t channel = 0;
     };
 
     channel_notes& of(std::uint8_t channel) {
-        for (channel_notes& c : channels_)
-            if (c.channel == channel) return c;
-        channels_.push_back({channel, none, {}, false, {}});
-        return channels_.back();
+        std::uint8_t& at = index_[channel & 0x0Fu];
+        if (at == unused) {
+            at = static_cast<std::uint8_t>(channels_.size());
+            channels_.emplace_back();
+            channels_.back().channel = channel;
+        }
+        return channels_[at];
     }
     // Whether `later` is less than a thirty-second note after `earlier`.
     bool close(std::uint64_t earlier, std::uint64_t later) const {
@@ -182,7 +208,6 @@ class grace_finder {
     // The cluster in `c`, the next onset of whose channel is at `next`.
     template <typename Found>
     void judge(const channel_notes& c, std::uint64_t next, Found& found) const {
-        if (c.crowded) return;
         const std::span<const held_note> notes = c.notes;
         const std::uint64_t main_tick = notes.back().tick;
         if (main_tick == notes.front().tick) return;  // one onset
@@ -210,6 +235,7 @@ class grace_finder {
 
     std::uint64_t quarter_;
     std::vector<channel_notes> channels_;  // the channels the track has struck notes on
+    std::array<std::uint8_t, 16> index_;   // by channel, its place in channels_
 };
 
 // Where a pass puts the grace notes that the finders of its tracks find:

@@ -297,13 +297,6 @@ song random_song(std::uint32_t seed, const song_knobs& knobs) {
 
 // --- as a Standard MIDI File --------------------------------------------
 
-midi_bytes meta_event(int type, const midi_bytes& data) {
-    midi_bytes out{0xFF, static_cast<std::uint8_t>(type)};
-    append(out, varlen(static_cast<std::uint32_t>(data.size())));
-    append(out, data);
-    return out;
-}
-
 midi_bytes text_bytes(std::string_view text) {
     return midi_bytes(text.begin(), text.end());
 }
@@ -318,20 +311,20 @@ track_writer midi_track(const song& s, std::size_t index) {
         for (const bar& b : s.bars) {
             if (b.new_meter)
                 events.push_back({b.tick, 0,
-                                  meta_event(0x58, {static_cast<std::uint8_t>(b.numerator),
+                                  meta(0x58, {static_cast<std::uint8_t>(b.numerator),
                                                     static_cast<std::uint8_t>(b.power), 24, 8})});
             if (b.fifths)
                 events.push_back({b.tick, 0,
-                                  meta_event(0x59, {static_cast<std::uint8_t>(*b.fifths),
+                                  meta(0x59, {static_cast<std::uint8_t>(*b.fifths),
                                                     static_cast<std::uint8_t>(b.minor)})});
         }
         for (const key_change& k : s.keys_within_bars)
             events.push_back({k.tick, 0,
-                              meta_event(0x59, {static_cast<std::uint8_t>(k.fifths),
+                              meta(0x59, {static_cast<std::uint8_t>(k.fifths),
                                                 static_cast<std::uint8_t>(k.minor)})});
         for (const tempo_change& t : s.tempos)
             events.push_back({t.tick, 0,
-                              meta_event(0x51, {static_cast<std::uint8_t>(t.micros >> 16),
+                              meta(0x51, {static_cast<std::uint8_t>(t.micros >> 16),
                                                 static_cast<std::uint8_t>(t.micros >> 8),
                                                 static_cast<std::uint8_t>(t.micros)})});
     }
@@ -341,7 +334,7 @@ track_writer midi_track(const song& s, std::size_t index) {
             for (const syllable& w : g.verses)
                 events.push_back(
                     {g.tick, 0,
-                     meta_event(0x05, text_bytes(w.text + (word_goes_on(w.kind) ? "-" : " ")))});
+                     meta(0x05, text_bytes(w.text + (word_goes_on(w.kind) ? "-" : " ")))});
             for (const int pitch : g.pitches) {
                 const auto note = static_cast<std::uint8_t>(pitch);
                 events.push_back(
