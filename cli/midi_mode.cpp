@@ -111,8 +111,13 @@ int session::score(const midi::song_input& song, const command_line& o) {
     }
     for (const std::string& n : choices.notes) note(n);
     if (const auto empty = plan::empty_from_start(plan, facts, o.overrides)) warn(*empty);
-    // The notes spelt by their harmony; --plain keeps the key's table.
-    if (!o.plain) plan.spellings = plan::spell_by_harmony(facts.harmony, plan);
+    // The notes spelt by their harmony, and grace notes played on the beat
+    // drawn with their notes; --plain keeps the key's table and the notes
+    // where they are struck.
+    if (!o.plain) {
+        plan.spellings = plan::spell_by_harmony(facts.harmony, plan);
+        midi::place_on_beat(facts, row_span::of(plan));
+    }
     // The margin: bar numbers, meters, tempos, markers, words and drums;
     // for --textconv, what the drawing of the notes rounds away.
     std::string usual_line;

@@ -6,8 +6,11 @@
 
 namespace vemra::midi {
 
-void add_graces(std::vector<grace_onset> list, song_facts& facts) {
-    std::sort(list.begin(), list.end());
+namespace {
+
+// The grace notes for the margin, in its order, each at its main note's
+// row, or its lead's where the main note is drawn there.
+void margin_graces(const std::vector<grace_onset>& list, song_facts& facts) {
     std::vector<const grace_onset*> by_main;
     by_main.reserve(list.size());
     for (const grace_onset& g : list) by_main.push_back(&g);
@@ -15,8 +18,58 @@ void add_graces(std::vector<grace_onset> list, song_facts& facts) {
         by_main.begin(), by_main.end(),
         [](const grace_onset* a, const grace_onset* b) { return a->main_tick < b->main_tick; });
     facts.graces.clear();
-    for (const grace_onset* g : by_main) facts.graces.push_back({g->main_tick, g->number});
+    for (const grace_onset* g : by_main)
+        facts.graces.push_back({g->on_beat ? g->lead_tick : g->main_tick, g->number});
+}
+
+}  // namespace
+
+void add_graces(std::vector<grace_onset> list, song_facts& facts) {
+    std::sort(list.begin(), list.end());
+    margin_graces(list, facts);
     facts.grace_onsets = std::move(list);
+}
+
+void place_on_beat(song_facts& facts, const row_span& rows) {
+    // How far a tick lies from its row's line, in parts of a tick.
+    auto off_line = [&rows](std::uint64_t tick) {
+        const auto t = static_cast<std::int64_t>(tick);
+        const std::int64_t away = (t - rows.origin) * rows.parts - rows.row_of(t) * rows.whole;
+        return away < 0 ? -away : away;
+    };
+    bool moved = false;
+    for (grace_onset& g : facts.grace_onsets) {
+        if (g.leads()) {
+            g.on_beat = g.one_main &&
+                        rows.row_of(static_cast<std::int64_t>(g.lead_tick)) !=
+                            rows.row_of(static_cast<std::int64_t>(g.main_tick)) &&
+                        off_line(g.lead_tick) < off_line(g.main_tick);
+            moved = moved || g.on_beat;
+        }
+    }
+    if (!moved) return;
+    // A lead is the one note at its tick of its track and channel.
+    std::vector<grace_onset>& list = facts.grace_onsets;
+    for (grace_onset& g : list) {
+        if (g.leads()) continue;
+        grace_onset lead;
+        lead.tick = g.lead_tick;
+        lead.slot = g.slot;
+        lead.channel = g.channel;
+        const auto at = std::lower_bound(list.begin(), list.end(), lead);
+        if (at != list.end() && at->leads() && at->tick == g.lead_tick && at->slot == g.slot &&
+            at->channel == g.channel)
+            g.on_beat = at->on_beat;
+    }
+    margin_graces(list, facts);
+}
+
+void move_kept_mains(const song_facts& facts) {
+    for (const grace_onset& g : facts.grace_onsets) {
+        if (!g.leads() || !g.on_beat || g.record == nullptr || g.main_record == nullptr) continue;
+        *g.record = (*g.record & ~std::uint32_t{0xFF}) | g.main_number;
+        kept_notes::mark_grace(g.main_record);
+    }
 }
 
 }  // namespace vemra::midi

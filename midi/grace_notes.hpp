@@ -32,6 +32,7 @@
 
 #include "midi/kept_notes.hpp"
 #include "plan/grid_choice.hpp"
+#include "staff/row_span.hpp"
 
 namespace vemra::midi {
 
@@ -41,11 +42,23 @@ struct song_facts;
 struct grace_onset {
     std::uint64_t tick = 0;       // its own onset, in the score's ticks
     std::uint64_t main_tick = 0;  // the onset of the note it leads to
+    std::uint64_t lead_tick = 0;  // the first grace note's of its cluster
     std::uint64_t end = 0;        // its note-off's
     std::size_t slot = 0;         // its track's place among the song's tracks
     std::uint8_t channel = 0;
     std::uint8_t key = 0;     // the note as the file has it
     std::uint8_t number = 0;  // as drawn
+    // Where the main onset is one note, that note, as the file has it and
+    // as drawn, and whether it is drawn at the lead's tick (place_on_beat).
+    bool one_main = false;
+    std::uint8_t main_key = 0;
+    std::uint8_t main_number = 0;
+    bool on_beat = false;
+    // Where the pass kept the notes: the grace note's, and the main note's.
+    std::uint32_t* record = nullptr;
+    std::uint32_t* main_record = nullptr;
+
+    bool leads() const { return tick == lead_tick; }
 
     // The order of the merge of the tracks: by tick, the tracks in order.
     friend bool operator<(const grace_onset& a, const grace_onset& b) {
@@ -54,7 +67,13 @@ struct grace_onset {
         if (a.channel != b.channel) return a.channel < b.channel;
         return a.key < b.key;
     }
-    friend bool operator==(const grace_onset&, const grace_onset&) = default;
+    // Alike but for where they were kept.
+    friend bool operator==(const grace_onset& a, const grace_onset& b) {
+        return a.tick == b.tick && a.main_tick == b.main_tick && a.lead_tick == b.lead_tick &&
+               a.end == b.end && a.slot == b.slot && a.channel == b.channel && a.key == b.key &&
+               a.number == b.number && a.one_main == b.one_main && a.main_key == b.main_key &&
+               a.main_number == b.main_number && a.on_beat == b.on_beat;
+    }
 };
 
 // The grace notes of one track.
@@ -229,8 +248,7 @@ class grace_finder {
             for (std::size_t m = main; m < notes.size(); ++m)
                 if (notes[m].key == notes[i].key) return;
         }
-        for (std::size_t i = 0; i < main; ++i) found.grace(c.channel, notes[i], main_tick);
-        found.main(main_tick);
+        found.cluster(c.channel, notes.first(main), notes.subspan(main));
     }
 
     std::uint64_t quarter_;
@@ -247,17 +265,37 @@ struct found_graces {
     std::vector<grace_onset>& list;
     std::size_t slot = 0;  // of the track whose finder hands them over
 
-    void grace(std::uint8_t channel, const grace_finder::held_note& n, std::uint64_t main_tick) {
-        phases.remove(n.tick);
-        if (n.record != nullptr) kept_notes::mark_grace(n.record);
-        list.push_back({n.tick, main_tick, n.end, slot, channel, n.key, n.number});
+    // The grace notes of a cluster on `channel`, and its main onset's notes.
+    void cluster(std::uint8_t channel, std::span<const grace_finder::held_note> graces,
+                 std::span<const grace_finder::held_note> mains) {
+        const std::uint64_t main_tick = mains.front().tick;
+        const bool one_main = mains.size() == 1;
+        for (const grace_finder::held_note& n : graces) {
+            phases.remove(n.tick);
+            if (n.record != nullptr) kept_notes::mark_grace(n.record);
+            list.push_back({n.tick, main_tick, graces.front().tick, n.end, slot, channel, n.key,
+                            n.number, one_main, mains.front().key, mains.front().number, false,
+                            n.record, mains.front().record});
+        }
+        phases.remove(main_tick);
     }
-    void main(std::uint64_t main_tick) { phases.remove(main_tick); }
 };
 
 // Once a pass is done: its grace notes in `list` in the merge's order as
 // facts.grace_onsets, and in the margin's as facts.graces (by main note,
 // then in time and track order).
 void add_graces(std::vector<grace_onset> list, song_facts& facts);
+
+// Once the rows are known: a main note struck a moment after its grace
+// notes, where the first of them lies nearer a row line of `rows` than the
+// main note does, is drawn in the first one's row with them, as a grace
+// note played on the beat delays its note. Only where the main onset is one
+// note, and for a score with a margin, which draws the grace notes apart.
+void place_on_beat(song_facts& facts, const row_span& rows);
+
+// For a score drawn from the notes kept, with the grace notes apart: each
+// main note placed on the beat is kept in its lead's place (which is the
+// grace note's no more) and left out at its own.
+void move_kept_mains(const song_facts& facts);
 
 }  // namespace vemra::midi

@@ -116,7 +116,7 @@ TEST(GraceNotes, TheirPhasesAndTheirMainNotesAreTakenOut) {
     expected.add(0);
     EXPECT_TRUE(phases == expected);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], (grace_onset{186, 192, 191, 3, 2, 64, 64}));
+    EXPECT_EQ(list[0], (grace_onset{186, 192, 186, 191, 3, 2, 64, 64, true, 62, 62, false}));
     // The note kept is marked as a grace note.
     EXPECT_EQ(record, 62u | kept_notes::grace_bit);
 }

@@ -211,6 +211,12 @@ TEST(Margin, TextsTooWideForEightyColumnsGoOnInTheFreeRowsAfter) {
     const std::string conversion = run_vemra_midi(song, {"--textconv"}).out;
     EXPECT_NE(conversion.find(" q=120 Twinkle twinkle little star\n"), std::string::npos)
         << conversion;
+    // A mark in parentheses, as grace notes are named, is not broken.
+    const midi_bytes marked =
+        smf(1, {track_of(notes_every(96, 96 * 4), {{96, text(0x05, "sing (la la la la la la)")}})});
+    EXPECT_EQ(
+        margins(run_vemra_midi(marked, {"--score"}).out),
+        (std::vector<std::string>{"  1 4/4", "", " .2 sing", " .3 (la la la la la la)", " .4"}));
 }
 
 // Grace notes as players strike them, a moment before the beat or on it with
@@ -236,22 +242,32 @@ TEST(Margin, GraceNotesOfAPlayedSongBesideTheirNotes) {
     };
     // Alone, the grace notes would take rows of a thirty-second.
     EXPECT_EQ(run_vemra_midi(melody(true), {"--options"}).out, "-T192 -B8 -D8 -K1\n");
-    for (const char* held : {"", "--held"}) {
-        std::vector<std::string> args{"--score"};
-        if (*held != '\0') args.push_back(held);
-        const outcome with = run_vemra_midi(melody(true), args);
-        const outcome without = run_vemra_midi(melody(false), args);
-        EXPECT_EQ(with.status, 0) << with.err;
-        EXPECT_EQ(staff_of(with.out), staff_of(without.out)) << held;
-        std::vector<std::string> marks = margins(without.out);
-        // The rows of the fifth, fourteenth and twenty-third notes, a bar
-        // row before each bar's eight.
-        ASSERT_GT(marks.size(), 26u);
-        for (const auto& [row, mark] : {std::pair<std::size_t, const char*>{5, "(grace G4)"},
-                                        {15, "(grace A#4)"},
-                                        {25, "(grace B4)"}})
-            marks[row] += (marks[row].empty() ? "    " : " ") + std::string(mark);
-        EXPECT_EQ(margins(with.out), marks) << held << with.out;
+    // On the grid chosen, and on one of thirty-seconds, on which the note
+    // after a grace note played on the beat lies nearer the next row line:
+    // it is drawn with the grace note, on the beat.
+    for (const std::size_t rows : {1u, 4u}) {
+        for (const char* held : {"", "--held"}) {
+            std::vector<std::string> args{"--score"};
+            if (rows > 1) args.push_back("-D32");
+            if (*held != '\0') args.push_back(held);
+            const outcome with = run_vemra_midi(melody(true), args);
+            const outcome without = run_vemra_midi(melody(false), args);
+            EXPECT_EQ(with.status, 0) << with.err;
+            EXPECT_EQ(staff_of(with.out), staff_of(without.out)) << held << rows;
+            std::vector<std::string> marks = margins(without.out);
+            // The rows of the fifth, fourteenth and twenty-third notes, a
+            // bar row before each bar's eighths.
+            auto row_of = [rows](std::size_t note) {
+                return 1 + note / 8 * (8 * rows + 1) + note % 8 * rows;
+            };
+            ASSERT_GT(marks.size(), row_of(22));
+            for (const auto& [note, mark] : {std::pair<std::size_t, const char*>{4, "(grace G4)"},
+                                             {13, "(grace A#4)"},
+                                             {22, "(grace B4)"}})
+                marks[row_of(note)] +=
+                    (marks[row_of(note)].empty() ? "    " : " ") + std::string(mark);
+            EXPECT_EQ(margins(with.out), marks) << held << rows << with.out;
+        }
     }
 }
 

@@ -21,31 +21,37 @@ std::vector<std::pair<std::size_t, smf::problem>> draw_score(out_buffer& out,
     std::size_t slot = 0;
     // The grace notes come in the merge's order; those struck and not yet
     // let go, whose note-offs are not drawn either: at one tick, the notes
-    // of a key let go are alike.
+    // of a key let go are alike. A main note drawn on the beat is struck at
+    // its lead's tick, and not at its own.
     std::size_t next_grace = 0;
-    std::vector<grace_onset> open_graces;
-    auto grace = [&](std::uint64_t tick) {
+    std::vector<const grace_onset*> open_graces;
+    std::vector<const grace_onset*> moved_mains;
+    auto grace = [&](std::uint64_t tick) -> const grace_onset* {
         while (next_grace < graces.size() &&
                (graces[next_grace].tick < tick ||
                 (graces[next_grace].tick == tick && graces[next_grace].slot < slot)))
             ++next_grace;
         for (std::size_t g = next_grace;
              g < graces.size() && graces[g].tick == tick && graces[g].slot == slot; ++g)
-            if (graces[g].channel == e.channel && graces[g].key == e.number) {
-                if (held) open_graces.push_back(graces[g]);
-                return true;
-            }
-        return false;
+            if (graces[g].channel == e.channel && graces[g].key == e.number) return &graces[g];
+        return nullptr;
     };
-    auto grace_ends = [&] {
-        for (auto g = open_graces.begin(); g != open_graces.end(); ++g) {
-            if (g->end == e.tick && g->slot == slot && g->channel == e.channel &&
-                g->key == e.number) {
-                open_graces.erase(g);
+    // The first of `list` that `match` holds for, taken out of it.
+    auto take = [&](std::vector<const grace_onset*>& list, auto&& match) {
+        for (auto g = list.begin(); g != list.end(); ++g) {
+            if (match(**g)) {
+                list.erase(g);
                 return true;
             }
         }
         return false;
+    };
+    auto main_note = [&](const grace_onset& g) {
+        return g.main_tick == e.tick && g.slot == slot && g.channel == e.channel &&
+               g.main_key == e.number;
+    };
+    auto grace_end = [&](const grace_onset& g) {
+        return g.end == e.tick && g.slot == slot && g.channel == e.channel && g.key == e.number;
     };
     while (merge.next(e, slot)) {
         if (e.kind != smf::track_event::note_on && e.kind != smf::track_event::note_off) continue;
@@ -54,11 +60,20 @@ std::vector<std::pair<std::size_t, smf::problem>> draw_score(out_buffer& out,
         const std::uint64_t tick = e.tick;
         if (tick > last_tick) continue;
         const auto time = static_cast<std::int32_t>(tick);
+        const auto voice = static_cast<std::uint16_t>(slot);
         if (e.kind == smf::track_event::note_on) {
-            if (!graces.empty() && grace(tick)) continue;
-            writer.note(time, number, unspelt, static_cast<std::uint16_t>(slot));
+            if (!moved_mains.empty() && take(moved_mains, main_note)) continue;
+            if (const grace_onset* g = graces.empty() ? nullptr : grace(tick)) {
+                if (held) open_graces.push_back(g);
+                if (g->leads() && g->on_beat) {
+                    writer.note(time, g->main_number, unspelt, voice);
+                    moved_mains.push_back(g);
+                }
+                continue;
+            }
+            writer.note(time, number, unspelt, voice);
         } else {
-            if (!open_graces.empty() && grace_ends()) continue;
+            if (!open_graces.empty() && take(open_graces, grace_end)) continue;
             writer.release(time, number);
         }
     }

@@ -110,6 +110,7 @@ void draw_kept_score(out_buffer& out, kept_notes& kept, std::size_t tracks, scor
     readers.reserve(tracks);
     // Where the margin is drawn, the grace notes are drawn there.
     const bool graces_apart = plan.margin.on;
+    if (graces_apart) move_kept_mains(facts);
     for (std::size_t slot = 0; slot < tracks; ++slot)
         readers.push_back(kept.notes(slot, graces_apart));
     draw_blocks(

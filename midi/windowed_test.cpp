@@ -115,7 +115,9 @@ std::string drawn(const song_input& song, const score_plan& plan,
                   std::vector<std::string>& damage) {
     string_sink sink;
     out_buffer out(sink);
-    const auto found = draw_score(out, song, plan, plain_facts(song, 96, {}).grace_onsets);
+    song_facts facts = plain_facts(song, 96, {});
+    if (plan.margin.on) place_on_beat(facts, row_span::of(plan));
+    const auto found = draw_score(out, song, plan, facts.grace_onsets);
     out.flush();
     damage = named(found);
     return sink.text;
@@ -125,7 +127,8 @@ std::string drawn(const song_input& song, const score_plan& plan,
 std::string drawn_kept(const song_input& song, const score_plan& plan,
                        std::vector<std::string>& damage) {
     kept_notes kept(song);
-    const song_facts facts = scan_song_by_windows(song, 96, true, {}, &kept);
+    song_facts facts = scan_song_by_windows(song, 96, true, {}, &kept);
+    if (plan.margin.on) place_on_beat(facts, row_span::of(plan));
     string_sink sink;
     out_buffer out(sink);
     draw_kept_score(out, kept, song.tracks.size(), plan, facts);
@@ -137,6 +140,7 @@ std::string drawn_kept(const song_input& song, const score_plan& plan,
 TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
     std::mt19937 random(77);
     std::size_t with_graces = 0;
+    std::ptrdiff_t on_beat = 0;
     for (int i = 0; i < 150; ++i) {
         SCOPED_TRACE(i);
         midi_bytes file = test::random_song(random, i % 2 == 0, i % 3 != 1);
@@ -173,15 +177,21 @@ TEST(Windowed, PassesGiveWhatThePlainPassesGive) {
         // The margin on most songs, the drum lane on some, the verses on some.
         plain.words = pick_lyrics(plain.texts, false);
         if (i % 9 == 4) plain.words = one_verse(plain.words, 1);
-        plan_margin(plan, plain, chosen.chosen, given, {i % 10 != 0, choice.drum_lane});
+        const bool margin = i % 10 != 0;
+        if (margin) place_on_beat(plain, row_span::of(plan));
+        on_beat += std::count_if(plain.grace_onsets.begin(), plain.grace_onsets.end(),
+                                 [](const grace_onset& g) { return g.on_beat; });
+        plan_margin(plan, plain, chosen.chosen, given, {margin, choice.drum_lane});
         std::vector<std::string> plain_damage;
         const std::string expected = drawn(song, plan, plain_damage);
         std::vector<std::string> kept_damage;
         EXPECT_EQ(drawn_kept(song, plan, kept_damage), expected);
         EXPECT_EQ(plain_damage, kept_damage);
     }
-    // The songs hold grace notes, drawn apart where the margin is.
+    // The songs hold grace notes, drawn apart where the margin is, and
+    // some played on the beat.
     EXPECT_GT(with_graces, 30u);
+    EXPECT_GT(on_beat, 10);
 }
 
 // Windows are laid out in the output buffer: a long score, over many

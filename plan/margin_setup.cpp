@@ -231,7 +231,8 @@ void size_lanes(score_margin& m, const score_plan& plan, std::span<const written
 constexpr int terminal_width = 80;
 
 // Texts broken to fit the terminal: one wider than the room its lane leaves
-// (less a tempo's in its row) is broken at its last blank that fits, and
+// (less a tempo's in its row) is broken at its last blank that fits, not
+// within parentheses, and
 // goes on in the next row, while that row holds no text and no tempo; a
 // piece with no blank that fits, or with no free row after it up to the
 // score's last row `last`, stays whole.
@@ -260,6 +261,11 @@ void fit_texts(score_margin& m, std::int64_t last) {
                      at = rest.find(' ', at + 1)) {
                     if (static_cast<int>(shown_width(std::string_view(rest).substr(0, at))) > have)
                         break;
+                    // A mark in parentheses, as the grace notes', is one.
+                    const std::string_view before = std::string_view(rest).substr(0, at);
+                    if (std::count(before.begin(), before.end(), '(') >
+                        std::count(before.begin(), before.end(), ')'))
+                        continue;
                     cut = at;
                 }
             if (cut == std::string::npos || cut == 0) {
