@@ -258,8 +258,10 @@ class grace_finder {
 
 // Where a pass puts the grace notes that the finders of its tracks find:
 // each is listed, and kept as a grace note where the pass keeps the notes,
-// and it and its main note are taken out of the onsets the grid is chosen
-// by (the main note may be played late by the grace note's length).
+// and taken out of the onsets the grid is chosen by; the main note counts
+// at its own onset or at its lead's, whichever lies nearer a row line (it
+// is played late by the grace notes' length where they are played on the
+// beat), as place_on_beat draws it.
 struct found_graces {
     plan::onset_phases& phases;
     std::vector<grace_onset>& list;
@@ -277,7 +279,9 @@ struct found_graces {
                             n.number, one_main, mains.front().key, mains.front().number, false,
                             n.record, mains.front().record});
         }
+        // Its main note, on the beat at its own onset or at the lead's.
         phases.remove(main_tick);
+        phases.add_either(graces.front().tick, main_tick);
     }
 };
 

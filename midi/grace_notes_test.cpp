@@ -98,7 +98,7 @@ TEST(GraceNotes, ANoteOffEndsTheEarliestNoteOfItsKey) {
     EXPECT_EQ(graces_of({{0, 200, 64}, {186, 5, 64}, {192, 96, 62}}), "");
 }
 
-TEST(GraceNotes, TheirPhasesAndTheirMainNotesAreTakenOut) {
+TEST(GraceNotes, TheirPhasesAreTakenOutAndTheirMainNoteIsOneOfTwo) {
     plan::onset_phases phases(96);
     plan::onset_phases expected(96);
     std::vector<grace_onset> list;
@@ -114,6 +114,7 @@ TEST(GraceNotes, TheirPhasesAndTheirMainNotesAreTakenOut) {
     finder.strike(192, 2, 62, 62, nullptr, found);
     finder.finish(found);
     expected.add(0);
+    expected.add_either(186, 192);
     EXPECT_TRUE(phases == expected);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0], (grace_onset{186, 192, 186, 191, 3, 2, 64, 64, true, 62, 62, false}));

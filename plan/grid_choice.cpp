@@ -29,13 +29,30 @@ onset_phases::moved onset_phases::moved_on(std::span<const phase_notes> held, st
     moved m;
     const std::uint64_t whole = whole_;
     const std::uint64_t back = whole - early % whole;
+    auto off_line = [&](std::uint32_t phase) {
+        const std::uint64_t past = (std::uint64_t{phase} + back) % whole * grid % whole;
+        return std::min(past, whole - past);
+    };
     for (const phase_notes& h : held) {
-        const std::uint64_t past = (std::uint64_t{h.phase} + back) % whole * grid % whole;
-        const std::uint64_t off = std::min(past, whole - past);
+        const std::uint64_t off = off_line(h.phase);
         if (5 * off > whole) m.near += h.notes;
         if (10 * off > 3 * whole) m.far += h.notes;
     }
+    for (const auto& [one, other] : either_) {
+        const std::uint64_t off = std::min(off_line(one), off_line(other));
+        if (5 * off > whole) ++m.near;
+        if (10 * off > 3 * whole) ++m.far;
+    }
     return m;
+}
+
+bool onset_phases::operator==(const onset_phases& other) const {
+    if (counts_ != other.counts_ || either_.size() != other.either_.size()) return false;
+    auto mine = either_;
+    auto theirs = other.either_;
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    return mine == theirs;
 }
 
 std::uint32_t choose_grid(std::uint32_t division, const onset_phases& phases,
@@ -62,8 +79,7 @@ late_grid choose_late_grid(std::uint32_t division, const onset_phases& phases,
     };
 
     const std::vector<onset_phases::phase_notes> held = phases.held();
-    std::uint64_t notes = 0;
-    for (const onset_phases::phase_notes& h : held) notes += h.notes;
+    const std::uint64_t notes = phases.notes();
     std::array<onset_phases::moved, grids.size()> moved{};
     auto near_rows = [&](const onset_phases::moved& m) {
         return 100 * m.near <= 3 * notes && 100 * m.far <= 2 * notes;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "plan/meter_map.hpp"
@@ -31,18 +32,19 @@ class onset_phases {
     explicit onset_phases(std::uint32_t division);
 
     // A note at `tick`, which is below 2^32.
-    void add(std::uint64_t tick) {
-        const auto t = static_cast<std::uint32_t>(tick);
-        ++counts_[t - static_cast<std::uint32_t>(whole_divider_.divide(t)) * whole_];
-    }
+    void add(std::uint64_t tick) { ++counts_[phase(tick)]; }
 
     // Takes back a note added at `tick`.
-    void remove(std::uint64_t tick) {
-        const auto t = static_cast<std::uint32_t>(tick);
-        --counts_[t - static_cast<std::uint32_t>(whole_divider_.divide(t)) * whole_];
+    void remove(std::uint64_t tick) { --counts_[phase(tick)]; }
+    // A note that stands at `one` or at `other` (below 2^32), whichever lies
+    // nearer a row line of the grid weighed: a note led to by grace notes
+    // is played on its beat, or a moment late, after grace notes played on
+    // the beat.
+    void add_either(std::uint64_t one, std::uint64_t other) {
+        either_.push_back({phase(one), phase(other)});
     }
 
-    std::uint64_t notes() const { return notes_total(); }
+    std::uint64_t notes() const { return notes_total() + either_.size(); }
 
     // Notes on rows of `grid` rows per whole note (rows of 4 x division / grid
     // ticks, a fraction where need be) that lie more than a fifth of a row
@@ -66,14 +68,20 @@ class onset_phases {
     moved moved_on(std::span<const phase_notes> held, std::uint32_t grid,
                    std::uint64_t early = 0) const;
 
-    bool operator==(const onset_phases& other) const { return counts_ == other.counts_; }
+    // The same notes, in whatever order they were added.
+    bool operator==(const onset_phases& other) const;
 
   private:
     std::uint64_t notes_total() const;
+    std::uint32_t phase(std::uint64_t tick) const {
+        const auto t = static_cast<std::uint32_t>(tick);
+        return t - static_cast<std::uint32_t>(whole_divider_.divide(t)) * whole_;
+    }
 
     std::uint32_t whole_;  // ticks in a whole note
     row_divider whole_divider_;
-    std::vector<std::uint64_t> counts_;  // by tick within the whole note
+    std::vector<std::uint64_t> counts_;                            // by tick within the whole note
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> either_;  // phases, by add_either
 };
 
 // The grid for a song of `division` ticks per quarter note whose notes gave
