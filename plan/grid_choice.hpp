@@ -3,6 +3,7 @@
 // song's bars.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -41,7 +42,8 @@ class onset_phases {
     // is played on its beat, or a moment late, after grace notes played on
     // the beat.
     void add_either(std::uint64_t one, std::uint64_t other) {
-        either_.push_back({phase(one), phase(other)});
+        const std::uint32_t a = phase(one), b = phase(other);
+        either_.push_back({std::min(a, b), std::max(a, b)});
     }
 
     std::uint64_t notes() const { return notes_total() + either_.size(); }

@@ -159,6 +159,37 @@ TEST(GridChoice, MovedNotesAreThoseOfThePlainDistance) {
     }
 }
 
+TEST(GridChoice, ANoteAtEitherOfTwoOnsetsCountsAtTheNearer) {
+    // Eighths at 96 ticks a quarter, eight of them struck 12 ticks late,
+    // as after a grace note played on the beat: moved on every grid, or on
+    // none where the note may stand at its grace note's onset too.
+    const ticks eighths = steps(48, 100);
+    for (const bool either : {false, true}) {
+        onset_phases phases(96);
+        for (std::size_t i = 0; i < eighths.size(); ++i) {
+            if (i % 12 != 5) {
+                phases.add(eighths[i]);
+            } else if (either) {
+                phases.add_either(eighths[i], eighths[i] + 12);
+            } else {
+                phases.add(eighths[i] + 12);
+            }
+        }
+        EXPECT_EQ(phases.notes(), 100u);
+        EXPECT_EQ(phases.moved_on(8).near, either ? 0u : 8u);
+        EXPECT_EQ(phases.moved_on(16).far, either ? 0u : 8u);
+        EXPECT_EQ(choose_grid(96, phases, {}, true), either ? 8u : 32u);
+    }
+    // Where both lie off the row lines, the nearer counts.
+    onset_phases phases(96);
+    phases.add_either(20, 30);
+    EXPECT_EQ(phases.moved_on(8).near, 1u);  // 20 of 48 off: moved
+    EXPECT_EQ(phases.moved_on(16).far, 0u);  // 4 of 24 off: near a line
+    onset_phases same(96);
+    same.add_either(30, 20);
+    EXPECT_TRUE(phases == same);
+}
+
 }  // namespace
 }  // namespace vemra::plan
 
