@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/smf_bytes.hpp"
@@ -146,6 +147,35 @@ bytes notes(std::uint32_t count) {
         put_varlen(t, 24);
         t.push_back(note);
         t.push_back(0);
+    }
+    return one_track(t);
+}
+
+// Grace notes: each pair a note of 3 ticks, then a note of 20 four ticks
+// after it, an eighth apart in running status: about 12 bytes a pair.
+bytes graces(std::uint32_t count) {
+    bytes t;
+    t.reserve(count * 13u + 16);
+    put_varlen(t, 0);
+    t.push_back(0x90);
+    t.push_back(62);
+    t.push_back(64);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto main = static_cast<std::uint8_t>(48 + i % 37);
+        const auto grace = static_cast<std::uint8_t>(main + 2);
+        if (i > 0) {
+            put_varlen(t, 24);
+            t.push_back(grace);
+            t.push_back(64);
+        }
+        for (const auto& [delta, note, velocity] :
+             {std::tuple<std::uint32_t, std::uint8_t, std::uint8_t>{3, grace, 0},
+              {1, main, 64},
+              {20, main, 0}}) {
+            put_varlen(t, delta);
+            t.push_back(note);
+            t.push_back(velocity);
+        }
     }
     return one_track(t);
 }
@@ -331,6 +361,7 @@ int main(int argc, char** argv) {
               write(dir + "/syllables_at_one_tick.mid", lyrics(200000, 0)) &&
               write(dir + "/keys_200k.mid", keys(200000)) &&
               write(dir + "/notes_1m.mid", notes(1000000)) &&
+              write(dir + "/graces_80k.mid", graces(80000)) &&
               write(dir + "/controls.musicxml", controls_score()) &&
               write(dir + "/forward.musicxml", forward_score()) &&
               write(dir + "/verses_100k.musicxml", verses_score(100000)) &&

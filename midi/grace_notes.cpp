@@ -8,24 +8,27 @@ namespace vemra::midi {
 
 namespace {
 
-// The grace notes for the margin, in its order, each at its main note's
-// row, or its lead's where the main note is drawn there.
+// The grace notes for the margin, in time order (in the merge's order at a
+// tick), each at its main note's onset, or its lead's where the main note
+// is drawn there.
 void margin_graces(const std::vector<grace_onset>& list, song_facts& facts) {
-    std::vector<const grace_onset*> by_main;
-    by_main.reserve(list.size());
-    for (const grace_onset& g : list) by_main.push_back(&g);
+    auto shown_at = [](const grace_onset* g) { return g->on_beat ? g->lead_tick : g->main_tick; };
+    std::vector<const grace_onset*> by_time;
+    by_time.reserve(list.size());
+    for (const grace_onset& g : list) by_time.push_back(&g);
     std::stable_sort(
-        by_main.begin(), by_main.end(),
-        [](const grace_onset* a, const grace_onset* b) { return a->main_tick < b->main_tick; });
+        by_time.begin(), by_time.end(),
+        [&](const grace_onset* x, const grace_onset* y) { return shown_at(x) < shown_at(y); });
     facts.graces.clear();
-    for (const grace_onset* g : by_main)
-        facts.graces.push_back({g->on_beat ? g->lead_tick : g->main_tick, g->number});
+    facts.graces.reserve(list.size());
+    for (const grace_onset* g : by_time) facts.graces.push_back({shown_at(g), g->number});
 }
 
 }  // namespace
 
 void add_graces(std::vector<grace_onset> list, song_facts& facts) {
     std::sort(list.begin(), list.end());
+    list.shrink_to_fit();
     margin_graces(list, facts);
     facts.grace_onsets = std::move(list);
 }

@@ -40,11 +40,13 @@ struct song_facts;
 
 // A grace note found: where it is, what it leads to, and how it is drawn.
 struct grace_onset {
-    std::uint64_t tick = 0;       // its own onset, in the score's ticks
-    std::uint64_t main_tick = 0;  // the onset of the note it leads to
-    std::uint64_t lead_tick = 0;  // the first grace note's of its cluster
-    std::uint64_t end = 0;        // its note-off's
-    std::size_t slot = 0;         // its track's place among the song's tracks
+    // In the score's ticks, which a note drawn has below 2^31 (and its end
+    // within a thirty-second).
+    std::uint32_t tick = 0;       // its own onset
+    std::uint32_t main_tick = 0;  // the onset of the note it leads to
+    std::uint32_t lead_tick = 0;  // the first grace note's of its cluster
+    std::uint32_t end = 0;        // its note-off's
+    std::uint32_t slot = 0;       // its track's place among the song's tracks
     std::uint8_t channel = 0;
     std::uint8_t key = 0;     // the note as the file has it
     std::uint8_t number = 0;  // as drawn
@@ -275,9 +277,11 @@ struct found_graces {
         for (const grace_finder::held_note& n : graces) {
             phases.remove(n.tick);
             if (n.record != nullptr) kept_notes::mark_grace(n.record);
-            list.push_back({n.tick, main_tick, graces.front().tick, n.end, slot, channel, n.key,
-                            n.number, one_main, mains.front().key, mains.front().number, false,
-                            n.record, mains.front().record});
+            list.push_back(
+                {static_cast<std::uint32_t>(n.tick), static_cast<std::uint32_t>(main_tick),
+                 static_cast<std::uint32_t>(graces.front().tick), static_cast<std::uint32_t>(n.end),
+                 static_cast<std::uint32_t>(slot), channel, n.key, n.number, one_main,
+                 mains.front().key, mains.front().number, false, n.record, mains.front().record});
         }
         // Its main note, on the beat at its own onset or at the lead's.
         phases.remove(main_tick);

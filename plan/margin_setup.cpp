@@ -128,32 +128,57 @@ std::vector<margin_meter> meters_of(std::span<const time_signature> signatures,
 // a song of a million syllables holds them once.
 std::vector<margin_text> texts_of(const song_summary& facts, const score_plan& plan,
                                   const margin_rows& rows) {
-    struct row_marks {
-        std::vector<grace_note> graces;
-        std::string markers;
-    };
-    std::map<std::int64_t, row_marks> marks_by_row;
-    for (const grace_note& g : facts.graces)
-        if (rows.shown(g.tick)) marks_by_row[rows.at(g.tick)].graces.push_back(g);
+    // The grace notes by row, in time order, each row's spelt in its key.
+    using row_text = std::pair<std::int64_t, std::string>;
+    std::vector<row_text> grace_rows;
+    grace_rows.reserve(facts.graces.size());
+    key_cursor key(plan, rows.first);
+    const std::span<const grace_note> graces = facts.graces;
+    for (std::size_t g = 0; g < graces.size();) {
+        if (!rows.shown(graces[g].tick)) {
+            ++g;
+            continue;
+        }
+        const std::int64_t row = rows.at(graces[g].tick);
+        std::size_t end = g + 1;
+        while (end < graces.size() && rows.shown(graces[end].tick) &&
+               rows.at(graces[end].tick) == row)
+            ++end;
+        key.move_to(row);
+        grace_rows.emplace_back(row, grace_mark(graces.subspan(g, end - g), key.key()));
+        g = end;
+    }
+    // The markers by row, each row's in the order of the texts.
+    std::vector<row_text> marker_rows;
     for (const text_event& e : facts.texts) {
         if (!e.marker || !rows.shown(e.tick)) continue;
-        const std::string text = cleaned(e.text);
-        if (text.empty()) continue;
-        std::string& markers = marks_by_row[rows.at(e.tick)].markers;
-        markers += (markers.empty() ? "[" : " [") + text + "]";
+        std::string text = cleaned(e.text);
+        if (!text.empty()) marker_rows.emplace_back(rows.at(e.tick), "[" + text + "]");
     }
-    std::map<std::int64_t, std::string> markers_by_row;
-    key_cursor key(plan, rows.first);
-    for (auto& [row, in_row] : marks_by_row) {
-        std::string text;
-        if (!in_row.graces.empty()) {
-            key.move_to(row);
-            text = grace_mark(in_row.graces, key.key());
+    std::stable_sort(marker_rows.begin(), marker_rows.end(),
+                     [](const row_text& a, const row_text& b) { return a.first < b.first; });
+    // Both, a row's grace notes first.
+    std::vector<row_text> markers_by_row;
+    if (marker_rows.empty()) {
+        markers_by_row = std::move(grace_rows);
+    } else {
+        markers_by_row.reserve(grace_rows.size() + marker_rows.size());
+        auto grace = grace_rows.begin();
+        for (auto m = marker_rows.begin(); m != marker_rows.end() || grace != grace_rows.end();) {
+            const bool marker_first =
+                grace == grace_rows.end() || (m != marker_rows.end() && m->first < grace->first);
+            const std::int64_t row = marker_first ? m->first : grace->first;
+            std::string text;
+            if (!marker_first) text = std::move((grace++)->second);
+            for (; m != marker_rows.end() && m->first == row; ++m)
+                text += (text.empty() ? "" : " ") + m->second;
+            markers_by_row.emplace_back(row, std::move(text));
         }
-        if (!in_row.markers.empty()) text += (text.empty() ? "" : " ") + in_row.markers;
-        markers_by_row.emplace(row, std::move(text));
+        grace_rows = {};
+        marker_rows = {};
     }
     std::vector<margin_text> texts;
+    texts.reserve(markers_by_row.size());
     const auto add = [&texts](std::int64_t row, std::string text, const std::string& joined) {
         if (!joined.empty()) text += (text.empty() ? "" : " ") + joined;
         if (!text.empty()) texts.push_back({row, std::move(text)});
@@ -248,6 +273,7 @@ void fit_texts(score_margin& m, std::int64_t last) {
         return t != m.tempos.end() && t->row == row ? &*t : nullptr;
     };
     std::vector<margin_text> fitted;
+    fitted.reserve(m.texts.size());
     for (std::size_t i = 0; i < m.texts.size(); ++i) {
         const std::int64_t next = i + 1 < m.texts.size() ? m.texts[i + 1].row : last + 1;
         std::string rest = std::move(m.texts[i].text);

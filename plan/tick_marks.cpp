@@ -92,9 +92,11 @@ std::vector<syllable> tick_marks::merged_with(const std::vector<syllable>& words
     // tick, the tempo first.
     std::stable_sort(marks.begin(), marks.end(),
                      [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
+    if (words.empty()) return marks;
     std::vector<syllable> all;
     all.reserve(words.size() + marks.size());
-    std::merge(words.begin(), words.end(), marks.begin(), marks.end(), std::back_inserter(all),
+    std::merge(words.begin(), words.end(), std::make_move_iterator(marks.begin()),
+               std::make_move_iterator(marks.end()), std::back_inserter(all),
                [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
     return all;
 }
