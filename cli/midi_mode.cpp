@@ -44,7 +44,8 @@ class session {
   private:
     void warn(const std::string& what) { say_.warn(what); }
     void note(const std::string& what) { say_.note(what); }
-    void mark_notes(const midi::song_input& song, plan::tick_marks& marks) const;
+    void mark_notes(const midi::song_input& song, std::uint64_t notes,
+                    plan::tick_marks& marks) const;
     int report_damage(const smf::smf_layout& layout,
                       const std::vector<std::pair<std::size_t, smf::problem>>& tracks);
     std::vector<std::size_t> chosen_tracks(const smf::smf_layout& layout, const command_line& o);
@@ -139,7 +140,7 @@ int session::score(const midi::song_input& song, const command_line& o) {
         if (o.is(program_mode::textconv)) {
             plan::tick_marks marks(row_span::of(plan), song.scale.division(),
                                    song.scale.file_division());
-            mark_notes(song, marks);
+            mark_notes(song, facts.notes, marks);
             for (const plan::tempo_change& t : facts.tempos) marks.tempo(t.tick, t.micros);
             words = marks.merged_with(words);
             usual_line = marks.usual_lines();
@@ -165,11 +166,13 @@ int session::score(const midi::song_input& song, const command_line& o) {
 // For --textconv: the notes drawn, each ended by the first note-off of its
 // track, channel and key after it. Read through the merge: the conversion is
 // for songs, which are small.
-void session::mark_notes(const midi::song_input& song, plan::tick_marks& marks) const {
+void session::mark_notes(const midi::song_input& song, std::uint64_t drawn,
+                         plan::tick_marks& marks) const {
     smf::event_merge merge(song.file, song.layout, song.tracks, smf::note_offs);
     smf::track_event e;
     std::size_t slot = 0;
     std::vector<plan::exact_note> notes;
+    notes.reserve(drawn);  // as the first pass counted them
     // The notes not yet ended, by track, channel and key, oldest first.
     std::map<std::uint64_t, std::deque<std::size_t>> sounding;
     while (merge.next(e, slot)) {
@@ -192,7 +195,7 @@ void session::mark_notes(const midi::song_input& song, plan::tick_marks& marks) 
             n.end = song.scale(e.tick);
         }
     }
-    for (const plan::exact_note& n : notes) marks.note(n);
+    marks.take_notes(std::move(notes));
     // The instruments: each chosen track's program changes on the channels
     // chosen, as its listing reads them.
     for (const std::size_t track : song.tracks) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plan/lyrics.hpp"
@@ -38,6 +39,14 @@ class tick_marks {
     tick_marks(const row_span& rows, std::uint32_t division, std::uint32_t file_division);
 
     void note(const exact_note& n) { notes_.push_back(n); }
+    // Notes drawn, as note() takes them, all at once.
+    void take_notes(std::vector<exact_note> notes) {
+        if (notes_.empty()) {
+            notes_ = std::move(notes);
+        } else {
+            notes_.insert(notes_.end(), notes.begin(), notes.end());
+        }
+    }
 
     // A tempo of `micros` a quarter note set at the score's `tick`.
     void tempo(std::uint64_t tick, std::uint32_t micros);
