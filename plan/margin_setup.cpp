@@ -122,6 +122,24 @@ std::vector<margin_meter> meters_of(std::span<const time_signature> signatures,
     return meters;
 }
 
+// Hands `each(row, items)` the runs of `items` (in time order) shown in one
+// row, row by row.
+template <typename Item, typename Each>
+void by_row(std::span<const Item> items, const margin_rows& rows, Each&& each) {
+    for (std::size_t i = 0; i < items.size();) {
+        if (!rows.shown(items[i].tick)) {
+            ++i;
+            continue;
+        }
+        const std::int64_t row = rows.at(items[i].tick);
+        std::size_t end = i + 1;
+        while (end < items.size() && rows.shown(items[end].tick) && rows.at(items[end].tick) == row)
+            ++end;
+        each(row, items.subspan(i, end - i));
+        i = end;
+    }
+}
+
 // The grace notes in parentheses, markers in brackets, then the words, by
 // row; the grace notes spelt in the key of their row. The words are in time
 // order, so that a row's lie together: they are joined where they lie, and
@@ -133,21 +151,11 @@ std::vector<margin_text> texts_of(const song_summary& facts, const score_plan& p
     std::vector<row_text> grace_rows;
     grace_rows.reserve(facts.graces.size());
     key_cursor key(plan, rows.first);
-    const std::span<const grace_note> graces = facts.graces;
-    for (std::size_t g = 0; g < graces.size();) {
-        if (!rows.shown(graces[g].tick)) {
-            ++g;
-            continue;
-        }
-        const std::int64_t row = rows.at(graces[g].tick);
-        std::size_t end = g + 1;
-        while (end < graces.size() && rows.shown(graces[end].tick) &&
-               rows.at(graces[end].tick) == row)
-            ++end;
-        key.move_to(row);
-        grace_rows.emplace_back(row, grace_mark(graces.subspan(g, end - g), key.key()));
-        g = end;
-    }
+    by_row(std::span<const grace_note>(facts.graces), rows,
+           [&](std::int64_t row, std::span<const grace_note> in_row) {
+               key.move_to(row);
+               grace_rows.emplace_back(row, grace_mark(in_row, key.key()));
+           });
     // The markers by row, each row's in the order of the texts.
     std::vector<row_text> marker_rows;
     for (const text_event& e : facts.texts) {
@@ -184,24 +192,15 @@ std::vector<margin_text> texts_of(const song_summary& facts, const score_plan& p
         if (!text.empty()) texts.push_back({row, std::move(text)});
     };
     auto marker = markers_by_row.begin();
-    const std::span<const syllable> words = facts.words;
-    for (std::size_t w = 0; w < words.size();) {
-        if (!rows.shown(words[w].tick)) {
-            ++w;
-            continue;
-        }
-        const std::int64_t row = rows.at(words[w].tick);
-        std::size_t end = w + 1;
-        while (end < words.size() && rows.shown(words[end].tick) && rows.at(words[end].tick) == row)
-            ++end;
-        for (; marker != markers_by_row.end() && marker->first < row; ++marker)
-            add(marker->first, std::move(marker->second), "");
-        std::string text;
-        if (marker != markers_by_row.end() && marker->first == row)
-            text = std::move((marker++)->second);
-        add(row, std::move(text), join_syllables(words.subspan(w, end - w)));
-        w = end;
-    }
+    by_row(std::span<const syllable>(facts.words), rows,
+           [&](std::int64_t row, std::span<const syllable> in_row) {
+               for (; marker != markers_by_row.end() && marker->first < row; ++marker)
+                   add(marker->first, std::move(marker->second), "");
+               std::string text;
+               if (marker != markers_by_row.end() && marker->first == row)
+                   text = std::move((marker++)->second);
+               add(row, std::move(text), join_syllables(in_row));
+           });
     for (; marker != markers_by_row.end(); ++marker)
         add(marker->first, std::move(marker->second), "");
     return texts;
