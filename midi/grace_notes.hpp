@@ -4,7 +4,9 @@
 // after it). On the staff such a note would take a fine grid of its own, or
 // stand in its main note's row and read as a chord with it; the score draws
 // it in the margin of its main note's row instead (plan/grace_marks.hpp),
-// and the grid is chosen without it.
+// the grid is chosen without it, and the main note counts at its own onset
+// or at the grace notes', whichever lies nearer a row line, and is drawn
+// there (place_on_beat).
 //
 // In one track and channel, the onsets are taken in order, the notes of a
 // tick as one onset. A cluster is a run of onsets that starts at least a
@@ -13,11 +15,11 @@
 // thirty-second after its last: the main note. Its earlier onsets are grace
 // notes where each is one note, other than the main onset's notes, and
 // each lasts less than a thirty-second, and a note of the main onset lasts
-// a thirty-second or more. A note-off ends the earliest note of its
-// channel and key that sounds. So a trill or a
-// fast run (onsets close together on and on), a strummed chord (notes that
-// go on sounding) and a dotted rhythm of thirty-seconds (a thirty-second
-// apart) have none.
+// a thirty-second or more. A note-off ends the earliest note of its channel
+// and key that sounds. So a trill or a fast run (onsets close together on
+// and on), a strummed chord (notes that go on sounding), a note struck
+// twice and a dotted rhythm of thirty-seconds (a thirty-second apart) have
+// none.
 //
 // Every pass that reads a song's notes for its score finds them so, feeding
 // a finder each track's notes in track order: the windowed first pass and
