@@ -657,7 +657,15 @@ class reader {
         const string_view number = element.attribute("number").value();
         if (!number.empty() && number != "1") return;
         const pugi::xml_node written = element.child("fifths");
-        if (!written) return;  // a key of its own steps
+        if (!written) {
+            // A key of its own steps (key-step and key-alter) has no
+            // signature of sharps or flats to draw.
+            if (element.child("key-step"))
+                warn_here(
+                    "a key of its own steps, which no signature of sharps or flats "
+                    "writes: it is left out");
+            return;
+        }
         const auto fifths = integer_of(text_of(written));
         if (!fifths) {
             warn_here("a key whose fifths are not a whole number: it is left out");

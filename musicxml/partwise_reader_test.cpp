@@ -597,6 +597,10 @@ TEST(PartwiseReader, SignaturesAndTemposThatCannotBeReadAreLeftOutAndSaid) {
         {key("-9223372036854775808"),
          "a key of 9223372036854775808 flats, beyond 11: it is left out"},
         {key("two"), "a key whose fifths are not a whole number: it is left out"},
+        {"<attributes><key><key-step>F</key-step><key-alter>1</key-alter><key-step>C</key-step>"
+         "<key-alter>1</key-alter><key-step>B</key-step><key-alter>-1</key-alter></key>"
+         "</attributes>",
+         "a key of its own steps, which no signature of sharps or flats writes: it is left out"},
         {key("11"), ""},
         {key("-11"), ""},
         {tempo("60.5"), ""},
