@@ -79,14 +79,22 @@ std::vector<syllable> tick_marks::merged_with(const std::vector<syllable>& words
     const auto early = usual_gap();
     // A gap never as wide as a row where no note ends as most do.
     const std::uint64_t usual_end = early ? *early * parts_ : step_;
-    std::vector<syllable> marks(tempos_.begin(), tempos_.end());
+    // The notes marked, counted first: a song of a mark a note holds them once.
+    auto marked = [&](const exact_note& n) {
+        return n.tick <= last_tick && (!on_row(n.file_tick) || n.velocity != usual ||
+                                       (n.ends && gap(n.file_end) != usual_end));
+    };
+    std::vector<syllable> marks;
+    marks.reserve(tempos_.size() +
+                  static_cast<std::size_t>(std::count_if(notes_.begin(), notes_.end(), marked)));
+    marks.insert(marks.end(), tempos_.begin(), tempos_.end());
     for (const exact_note& n : notes_) {
-        if (n.tick > last_tick) continue;
+        if (!marked(n)) continue;
         std::string mark;
         if (!on_row(n.file_tick)) mark += "@" + std::to_string(n.file_tick);
         if (n.velocity != usual) mark += "v" + std::to_string(n.velocity);
         if (n.ends && gap(n.file_end) != usual_end) mark += "~" + std::to_string(n.file_end);
-        if (!mark.empty()) marks.push_back({n.tick, " " + note_name(n.number) + mark});
+        marks.push_back({n.tick, " " + note_name(n.number) + mark});
     }
     // The notes come in time order of their onsets, as the words do; at one
     // tick, the tempo first.
