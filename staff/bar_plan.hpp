@@ -71,6 +71,23 @@ class bar_cursor {
         step();
     }
 
+    // From a row that opens a bar: how many whole bars of the length in
+    // force lie within `rows` rows and before the next change.
+    std::int64_t whole_bars(std::int64_t rows) const {
+        std::int64_t bars = rows / rows_;
+        if (next_ < changes_.size() && changes_[next_].row > row_)
+            bars = std::min(bars, (changes_[next_].row - row_) / rows_);
+        return bars;
+    }
+    // Moves on `bars` whole bars, at most whole_bars() of them, from a row
+    // that opens one: as many runs of rows.
+    void pass_bars(std::int64_t bars) {
+        if (bars <= 0) return;
+        row_ += bars * rows_ - 1;
+        phase_ = rows_ - 1;
+        step();
+    }
+
   private:
     std::span<const bar_change> changes_;
     std::size_t next_ = 0;     // the first change after the current row

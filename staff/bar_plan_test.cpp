@@ -58,5 +58,35 @@ TEST(BarPlan, MovingOnARunOfRowsIsAsManySteps) {
     }
 }
 
+TEST(BarPlan, PassingWholeBarsIsAsManyRuns) {
+    const std::vector<bar_change> changes{{0, 1}, {1, 8}, {17, 6}, {26, 4}, {27, 3}, {40, 9}};
+    for (std::int64_t start = -9; start < 60; ++start) {
+        bar_cursor probe(changes, start);
+        if (!probe.opens_bar()) continue;
+        for (std::int64_t rows = 0; rows < 40; ++rows) {
+            bar_cursor walked(changes, start), passed(changes, start);
+            const std::int64_t bars = passed.whole_bars(rows);
+            // As many runs of one length, within the rows, as walking them.
+            std::int64_t row = start, walked_bars = 0;
+            const std::int64_t length = walked.rows_in_run();
+            while (walked_bars < bars) {
+                ASSERT_EQ(walked.rows_in_run(), length) << start << " " << rows;
+                row += walked.rows_in_run();
+                walked.advance(walked.rows_in_run());
+                ++walked_bars;
+            }
+            EXPECT_LE(row - start, rows);
+            // Bars of 8 from row 1 to the change on row 17: two within 16 rows.
+            if (start == 1) {
+                EXPECT_EQ(bars, std::min<std::int64_t>(rows / 8, 2)) << rows;
+            }
+            passed.pass_bars(bars);
+            for (std::int64_t i = 0; i < 30; ++i, walked.step(), passed.step())
+                ASSERT_EQ(passed.opens_bar(), walked.opens_bar())
+                    << start << " " << rows << " " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vemra

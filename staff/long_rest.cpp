@@ -51,6 +51,15 @@ std::int64_t write_long_rest(out_buffer& out, bar_cursor& bars, std::int64_t& ro
     for (;;) {
         const std::int64_t run = bars.rows_in_run();
         if (row > bound - run) break;
+        // Whole bars of one length at once: a rest of a million bars is
+        // passed in a step.
+        const std::int64_t whole = bars.opens_bar() ? bars.whole_bars(bound - row) : 0;
+        if (whole > 1) {
+            bars.pass_bars(whole);
+            row += whole * run;
+            count += whole;
+            continue;
+        }
         bars.advance(run);
         row += run;
         ++count;
