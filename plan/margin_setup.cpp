@@ -186,7 +186,11 @@ std::vector<margin_text> texts_of(const song_summary& facts, const score_plan& p
         marker_rows = {};
     }
     std::vector<margin_text> texts;
-    texts.reserve(markers_by_row.size());
+    // Room for every row's text at once: a row of marks or of words each.
+    std::size_t word_rows = 0;
+    by_row(std::span<const syllable>(facts.words), rows,
+           [&word_rows](std::int64_t, std::span<const syllable>) { ++word_rows; });
+    texts.reserve(markers_by_row.size() + word_rows);
     const auto add = [&texts](std::int64_t row, std::string text, const std::string& joined) {
         if (!joined.empty()) text += (text.empty() ? "" : " ") + joined;
         if (!text.empty()) texts.push_back({row, std::move(text)});

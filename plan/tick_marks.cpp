@@ -84,22 +84,31 @@ std::vector<syllable> tick_marks::merged_with(const std::vector<syllable>& words
         return n.tick <= last_tick && (!on_row(n.file_tick) || n.velocity != usual ||
                                        (n.ends && gap(n.file_end) != usual_end));
     };
+    const auto by_tick = [](const auto& a, const auto& b) { return a.tick < b.tick; };
     std::vector<syllable> marks;
     marks.reserve(tempos_.size() +
                   static_cast<std::size_t>(std::count_if(notes_.begin(), notes_.end(), marked)));
-    marks.insert(marks.end(), tempos_.begin(), tempos_.end());
+    // The notes come in time order of their onsets, as the words do; at one
+    // tick, the tempo first. A MIDI file's notes and tempos come so already,
+    // and are merged as they are marked; others are sorted.
+    const bool in_order = std::is_sorted(notes_.begin(), notes_.end(), by_tick) &&
+                          std::is_sorted(tempos_.begin(), tempos_.end(), by_tick);
+    auto tempo = tempos_.begin();
+    if (!in_order) {
+        marks.insert(marks.end(), tempos_.begin(), tempos_.end());
+        tempo = tempos_.end();
+    }
     for (const exact_note& n : notes_) {
         if (!marked(n)) continue;
+        for (; tempo != tempos_.end() && tempo->tick <= n.tick; ++tempo) marks.push_back(*tempo);
         std::string mark;
         if (!on_row(n.file_tick)) mark += "@" + std::to_string(n.file_tick);
         if (n.velocity != usual) mark += "v" + std::to_string(n.velocity);
         if (n.ends && gap(n.file_end) != usual_end) mark += "~" + std::to_string(n.file_end);
         marks.push_back({n.tick, " " + note_name(n.number) + mark});
     }
-    // The notes come in time order of their onsets, as the words do; at one
-    // tick, the tempo first.
-    std::stable_sort(marks.begin(), marks.end(),
-                     [](const syllable& a, const syllable& b) { return a.tick < b.tick; });
+    marks.insert(marks.end(), tempo, tempos_.end());
+    if (!in_order) std::stable_sort(marks.begin(), marks.end(), by_tick);
     if (words.empty()) return marks;
     std::vector<syllable> all;
     all.reserve(words.size() + marks.size());
