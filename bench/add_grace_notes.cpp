@@ -23,36 +23,17 @@
 namespace {
 
 using vemra::bench::bytes;
+using vemra::bench::put_be;
+using vemra::bench::put_tag;
+using vemra::bench::put_varlen;
+using vemra::bench::read_be;
+using vemra::bench::read_varlen;
 
 struct event {
     std::uint32_t tick;
     std::uint32_t order;  // place in the track; added events after the file's at a tick
     bytes data;           // with its status byte
 };
-
-std::uint32_t read_be(const bytes& in, std::size_t at, int count) {
-    std::uint32_t value = 0;
-    while (count-- > 0) value = (value << 8) | in[at++];
-    return value;
-}
-
-std::optional<std::uint32_t> read_varlen(const bytes& in, std::size_t& at, std::size_t end) {
-    std::uint32_t value = 0;
-    for (int n = 0; n < 4; ++n) {
-        if (at >= end) return std::nullopt;
-        const std::uint8_t b = in[at++];
-        value = (value << 7) | (b & 0x7Fu);
-        if ((b & 0x80u) == 0) return value;
-    }
-    return std::nullopt;
-}
-
-void put_varlen(bytes& out, std::uint32_t value) {
-    bytes reversed{static_cast<std::uint8_t>(value & 0x7Fu)};
-    while ((value >>= 7) != 0)
-        reversed.push_back(static_cast<std::uint8_t>(0x80u | (value & 0x7Fu)));
-    out.insert(out.end(), reversed.rbegin(), reversed.rend());
-}
 
 // The events of a track, each with its status byte; none where it cannot
 // be walked.
@@ -179,9 +160,8 @@ int main(int argc, char** argv) {
                 track.insert(track.end(), e.data.begin(), e.data.end());
                 tick = e.tick;
             }
-            out.insert(out.end(), {'M', 'T', 'r', 'k'});
-            for (int shift = 24; shift >= 0; shift -= 8)
-                out.push_back(static_cast<std::uint8_t>(track.size() >> shift));
+            put_tag(out, "MTrk");
+            put_be(out, static_cast<std::uint32_t>(track.size()), 4);
             out.insert(out.end(), track.begin(), track.end());
         }
         at = end;

@@ -17,28 +17,13 @@
 namespace {
 
 using vemra::bench::bytes;
+using vemra::bench::read_be;
+using vemra::bench::read_varlen;
 
 struct first_key {
     int sharps = 0;
     int minor = 0;
 };
-
-std::uint32_t read_be(const bytes& in, std::size_t at, int count) {
-    std::uint32_t value = 0;
-    while (count-- > 0) value = (value << 8) | in[at++];
-    return value;
-}
-
-std::optional<std::uint32_t> read_varlen(const bytes& in, std::size_t& at, std::size_t end) {
-    std::uint32_t value = 0;
-    for (int n = 0; n < 4; ++n) {
-        if (at >= end) return std::nullopt;
-        const std::uint8_t b = in[at++];
-        value = (value << 7) | (b & 0x7Fu);
-        if ((b & 0x80u) == 0) return value;
-    }
-    return std::nullopt;
-}
 
 // The events of a track from `at` to `end` without their key signatures; none
 // where the track cannot be walked.

@@ -1,10 +1,12 @@
-// What the benchmarks' generators write a Standard MIDI File with: numbers
-// in its two encodings, the header, a track chunk, and the file.
+// What the benchmarks' generators write a Standard MIDI File with, and its
+// copiers read one with: numbers in its two encodings, the header, a track
+// chunk, and the file.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,26 @@ inline void put_varlen(bytes& out, std::uint32_t value) {
         value >>= 7;
     } while (value != 0 && n < 4);
     while (n-- > 0) out.push_back(static_cast<std::uint8_t>(digits[n] | (n > 0 ? 0x80u : 0u)));
+}
+
+// A number of `count` bytes, most significant first, at `at`.
+inline std::uint32_t read_be(const bytes& in, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    while (count-- > 0) value = (value << 8) | in[at++];
+    return value;
+}
+
+// A variable-length number from `at` (moved past it), before `end`; none
+// where it runs past `end` or past 4 bytes.
+inline std::optional<std::uint32_t> read_varlen(const bytes& in, std::size_t& at, std::size_t end) {
+    std::uint32_t value = 0;
+    for (int n = 0; n < 4; ++n) {
+        if (at >= end) return std::nullopt;
+        const std::uint8_t b = in[at++];
+        value = (value << 7) | (b & 0x7Fu);
+        if ((b & 0x80u) == 0) return value;
+    }
+    return std::nullopt;
 }
 
 inline void put_be(bytes& out, std::uint32_t value, int count) {
